@@ -1,0 +1,5 @@
+#pragma once
+
+namespace mk {
+int RunGame(int argc, char** argv);
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace mk {
+int RunSimulator(int argc, char** argv);
+}

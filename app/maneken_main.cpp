@@ -1,0 +1,3 @@
+#include "common/GameApp.h"
+
+int main(int argc, char** argv) { return mk::RunGame(argc, argv); }

@@ -1,0 +1,3 @@
+#include "common/SimApp.h"
+
+int main(int argc, char** argv) { return mk::RunSimulator(argc, argv); }

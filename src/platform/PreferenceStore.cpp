@@ -1,0 +1,242 @@
+#include "platform/PreferenceStore.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/DataDir.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace mk {
+namespace {
+
+std::optional<int> AsInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        auto v = value.get<std::uint64_t>();
+        if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
+        return std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        auto v = value.get<std::int64_t>();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return static_cast<int>(v);
+    }
+    return std::nullopt;
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+// Whole file into `out`; false with errno set when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            int err = errno;
+            close(fd);
+            errno = err;
+            return false;
+        }
+    }
+    close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+bool PathExists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+std::string ParentFolder(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Moves a broken file out of the way so the next write-out cannot destroy it.
+// Returns what became of it, for the log line.
+std::string MoveAside(const std::string& path) {
+    std::string base = path + ".bad-" + UtcStamp();
+    std::string target = base;
+    for (int n = 2; PathExists(target); ++n) target = base + "-" + std::to_string(n);
+    if (rename(path.c_str(), target.c_str()) != 0) return "could not be moved aside (" + ErrnoText(errno) + ")";
+    return "moved aside as " + target;
+}
+
+} // namespace
+
+PreferenceStore::PreferenceStore(std::string filePath) : filePath_(std::move(filePath)) {}
+
+void PreferenceStore::Load() {
+    values_.clear();
+    dirty_ = false;
+    if (filePath_.empty()) return;
+
+    std::string text;
+    std::string fault;
+    if (!ReadWholeFile(filePath_, text)) {
+        if (errno == ENOENT) return;
+        fault = ErrnoText(errno);
+    }
+    nlohmann::json parsed;
+    if (fault.empty()) {
+        try {
+            parsed = nlohmann::json::parse(text);
+            if (!parsed.is_object()) fault = std::string("top level is ") + parsed.type_name() + ", not an object";
+        } catch (const nlohmann::json::exception& e) {
+            fault = e.what();
+        }
+    }
+    if (!fault.empty()) {
+        Log::Error("Preference file " + filePath_ + " cannot be read (" + fault + "); " + MoveAside(filePath_) +
+                   "; starting from defaults");
+        return;
+    }
+
+    for (auto& [key, value] : parsed.items()) {
+        if (!value.is_string() && !AsInt32(value))
+            Log::Error("Preference file " + filePath_ + ": entry \"" + key +
+                       "\" is neither a 32-bit integer nor a text; kept but ignored");
+        values_.insert_or_assign(key, std::move(value));
+    }
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    return AsInt32(it->second).value_or(defaultValue);
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->second.is_string()) return std::string(defaultValue);
+    return it->second.get<std::string>();
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    auto it = values_.find(key);
+    // Type-aware: json's == would treat 5.0 as equal to 5 and keep the float.
+    if (it != values_.end() && AsInt32(it->second) == value) return;
+    values_.insert_or_assign(std::string(key), nlohmann::json(value));
+    dirty_ = true;
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second.is_string() && it->second.get_ref<const std::string&>() == value) return;
+    values_.insert_or_assign(std::string(key), nlohmann::json(std::string(value)));
+    dirty_ = true;
+}
+
+nlohmann::json PreferenceStore::ToJson() const {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, value] : values_) out[key] = value;
+    return out;
+}
+
+bool PreferenceStore::Save() {
+    // A failed write is not retried on its own: the next change marks the store dirty again.
+    dirty_ = false;
+    if (filePath_.empty()) return true;
+
+    auto fail = [this](const std::string& what) {
+        Log::Error("Could not save preferences to " + filePath_ + ": " + what);
+        return false;
+    };
+
+    std::string folder = ParentFolder(filePath_);
+    std::string folderError;
+    if (!EnsureDirectory(folder, &folderError)) return fail(folderError);
+
+    // Texts typed by the player may hold broken UTF-8; replacing those bytes beats losing the save.
+    std::string data = ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+    std::string temp = filePath_ + ".tmp-" + std::to_string(getpid());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot create " + temp + ": " + ErrnoText(errno));
+
+    auto failAndRemove = [&](const std::string& step, int err) {
+        unlink(temp.c_str());
+        return fail(step + " " + temp + ": " + ErrnoText(err));
+    };
+    if (!WriteAll(fd, data)) {
+        int err = errno;
+        close(fd);
+        return failAndRemove("cannot write", err);
+    }
+    if (fsync(fd) != 0) {
+        int err = errno;
+        close(fd);
+        return failAndRemove("cannot flush", err);
+    }
+    if (close(fd) != 0) return failAndRemove("cannot close", errno);
+    if (rename(temp.c_str(), filePath_.c_str()) != 0) return failAndRemove("cannot rename", errno);
+
+    // Without this the rename itself may not survive a power cut.
+    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return fail("cannot open folder " + folder + ": " + ErrnoText(errno));
+    // EINVAL: the file system cannot flush folders at all; nothing more can be done there.
+    if (fsync(dirFd) != 0 && errno != EINVAL) {
+        int err = errno;
+        close(dirFd);
+        return fail("cannot flush folder " + folder + ": " + ErrnoText(err));
+    }
+    close(dirFd);
+    return true;
+}
+
+// ---- PlayerPrefs ----
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return World::Get().Preferences().GetInt(key, defaultValue);
+}
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return World::Get().Preferences().GetString(key, defaultValue);
+}
+bool PlayerPrefs::HasKey(std::string_view key) { return World::Get().Preferences().HasKey(key); }
+void PlayerPrefs::SetInt(std::string_view key, int value) { World::Get().Preferences().SetInt(key, value); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    World::Get().Preferences().SetString(key, value);
+}
+void PlayerPrefs::Save() { World::Get().Preferences().Save(); }
+
+} // namespace mk

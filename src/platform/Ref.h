@@ -1,0 +1,50 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace mk {
+
+// Identity of a scene object: the world it lives in, its slot and the slot's generation.
+// Zero is none.
+struct ObjectHandle {
+    std::uint32_t world = 0;
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    constexpr bool operator==(const ObjectHandle&) const = default;
+    constexpr explicit operator bool() const { return world != 0; }
+};
+
+namespace detail {
+bool IsHandleAlive(ObjectHandle handle);
+}
+
+// A reference to a GameObject, its Transform or one of its components that tests false as
+// soon as the object is destroyed. Never dangles: the pointer is only handed out while the
+// handle is alive.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p) {
+        if (p) handle_ = p->Handle();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    T* get() const { return ptr_ && detail::IsHandleAlive(handle_) ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    ObjectHandle handle() const { return handle_; }
+
+    // Same target, alive or not.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.ptr_ == b.ptr_ && a.handle_ == b.handle_; }
+
+private:
+    ObjectHandle handle_{};
+    T* ptr_ = nullptr;
+};
+
+} // namespace mk

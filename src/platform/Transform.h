@@ -1,0 +1,66 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace mk {
+
+class GameObject;
+
+// Position, rotation about z (degrees) and scale relative to the parent. Setting any of them
+// tells the object's and its descendants' components (physics bodies follow at once).
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    ObjectHandle Handle() const;
+
+    Vector3 GetLocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p, bool notify = true);
+    float GetLocalRotationZ() const { return localRotationZ_; }
+    void SetLocalRotationZ(float degrees, bool notify = true);
+    Vector3 GetLocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s, bool notify = true);
+
+    // World space.
+    Vector3 GetPosition() const;
+    void SetPosition(Vector3 p, bool notify = true);
+    // World rotation about z in degrees, in [0, 360).
+    float GetRotationZ() const;
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    Transform* GetParent() const { return parent_; }
+    // Keeps the local values (the object moves with its new parent).
+    void SetParent(Transform* parent);
+    const std::vector<Transform*>& Children() const { return children_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const;
+    Transform* Find(std::string_view childName) const;
+    Transform& Root();
+
+private:
+    friend class World;
+    struct Affine {
+        // world = m * local + t
+        float m00 = 1, m01 = 0, m10 = 0, m11 = 1;
+        float tx = 0, ty = 0;
+        float sz = 1, tz = 0;
+    };
+    Affine LocalToWorld() const;
+    void Changed(bool notify);
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    float localRotationZ_ = 0;
+    Vector3 localScale_{1, 1, 1};
+};
+
+} // namespace mk

@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace mk {
+
+// A clickable widget; handlers call public operations of components.
+class Button : public Component {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick;
+
+    void AddListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
+    // A press that reached this button: nothing happens unless it is interactable and shown.
+    bool Click();
+    bool IsBehaviour() const override { return false; }
+
+    bool pressed = false;  // held down, for drawing
+};
+
+} // namespace mk

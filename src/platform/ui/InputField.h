@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace mk {
+
+// An editable UTF-8 text. characterLimit counts code points (0: no limit); invalid byte
+// sequences in what is typed or pasted are dropped.
+class InputField : public Component {
+public:
+    int characterLimit = 0;
+    std::vector<std::function<void()>> onValueChanged;
+    bool focused = false;
+    bool interactable = true;
+
+    const std::string& GetText() const { return text_; }
+    // Shows `value` (cut to the limit) without telling the handlers, as scene set-up does.
+    void SetTextWithoutNotify(std::string_view value);
+    // Replaces the text as the user would; handlers run when it changed.
+    void SetText(std::string_view value);
+    void Append(std::string_view typed);
+    void Backspace();  // removes one code point
+
+    bool IsBehaviour() const override { return false; }
+
+private:
+    std::string Limit(std::string_view value) const;
+    std::string text_;
+};
+
+namespace Utf8 {
+// Only well-formed code points survive.
+std::string Sanitize(std::string_view bytes);
+int CountCodePoints(std::string_view valid);
+// The first `count` code points of well-formed text.
+std::string Prefix(std::string_view valid, int count);
+} // namespace Utf8
+
+} // namespace mk

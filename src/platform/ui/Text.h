@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace mk {
+
+enum class TextAlign { Left, Center, Right };
+
+// A UTF-8 label; "\r\n" or "\n" breaks a line.
+class Text : public Component {
+public:
+    std::string text;
+    Color color{1, 1, 1, 1};
+    float fontSize = 48;  // reference pixels
+    TextAlign alignment = TextAlign::Center;
+    bool bold = false;
+    bool shadow = true;
+    bool IsBehaviour() const override { return false; }
+};
+
+} // namespace mk
