@@ -112,7 +112,8 @@ void PreferenceStore::Load() {
     std::string text;
     std::string fault;
     if (!ReadWholeFile(filePath_, text)) {
-        if (errno == ENOENT) return;
+        // ENOTDIR: a file stands where a folder should, so there is no preference file either.
+        if (errno == ENOENT || errno == ENOTDIR) return;
         fault = ErrnoText(errno);
     }
     nlohmann::json parsed;

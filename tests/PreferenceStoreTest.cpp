@@ -1,0 +1,551 @@
+#include "platform/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/DataDir.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace mk {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class TempFolder {
+public:
+    TempFolder() {
+        char pattern[] = "/tmp/maneken-prefs-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made) path_ = made;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int ErrorCount(const LogCapture& log) {
+    int n = 0;
+    for (const auto& line : log.Lines())
+        if (line.level == LogLevel::Error) ++n;
+    return n;
+}
+
+class PreferenceStoreFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(folder_.Path().empty()) << "mkdtemp failed"; }
+    std::string Dir() const { return folder_.Path(); }
+    std::string Prefs() const { return folder_.Path() + "/prefs.json"; }
+
+    TempFolder folder_;
+};
+
+// ---------------------------------------------------------------- keys and values
+
+TEST(PreferenceStore, KeysAreCaseSensitiveAndTypedReadsFallBackToDefaults) {
+    PreferenceStore store;
+    EXPECT_EQ(store.GetInt("Coins"), 0);
+    EXPECT_EQ(store.GetInt("Coins", 50), 50);
+    EXPECT_EQ(store.GetString("NamePlayer"), "");
+    EXPECT_EQ(store.GetString("NamePlayer", "Guest"), "Guest");
+    EXPECT_FALSE(store.HasKey("Coins"));
+
+    store.SetInt("Coins", 120);
+    store.SetString("NamePlayer", "Ann");
+    EXPECT_EQ(store.GetInt("Coins", 50), 120);
+    EXPECT_TRUE(store.HasKey("Coins"));
+    EXPECT_FALSE(store.HasKey("coins"));
+    EXPECT_EQ(store.GetInt("coins", 50), 50);
+    EXPECT_EQ(store.GetString("NamePlayer"), "Ann");
+    EXPECT_EQ(store.GetString("nameplayer", "x"), "x");
+
+    // An entry of the other kind reads as absent, though the key exists.
+    EXPECT_EQ(store.GetInt("NamePlayer", 7), 7);
+    EXPECT_EQ(store.GetString("Coins", "none"), "none");
+    EXPECT_TRUE(store.HasKey("NamePlayer"));
+
+    // Writing the other kind replaces the entry.
+    store.SetString("Coins", "many");
+    EXPECT_EQ(store.GetInt("Coins", -1), -1);
+    EXPECT_EQ(store.GetString("Coins"), "many");
+
+    store.SetInt("Max", INT_MAX);
+    store.SetInt("Min", INT_MIN);
+    EXPECT_EQ(store.GetInt("Max"), INT_MAX);
+    EXPECT_EQ(store.GetInt("Min"), INT_MIN);
+}
+
+TEST(PreferenceStore, OnlyRealChangesMarkDirtyAndMemoryStoreSavesWithoutFile) {
+    PreferenceStore store;
+    EXPECT_FALSE(store.IsDirty());
+    store.SetInt("CurLevel", 1);
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_TRUE(store.Save());
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_TRUE(store.FilePath().empty());
+
+    store.SetInt("CurLevel", 1);
+    store.SetString("NamePlayer", "");
+    EXPECT_TRUE(store.IsDirty()) << "a new empty text is a change";
+    store.Save();
+    store.SetString("NamePlayer", "");
+    EXPECT_FALSE(store.IsDirty());
+    store.SetInt("CurLevel", 2);
+    EXPECT_TRUE(store.IsDirty());
+    store.SaveIfChanged();
+    EXPECT_FALSE(store.IsDirty());
+
+    EXPECT_EQ(store.ToJson(), json({{"CurLevel", 2}, {"NamePlayer", ""}}));
+}
+
+// ---------------------------------------------------------------- the file
+
+TEST_F(PreferenceStoreFile, RoundTripThroughFileCreatesFolders) {
+    const std::string path = Dir() + "/nested/deeper/prefs.json";
+    {
+        PreferenceStore store(path);
+        store.Load();
+        EXPECT_FALSE(store.HasKey("Coins"));
+        store.SetInt("Coins", 50);
+        store.SetInt("Min", INT_MIN);
+        store.SetInt("Max", INT_MAX);
+        store.SetString("NamePlayer", "Zoë \"quoted\" \\ 名前");
+        store.SetString("Empty", "");
+        store.SetInt("Maneken10", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(NamesIn(Dir() + "/nested/deeper"), std::vector<std::string>{"prefs.json"}) << "temporary file left";
+
+    json onDisk = json::parse(ReadFile(path));
+    ASSERT_TRUE(onDisk.is_object());
+    EXPECT_TRUE(onDisk["Coins"].is_number_integer());
+    EXPECT_TRUE(onDisk["NamePlayer"].is_string());
+
+    LogCapture log;
+    PreferenceStore again(path);
+    again.Load();
+    EXPECT_EQ(ErrorCount(log), 0);
+    EXPECT_FALSE(again.IsDirty());
+    EXPECT_EQ(again.GetInt("Coins"), 50);
+    EXPECT_EQ(again.GetInt("Min"), INT_MIN);
+    EXPECT_EQ(again.GetInt("Max"), INT_MAX);
+    EXPECT_EQ(again.GetInt("Maneken10"), 1);
+    EXPECT_EQ(again.GetString("NamePlayer"), "Zoë \"quoted\" \\ 名前");
+    EXPECT_TRUE(again.HasKey("Empty"));
+    EXPECT_EQ(again.ToJson(), onDisk);
+}
+
+TEST_F(PreferenceStoreFile, MissingFileIsAnEmptyStoreWithoutMessage) {
+    LogCapture log;
+    PreferenceStore store(Prefs());
+    store.Load();
+    EXPECT_TRUE(store.ToJson().empty());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(NamesIn(Dir()).empty());
+}
+
+TEST_F(PreferenceStoreFile, ReloadDropsEntriesNoLongerInFile) {
+    PreferenceStore store(Prefs());
+    store.SetInt("Coins", 5);
+    store.SetInt("Gone", 1);
+    store.Save();
+    WriteFile(Prefs(), R"({"Coins": 9})");
+    store.Load();
+    EXPECT_EQ(store.ToJson(), json({{"Coins", 9}}));
+}
+
+TEST_F(PreferenceStoreFile, UnreadableFileIsMovedAsideAndPlayStartsFromDefaults) {
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"not json", "coins=5"},
+        {"empty", ""},
+        {"truncated", R"({"Coins": 5, "CurLev)"},
+        {"array", R"([{"Coins": 5}])"},
+        {"number", "42"},
+        {"text", R"("Coins")"},
+        {"null", "null"},
+        {"broken utf-8", "{\"NamePlayer\": \"\xff\xfe\"}"},
+        {"trailing garbage", R"({"Coins": 5} x)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.Path() + "/prefs.json";
+        WriteFile(path, c.content);
+
+        LogCapture log;
+        PreferenceStore store(path);
+        store.Load();
+        EXPECT_TRUE(store.ToJson().empty());
+        EXPECT_EQ(store.GetInt("Coins", 50), 50);
+        ASSERT_EQ(ErrorCount(log), 1);
+        EXPECT_NE(log.Lines()[0].text.find(path), std::string::npos) << log.Lines()[0].text;
+
+        auto names = NamesIn(folder.Path());
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind("prefs.json.bad-", 0), 0u) << names[0];
+        EXPECT_EQ(names[0].size(), std::string("prefs.json.bad-20240101T000000Z").size()) << names[0];
+        EXPECT_EQ(ReadFile(folder.Path() + "/" + names[0]), c.content) << "the broken file must be kept as it was";
+
+        // The next write-out starts a fresh file beside the kept one.
+        store.SetInt("Coins", 60);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(json::parse(ReadFile(path)), json({{"Coins", 60}}));
+    }
+}
+
+TEST_F(PreferenceStoreFile, RepeatedBreakageKeepsEveryBrokenFile) {
+    for (int i = 0; i < 3; ++i) {
+        WriteFile(Prefs(), "broken " + std::to_string(i));
+        PreferenceStore store(Prefs());
+        store.Load();
+    }
+    auto names = NamesIn(Dir());
+    ASSERT_EQ(names.size(), 3u);
+    std::vector<std::string> contents;
+    for (const auto& name : names) contents.push_back(ReadFile(Dir() + "/" + name));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"broken 0", "broken 1", "broken 2"}));
+}
+
+TEST_F(PreferenceStoreFile, FolderInPlaceOfFileIsMovedAside) {
+    ASSERT_EQ(mkdir(Prefs().c_str(), 0755), 0);
+    LogCapture log;
+    PreferenceStore store(Prefs());
+    store.Load();
+    EXPECT_EQ(ErrorCount(log), 1);
+    store.SetInt("Coins", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 1}}));
+}
+
+TEST_F(PreferenceStoreFile, EntriesOfOtherKindsAreKeptButReadAsDefaults) {
+    const json original = json::parse(R"({
+        "Coins": 80,
+        "Max": 2147483647,
+        "Min": -2147483648,
+        "TooBig": 2147483648,
+        "TooSmall": -2147483649,
+        "Huge": 18446744073709551615,
+        "Float": 1.5,
+        "WholeFloat": 5.0,
+        "Flag": true,
+        "Nothing": null,
+        "List": [1, 2],
+        "Nested": {"a": 1},
+        "NamePlayer": "Ann"
+    })");
+    WriteFile(Prefs(), original.dump());
+    const std::vector<std::string> wrong = {"TooBig", "TooSmall", "Huge", "Float", "WholeFloat",
+                                            "Flag", "Nothing", "List", "Nested"};
+
+    LogCapture log;
+    PreferenceStore store(Prefs());
+    store.Load();
+    EXPECT_EQ(ErrorCount(log), static_cast<int>(wrong.size()));
+    for (const auto& key : wrong) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(log.CountContaining("\"" + key + "\""), 1);
+        EXPECT_TRUE(store.HasKey(key));
+        EXPECT_EQ(store.GetInt(key, -7), -7);
+        EXPECT_EQ(store.GetString(key, "dflt"), "dflt");
+    }
+    EXPECT_EQ(store.GetInt("Coins"), 80);
+    EXPECT_EQ(store.GetInt("Max"), INT_MAX);
+    EXPECT_EQ(store.GetInt("Min"), INT_MIN);
+    EXPECT_EQ(store.GetString("NamePlayer"), "Ann");
+    EXPECT_EQ(store.ToJson(), original);
+
+    store.SetInt("Coins", 90);
+    ASSERT_TRUE(store.Save());
+    json expected = original;
+    expected["Coins"] = 90;
+    EXPECT_EQ(json::parse(ReadFile(Prefs())), expected) << "unknown entries must survive a write-out";
+
+    // 5.0 compares equal to 5 in JSON, yet only a real integer counts as set.
+    store.SetInt("WholeFloat", 5);
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_EQ(store.GetInt("WholeFloat"), 5);
+    store.Save();
+    EXPECT_TRUE(json::parse(ReadFile(Prefs()))["WholeFloat"].is_number_integer());
+}
+
+TEST_F(PreferenceStoreFile, BrokenUtf8TextStillSaves) {
+    PreferenceStore store(Prefs());
+    store.SetString("NamePlayer", "A\xff" "B");
+    store.SetInt("Coins", 3);
+    LogCapture log;
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ErrorCount(log), 0);
+    PreferenceStore again(Prefs());
+    again.Load();
+    EXPECT_EQ(again.GetInt("Coins"), 3);
+    EXPECT_EQ(again.GetString("NamePlayer"), "A\xEF\xBF\xBD" "B");
+}
+
+// ---------------------------------------------------------------- failed write-outs
+
+TEST_F(PreferenceStoreFile, FailedWriteKeepsOldFileAndNextChangeRetries) {
+    PreferenceStore store(Prefs());
+    store.SetInt("Coins", 50);
+    store.SetInt("CurLevel", 1);
+    ASSERT_TRUE(store.Save());
+    const std::string before = ReadFile(Prefs());
+
+    // A folder where the temporary file goes stops even root from writing it.
+    const std::string blocker = Prefs() + ".tmp-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
+    {
+        LogCapture log;
+        store.SetInt("Coins", 75);
+        EXPECT_FALSE(store.Save());
+        ASSERT_EQ(ErrorCount(log), 1);
+        EXPECT_NE(log.Lines()[0].text.find(Prefs()), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find(std::strerror(EISDIR)), std::string::npos) << log.Lines()[0].text;
+    }
+    EXPECT_EQ(ReadFile(Prefs()), before);
+    EXPECT_FALSE(store.IsDirty()) << "the end-of-frame write-out must not retry every frame";
+    EXPECT_EQ(store.GetInt("Coins"), 75) << "the value in memory stays";
+
+    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    LogCapture log;
+    store.SetInt("CurLevel", 2);
+    EXPECT_TRUE(store.IsDirty());
+    store.SaveIfChanged();
+    EXPECT_EQ(ErrorCount(log), 0);
+    EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 75}, {"CurLevel", 2}}));
+    EXPECT_EQ(NamesIn(Dir()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PreferenceStoreFile, DataFolderThatIsAFileFailsWithOneErrorThenRecovers) {
+    const std::string notAFolder = Dir() + "/data";
+    WriteFile(notAFolder, "I am a file");
+    const std::string path = notAFolder + "/sub/prefs.json";
+
+    PreferenceStore store(path);
+    {
+        LogCapture log;
+        store.Load();
+        EXPECT_TRUE(log.Lines().empty()) << "nothing to read is no fault";
+    }
+    store.SetInt("Coins", 10);
+    {
+        LogCapture log;
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(ErrorCount(log), 1);
+    }
+    EXPECT_EQ(ReadFile(notAFolder), "I am a file");
+
+    ASSERT_EQ(unlink(notAFolder.c_str()), 0);
+    store.SetInt("Coins", 11);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(json::parse(ReadFile(path)), json({{"Coins", 11}}));
+}
+
+// ---------------------------------------------------------------- killed mid-write
+
+// Runs in a forked child until killed; one byte on `progress` per finished write-out.
+[[noreturn]] void WriteForever(const std::string& path, int progress) {
+    PreferenceStore store(path);
+    store.Load();
+    int i = store.GetInt("Coins");
+    while (i < INT_MAX) {
+        ++i;
+        store.SetInt("Coins", i);
+        store.SetInt("CurLevel", i);
+        if (!store.Save()) _exit(2);
+        char tick = 1;
+        if (write(progress, &tick, 1) != 1) _exit(3);
+    }
+    _exit(4);
+}
+
+TEST_F(PreferenceStoreFile, KilledWriterLeavesOldOrNewValuesNeverHalf) {
+    {
+        PreferenceStore seed(Prefs());
+        seed.SetInt("Coins", 0);
+        seed.SetInt("CurLevel", 0);
+        seed.SetString("NamePlayer", "Crash");
+        ASSERT_TRUE(seed.Save());
+    }
+    std::mt19937 rng(20240607);
+    std::uniform_int_distribution<int> pauseMicros(0, 3000);
+    int last = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        // Some rounds kill before or during the first write-out; the rest after a few.
+        const int minWrites = round % 4;
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            WriteForever(Prefs(), fds[1]);
+        }
+        close(fds[1]);
+        for (int seen = 0; seen < minWrites;) {
+            char tick;
+            ssize_t n = read(fds[0], &tick, 1);
+            if (n == 1) ++seen;
+            else if (n < 0 && errno == EINTR) continue;
+            else break;  // the child is gone; the status check below says why
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseMicros(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "writer stopped on its own, exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+
+        json onDisk = json::parse(ReadFile(Prefs()), nullptr, false);
+        ASSERT_TRUE(onDisk.is_object()) << ReadFile(Prefs());
+        ASSERT_TRUE(onDisk["Coins"].is_number_integer());
+        ASSERT_TRUE(onDisk["CurLevel"].is_number_integer());
+        const int coins = onDisk["Coins"].get<int>();
+        ASSERT_EQ(coins, onDisk["CurLevel"].get<int>());
+        ASSERT_GE(coins, last + minWrites) << "a finished write-out was lost";
+        ASSERT_EQ(onDisk["NamePlayer"], "Crash");
+        last = coins;
+    }
+    for (const auto& name : NamesIn(Dir()))
+        EXPECT_TRUE(name == "prefs.json" || name.rfind("prefs.json.tmp-", 0) == 0) << name;
+}
+
+// ---------------------------------------------------------------- the facade
+
+TEST_F(PreferenceStoreFile, PlayerPrefsUsesTheCurrentWorldsStore) {
+    World world;
+    world.SetPreferences(std::make_unique<PreferenceStore>(Prefs()));
+    PlayerPrefs::SetInt("Coins", 70);
+    PlayerPrefs::SetString("NamePlayer", "Bo");
+    EXPECT_TRUE(PlayerPrefs::HasKey("Coins"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("AdsCount"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 50), 70);
+    EXPECT_EQ(PlayerPrefs::GetInt("CurLevel", 1), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("NamePlayer"), "Bo");
+    EXPECT_EQ(world.Preferences().GetInt("Coins"), 70);
+
+    PlayerPrefs::Save();
+    EXPECT_FALSE(world.Preferences().IsDirty());
+    EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 70}, {"NamePlayer", "Bo"}}));
+}
+
+// ---------------------------------------------------------------- the data folder
+
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) saved_ = v;
+    }
+    ~ScopedEnv() {
+        if (saved_) setenv(name_, saved_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    void Set(const char* value) {
+        if (value) setenv(name_, value, 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST(PreferenceStoreDataDir, ResolvesInOrderOfPrecedence) {
+    ScopedEnv maneken("MANEKEN_DATA_DIR"), xdg("XDG_DATA_HOME"), home("HOME");
+    struct Case {
+        const char* cli;
+        const char* manekenDir;  // nullptr = unset
+        const char* xdgHome;
+        const char* homeDir;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/cli", "/env", "/xdg", "/home/u", "/cli"},
+        {"", "/env", "/xdg", "/home/u", "/env"},
+        {"", nullptr, "/xdg", "/home/u", "/xdg/maneken"},
+        {"", "", "/xdg", "/home/u", "/xdg/maneken"},
+        {"", nullptr, nullptr, "/home/u", "/home/u/.local/share/maneken"},
+        {"", "", "", "/home/u", "/home/u/.local/share/maneken"},
+        {"rel/dir", nullptr, nullptr, "/home/u", "rel/dir"},
+        {"", "/a b/$HOME/`x`", nullptr, "/home/u", "/a b/$HOME/`x`"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        maneken.Set(c.manekenDir);
+        xdg.Set(c.xdgHome);
+        home.Set(c.homeDir);
+        EXPECT_EQ(ResolveDataDir(c.cli), c.expected);
+    }
+}
+
+TEST_F(PreferenceStoreFile, EnsureDirectoryCreatesParentsAndRefusesFiles) {
+    const mode_t oldMask = umask(0);
+    std::string error;
+    const std::string deep = Dir() + "/a//b/c/";
+    EXPECT_TRUE(EnsureDirectory(deep, &error)) << error;
+    umask(oldMask);
+    struct stat info {};
+    ASSERT_EQ(stat((Dir() + "/a/b/c").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+    EXPECT_TRUE(EnsureDirectory(deep, nullptr)) << "an existing folder is fine";
+
+    WriteFile(Dir() + "/file", "x");
+    error.clear();
+    EXPECT_FALSE(EnsureDirectory(Dir() + "/file/sub", &error));
+    EXPECT_NE(error.find(Dir() + "/file"), std::string::npos) << error;
+    EXPECT_FALSE(EnsureDirectory(Dir() + "/file", &error));
+    EXPECT_FALSE(EnsureDirectory("", &error));
+}
+
+} // namespace
+} // namespace mk

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <regex>
+
+#include "core/PrefKeys.h"
+#include "core/Progress.h"
+#include "menus/MenuManager.h"
+#include "platform/GameObject.h"
+#include "platform/PreferenceStore.h"
+#include "platform/World.h"
+
+using namespace mk;
+
+namespace {
+
+struct ProgressTest : ::testing::Test {
+    World world{42};
+    MenuManager* menu = world.CreateObject("menu")->AddComponent<MenuManager>();
+};
+
+TEST_F(ProgressTest, FreshStoreReadsDefaultsWithoutCreatingKeys) {
+    EXPECT_EQ(menu->GetCoins(), 50);
+    EXPECT_EQ(menu->GetCurLevel(), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("CurLevel"));
+}
+
+TEST_F(ProgressTest, GeneratedNameIsStoredAndStable) {
+    const std::string name = menu->GetNamePlayer();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(name, m, std::regex("Player (\\d{4})"))) << name;
+    const int n = std::stoi(m[1]);
+    EXPECT_GE(n, 3500);
+    EXPECT_LE(n, 9999);
+    EXPECT_EQ(PlayerPrefs::GetString("NamePlayer"), name);
+    // Another scene's menu starts with an empty cache and reads the same name.
+    MenuManager* other = world.CreateObject("menu2")->AddComponent<MenuManager>();
+    EXPECT_EQ(other->GetNamePlayer(), name);
+}
+
+TEST_F(ProgressTest, AStoredEmptyNameStaysEmpty) {
+    menu->SetNamePlayer("");
+    MenuManager* other = world.CreateObject("menu2")->AddComponent<MenuManager>();
+    EXPECT_EQ(other->GetNamePlayer(), "");
+    EXPECT_EQ(other->GetNamePlayer(), "");
+    EXPECT_EQ(PlayerPrefs::GetString("NamePlayer", "x"), "");
+}
+
+TEST_F(ProgressTest, CoinsRefreshTheLabelWhenThereIsOne) {
+    menu->SetCoins(-7);  // stored unchanged
+    EXPECT_EQ(menu->GetCoins(), -7);
+    Text* label = world.CreateObject("text_coins")->AddComponent<Text>();
+    menu->text_coins = label;
+    menu->SetCoins(120);
+    EXPECT_EQ(label->text, "120");
+    world.Destroy(&label->gameObject());
+    menu->SetCoins(5);
+    EXPECT_EQ(menu->GetCoins(), 5);
+}
+
+TEST_F(ProgressTest, CurLevelWritesTheStoreOutAtOnce) {
+    menu->SetCoins(70);
+    EXPECT_TRUE(world.Preferences().IsDirty());
+    menu->SetCurLevel(2);
+    EXPECT_FALSE(world.Preferences().IsDirty()) << "the level and every earlier write are out";
+}
+
+TEST_F(ProgressTest, OwnershipNeedsExactlyOneAndIdZeroIsFree) {
+    struct Case {
+        const char* key;
+        int value;
+        int id;
+        bool owned;
+    };
+    const Case cases[] = {
+        {"Maneken3", 1, 3, true}, {"Maneken4", 2, 4, false}, {"Maneken0", 0, 0, true}, {"Maneken5", -1, 5, false},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::SetInt(c.key, c.value);
+        EXPECT_EQ(Progress::IsSkinOwned(c.id), c.owned) << c.key;
+    }
+    EXPECT_FALSE(Progress::IsSkinOwned(9)) << "absent key";
+    EXPECT_TRUE(Progress::IsAnimOwned(0));
+    EXPECT_FALSE(Progress::IsAnimOwned(1));
+    EXPECT_EQ(Progress::ActiveSkin(), 0);
+}
+
+TEST(SaturatingAddTest, NeverOverflows) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(SaturatingAdd(kMax, 50), kMax);
+    EXPECT_EQ(SaturatingAdd(kMin, -1), kMin);
+    EXPECT_EQ(SaturatingAdd(kMax - 50, 50), kMax);
+    EXPECT_EQ(SaturatingAdd(-5, 10), 5);
+}
+
+} // namespace
