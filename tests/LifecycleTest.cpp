@@ -270,3 +270,45 @@ TEST(TimeTest, TimeScaleGuardsAndPhysicsStepCount) {
 }
 
 } // namespace
+
+namespace {
+
+class PhaseSystem : public FrameSystem {
+public:
+    void PlatformEvents(double) override { Note("PlatformEvents"); }
+    void DeliverNotices(double) override { Note("DeliverNotices"); }
+    void PhysicsStep(float) override { Note("PhysicsStep"); }
+    void Animate(float) override { Note("Animate"); }
+    void Render() override { Note("Render"); }
+    static void Note(const char* what) { if (g_log) g_log->push_back(what); }
+};
+
+class RoutineOwner : public Recorder {
+public:
+    using Recorder::Recorder;
+    Coroutine Loop() {
+        for (;;) {
+            co_await WaitForSeconds{0};
+            Note("Routine");
+        }
+    }
+    void Start() override {
+        Recorder::Start();
+        StartCoroutine(Loop());
+    }
+};
+
+TEST_F(LifecycleTest, OneFrameRunsItsPhasesInOrder) {
+    World world;
+    world.AddSystem(std::make_unique<PhaseSystem>());
+    world.CreateObject("o")->AddComponent<RoutineOwner>("C");
+    Take();
+    world.Frame(0.05);  // two fixed steps of 0.02
+    EXPECT_EQ(Take(), (Lines{"PlatformEvents", "DeliverNotices", "C.Start", "C.FixedUpdate", "PhysicsStep",
+                             "C.FixedUpdate", "PhysicsStep", "C.Update", "Animate", "C.LateUpdate", "Render"}));
+    world.Frame(0.01);
+    EXPECT_EQ(Take(), (Lines{"PlatformEvents", "DeliverNotices", "C.FixedUpdate", "PhysicsStep", "C.Update",
+                             "C.Routine", "Animate", "C.LateUpdate", "Render"}));
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "platform/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/Log.h"
+#include "platform/Trace.h"
+
+extern char** environ;
+
+namespace mk {
+namespace {
+bool g_launchLinks = true;
+}
+
+std::string Application::identifier() { return MANEKEN_APP_IDENTIFIER; }
+
+void Application::SetLaunchLinks(bool launch) { g_launchLinks = launch; }
+
+void Application::OpenURL(std::string_view url) {
+    Trace::Emit("url", {{"url", std::string(url)}});
+    if (!g_launchLinks) return;
+    std::string program = "xdg-open";
+    std::string link(url);
+    char* argv[] = {program.data(), link.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        Log::Error("cannot open link " + link + ": " + std::strerror(rc));
+        return;
+    }
+    // Reap it off the main thread so a slow desktop never stalls a frame.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+} // namespace mk
