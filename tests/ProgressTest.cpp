@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <regex>
 
 #include "core/PrefKeys.h"
 #include "core/Progress.h"
@@ -28,9 +27,11 @@ TEST_F(ProgressTest, FreshStoreReadsDefaultsWithoutCreatingKeys) {
 
 TEST_F(ProgressTest, GeneratedNameIsStoredAndStable) {
     const std::string name = menu->GetNamePlayer();
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(name, m, std::regex("Player (\\d{4})"))) << name;
-    const int n = std::stoi(m[1]);
+    ASSERT_EQ(name.rfind("Player ", 0), 0u) << name;
+    const std::string digits = name.substr(7);
+    ASSERT_EQ(digits.size(), 4u) << name;
+    ASSERT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << name;
+    const int n = std::stoi(digits);
     EXPECT_GE(n, 3500);
     EXPECT_LE(n, 9999);
     EXPECT_EQ(PlayerPrefs::GetString("NamePlayer"), name);

@@ -1,0 +1,12 @@
+#pragma once
+#include <string_view>
+
+namespace mk {
+
+// Identifiers fixed when the game is built (CMake cache variables), so no source spells them.
+std::string_view ApplicationIdentifier();
+// The ad network's ids for this game and its rewarded ad unit.
+std::string_view AdsAppId();
+std::string_view RewardedAdUnitId();
+
+} // namespace mk
