@@ -12,8 +12,10 @@ class Rigidbody2D;
 // What a collider is; Box2D itself sees every box as a polygon.
 enum class ColliderKind { Box, Circle, Polygon, Edge };
 
-// A shape on its object's layer. Without a body on its object or a parent it gets a static
-// body of its own. A trigger (isTrigger) is a sensor: it reports contacts, never pushes.
+// A shape on its object's layer. Without a body on its object or a parent it is level
+// geometry on the world's shared static body (its own static body once code moves it). A
+// trigger (isTrigger) is a sensor: it reports contacts, never pushes. Fields written after
+// it is enabled take effect at the next physics step.
 class Collider2D : public Component {
 public:
     bool isTrigger = false;

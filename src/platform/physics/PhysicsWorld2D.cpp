@@ -1,0 +1,308 @@
+#include "platform/physics/PhysicsWorld2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/physics/detail/PhysicsState.h"
+
+namespace mk {
+namespace {
+
+constexpr float kGravityY = -9.81f;
+
+PhysicsWorld2D::Impl::PairKey KeyOf(const Collider2D& a, const Collider2D& b) {
+    const std::uint64_t x = a.impl().id, y = b.impl().id;
+    return x < y ? PhysicsWorld2D::Impl::PairKey{x, y} : PhysicsWorld2D::Impl::PairKey{y, x};
+}
+
+bool IsTriggerContact(b2Contact* contact) {
+    return contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+}
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+
+// The real shape against the circle, without the skin Box2D keeps around polygons and edges.
+bool Overlaps(const b2FixtureProxy& proxy, const b2CircleShape& circle) {
+    const b2Fixture* f = proxy.fixture;
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    b2Transform identity;
+    identity.SetIdentity();
+    const b2Shape* shape = f->GetShape();
+    switch (shape->GetType()) {
+    case b2Shape::e_circle: return b2TestOverlap(shape, 0, &circle, 0, xf, identity);
+    case b2Shape::e_polygon: {
+        b2PolygonShape core = *static_cast<const b2PolygonShape*>(shape);
+        core.m_radius = 0;
+        return b2TestOverlap(&core, 0, &circle, 0, xf, identity);
+    }
+    case b2Shape::e_edge: {
+        b2EdgeShape core = *static_cast<const b2EdgeShape*>(shape);
+        core.m_radius = 0;
+        return b2TestOverlap(&core, 0, &circle, 0, xf, identity);
+    }
+    case b2Shape::e_chain: {
+        b2EdgeShape core;
+        static_cast<const b2ChainShape*>(shape)->GetChildEdge(&core, proxy.childIndex);
+        core.m_radius = 0;
+        return b2TestOverlap(&core, 0, &circle, 0, xf, identity);
+    }
+    default: return false;
+    }
+}
+
+// Visits, in the broad phase's order, each collider on the masked layers whose shape
+// overlaps the circle, once. `found` returns false to stop.
+template <class Found>
+void QueryCircle(PhysicsWorld2D::Impl& impl, Vector2 point, float radius, LayerMask mask, Found&& found) {
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(radius) || !(radius >= 0)) return;
+    impl.Flush();
+    b2CircleShape circle;
+    circle.m_p = {point.x, point.y};
+    circle.m_radius = radius;
+    b2AABB box;
+    box.lowerBound = {point.x - radius, point.y - radius};
+    box.upperBound = {point.x + radius, point.y + radius};
+    const b2BroadPhase& broadPhase = impl.b2world.GetContactManager().m_broadPhase;
+
+    struct Callback {
+        const b2BroadPhase& broadPhase;
+        const b2CircleShape& circle;
+        LayerMask mask;
+        Found& found;
+        std::vector<const Collider2D*> seen;  // a chain reports once per segment
+        bool QueryCallback(int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+            Collider2D* c = ColliderOf(proxy->fixture);
+            if (!c || !mask.Contains(c->gameObject().GetLayer())) return true;
+            if (std::find(seen.begin(), seen.end(), c) != seen.end()) return true;
+            if (!Overlaps(*proxy, circle)) return true;
+            seen.push_back(c);
+            return found(c);
+        }
+    } callback{broadPhase, circle, mask, found, {}};
+    broadPhase.Query(&callback, box);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the system
+
+PhysicsWorld2D::PhysicsWorld2D(World& /*world*/) : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld2D::~PhysicsWorld2D() = default;
+
+void PhysicsWorld2D::PhysicsStep(float fixedDeltaTime) { impl_->Step(fixedDeltaTime); }
+
+Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, LayerMask mask) {
+    Collider2D* first = nullptr;
+    QueryCircle(*impl_, point, radius, mask, [&](Collider2D* c) {
+        first = c;
+        return false;
+    });
+    return first;
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 point, float radius, LayerMask mask) {
+    std::vector<Collider2D*> all;
+    QueryCircle(*impl_, point, radius, mask, [&](Collider2D* c) {
+        all.push_back(c);
+        return true;
+    });
+    return all;
+}
+
+void PhysicsWorld2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) return;
+    std::uint32_t* collides = impl_->collides;
+    const std::uint32_t before = collides[layerA];
+    const std::uint32_t bitA = std::uint32_t{1} << layerA, bitB = std::uint32_t{1} << layerB;
+    if (ignore) {
+        collides[layerA] &= ~bitB;
+        collides[layerB] &= ~bitA;
+    } else {
+        collides[layerA] |= bitB;
+        collides[layerB] |= bitA;
+    }
+    if (collides[layerA] != before) impl_->RefilterAll();
+}
+
+bool PhysicsWorld2D::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
+    return (impl_->collides[layerA] & (std::uint32_t{1} << layerB)) == 0;
+}
+
+Vector2 PhysicsWorld2D::Gravity() const { return {0, kGravityY}; }
+void PhysicsWorld2D::Flush() { impl_->Flush(); }
+int PhysicsWorld2D::BodyCount() const { return impl_->b2world.GetBodyCount(); }
+
+// ---------------------------------------------------------------- impl: world and step
+
+PhysicsWorld2D::Impl::Impl() : b2world(b2Vec2(0, kGravityY)) {
+    std::fill(std::begin(collides), std::end(collides), 0xFFFFFFFFu);
+    b2world.SetContactFilter(this);
+    b2world.SetContactListener(this);
+    b2world.SetDestructionListener(this);
+    // A sleeping body would not notice a platform that code moves away from under it.
+    b2world.SetAllowSleeping(false);
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    ground = b2world.CreateBody(&def);
+}
+
+PhysicsWorld2D::Impl::~Impl() {
+    b2world.SetDestructionListener(nullptr);
+    b2world.SetContactListener(nullptr);
+    b2world.SetContactFilter(nullptr);
+    // The World releases its objects before its systems; should any component outlive us, it
+    // must not reach into a freed Box2D world.
+    for (Collider2D* c : colliders) c->impl() = Collider2D::Impl{};
+    for (Rigidbody2D* rb : bodies) {
+        rb->impl().physics = nullptr;
+        rb->impl().body = nullptr;
+    }
+    for (SliderJoint2D* s : sliders) {
+        s->impl().physics = nullptr;
+        s->impl().joint = nullptr;
+    }
+}
+
+void PhysicsWorld2D::Impl::Step(float dt) {
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    Flush();
+    SyncFields();
+    for (Rigidbody2D* rb : bodies) {
+        Rigidbody2D::Impl& r = rb->impl();
+        if (r.force == Vector2{}) continue;
+        if (r.body && r.body->IsEnabled() && r.body->GetType() == b2_dynamicBody)
+            r.body->ApplyForceToCenter({r.force.x, r.force.y}, true);
+        r.force = {};  // lasts this step only
+    }
+    b2world.Step(dt, PhysicsWorld2D::kVelocityIterations, PhysicsWorld2D::kPositionIterations);
+    rebuilt.clear();
+    WriteBack();
+    DeliverTriggers();
+}
+
+void PhysicsWorld2D::Impl::WriteBack() {
+    std::vector<Rigidbody2D*> moved;
+    for (Rigidbody2D* rb : bodies) {
+        Rigidbody2D::Impl& r = rb->impl();
+        b2Body* b = r.body;
+        if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        const BodyPose now = PoseOf(*b);
+        if (now.Same(r.synced)) continue;
+        if (!now.IsFinite()) {
+            // Never hand a blown-up solve to the transforms: back to where it was, at rest.
+            b->SetTransform(r.synced.position, r.synced.angle);
+            b->SetLinearVelocity({0, 0});
+            b->SetAngularVelocity(0);
+            if (!r.warned) Log::Error("physics: body of '" + rb->gameObject().name + "' lost its position; put back");
+            r.warned = true;
+            continue;
+        }
+        Transform& t = rb->transform();
+        t.SetPosition({now.position.x, now.position.y, t.GetPosition().z}, false);
+        if (!rb->freezeRotation && now.angle != r.synced.angle) {
+            const double parent = t.GetParent() ? t.GetParent()->GetRotationZ() : 0.0;
+            double local = std::fmod(static_cast<double>(now.angle) * 180.0 / std::numbers::pi - parent, 360.0);
+            if (local < 0) local += 360.0;
+            t.SetLocalRotationZ(static_cast<float>(local), false);
+        }
+        r.synced = now;
+        moved.push_back(rb);
+    }
+    // Bodies that the solver does not move (static, kinematic) follow a moved ancestor.
+    for (Rigidbody2D* m : moved)
+        for (Rigidbody2D* other : bodies) {
+            if (other == m || !other->impl().body || other->impl().body->GetType() == b2_dynamicBody) continue;
+            for (const Transform* t = other->transform().GetParent(); t; t = t->GetParent())
+                if (t == &m->transform()) {
+                    BodyMoved(*other);
+                    break;
+                }
+        }
+}
+
+void PhysicsWorld2D::Impl::DeliverTriggers() {
+    if (began.empty()) return;
+    std::vector<Began> list;
+    list.swap(began);
+    // To the collider's object and to its body's object, as a hook of every enabled behaviour.
+    auto send = [](const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
+        Collider2D* s = self.get();
+        if (!s || !other) return;
+        Ref<GameObject> receivers[2] = {&s->gameObject(), nullptr};
+        if (Rigidbody2D* host = s->impl().host; host && &host->gameObject() != &s->gameObject())
+            receivers[1] = &host->gameObject();
+        for (const Ref<GameObject>& receiver : receivers) {
+            GameObject* o = receiver.get();
+            if (!o) continue;
+            std::vector<Component*> components;
+            for (const auto& c : o->Components()) components.push_back(c.get());
+            for (Component* c : components) {
+                if (!receiver || !self || !other) return;  // destroyed by an earlier hook
+                if (c->IsBehaviour() && c->IsActiveAndEnabled()) c->OnTriggerEnter2D(*other.get());
+            }
+        }
+    };
+    for (const Began& pair : list) {
+        if (!pair.a || !pair.b) continue;
+        send(pair.a, pair.b);
+        send(pair.b, pair.a);
+    }
+}
+
+void PhysicsWorld2D::Impl::RefilterAll() {
+    for (b2Body* b = b2world.GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+// ---------------------------------------------------------------- impl: Box2D callbacks
+
+bool PhysicsWorld2D::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    const Collider2D* ca = ColliderOf(a);
+    const Collider2D* cb = ColliderOf(b);
+    if (!ca || !cb) return false;
+    const int la = ca->gameObject().GetLayer(), lb = cb->gameObject().GetLayer();
+    return (collides[la] & (std::uint32_t{1} << lb)) != 0;
+}
+
+void PhysicsWorld2D::Impl::BeginContact(b2Contact* contact) {
+    if (!IsTriggerContact(contact)) return;
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    const PairKey key = KeyOf(*a, *b);
+    if (++touching[key] != 1) return;  // the pair already touches through another fixture
+    if (rebuilt.erase(key) != 0) return;
+    began.push_back({a, b});
+}
+
+void PhysicsWorld2D::Impl::EndContact(b2Contact* contact) {
+    if (!IsTriggerContact(contact)) return;
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    const auto it = touching.find(KeyOf(*a, *b));
+    if (it == touching.end()) return;
+    if (--it->second <= 0) touching.erase(it);
+}
+
+void PhysicsWorld2D::Impl::SayGoodbye(b2Joint* joint) {
+    auto* s = reinterpret_cast<SliderJoint2D*>(joint->GetUserData().pointer);
+    if (!s) return;
+    s->impl().joint = nullptr;
+    if (s->IsActiveAndEnabled()) RequestPlace(*s);  // joins again once its bodies are back
+}
+
+void PhysicsWorld2D::Impl::SayGoodbye(b2Fixture* fixture) {
+    // Fixtures leave with their collider before a body goes; this only guards the rest.
+    Collider2D* c = ColliderOf(fixture);
+    if (!c) return;
+    std::erase(c->impl().fixtures, fixture);
+}
+
+} // namespace mk
