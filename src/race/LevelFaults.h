@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mk {
+
+// Collects the lines that refuse a level file. A fuzzed file can break thousands of rules;
+// past a cap the rest are only counted, so the report stays readable.
+class LevelFaults {
+public:
+    static constexpr std::size_t kMaxLines = 100;
+
+    explicit LevelFaults(std::string file) : file_(std::move(file)) {}
+
+    void Map(std::string_view fault);
+    void Object(int id, std::string_view fault);
+
+    std::size_t Count() const { return lines_.size() + dropped_; }
+    // The lines, closed by a count of those left out.
+    std::vector<std::string> Take();
+
+private:
+    void Add(std::string line);
+
+    std::string file_;
+    std::vector<std::string> lines_;
+    std::size_t dropped_ = 0;
+};
+
+// A text from the file, quoted for a message: control characters escaped, cut after 60
+// characters so a huge name cannot flood the log.
+std::string Quoted(std::string_view text);
+// Shortest text that reads back the same double ("32", "0.5", "1000000", "1e+20").
+std::string NumberLabel(double value);
+
+} // namespace mk
