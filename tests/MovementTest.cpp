@@ -337,10 +337,10 @@ TEST_F(MovementTest, ThePlayersLastLapAnnouncesTheWinAndTheEffectFollows) {
 
 TEST_F(MovementTest, ABotFinishingFirstEndsTheRaceForThePlayerAndStops) {
     RunnerRig bot = AddRunner({0, kStandingHeight, 0}, true);
-    bot.movement->laps = 1;
     StartRace();
     Step(25);
-    ASSERT_EQ(bot.movement->laps, 1) << "only the player runner takes the level's laps";
+    // The race manager's first frame gave every runner the level's laps; this bot is on its last.
+    bot.movement->laps = 1;
     ASSERT_GT(bot.body->GetVelocity().x, 5.f);
 
     std::vector<std::string> seen;

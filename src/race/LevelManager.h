@@ -1,23 +1,38 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/Component.h"
+#include "platform/Coroutine.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/ObjectTemplate.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+#include "platform/ui/Text.h"
 
 namespace mk {
 
-// The race manager of a level scene. For now it carries the level's tuning values, which each
-// level scene may override; the runners read them directly.
+class AdMobScropt;
+class Movement;
+
+// The race manager of a level scene: places the three runners of the roster at the start point,
+// ranks them by laps remaining after every finish-line crossing, knocks the last one out once
+// the others are far enough ahead, and serves the level's own buttons. It also carries the
+// level's tuning values, which each level scene may override; the runners read them directly.
 class LevelManager : public Component {
 public:
     static constexpr float kDefaultIndexComplexity = 1;
 
-    // -- race: ad service, tutorial overlay --
+    Ref<AdMobScropt> admob;
+    Ref<GameObject> train;  // tutorial overlay, optional
 
     // Game clock rate of the level.
     float timeScale = 1;
 
-    // -- race: start point, start prompt --
+    Ref<Transform> startPosPlayer1;
+    Ref<GameObject> textStart;  // start prompt
 
     // Difficulty factor on a bot's jump chance at a bot jump point.
     float indexComplexity = kDefaultIndexComplexity;
@@ -26,12 +41,51 @@ public:
     // Knock-out threshold in laps remaining; lowered at each knock-out.
     std::int32_t maxLapsPlayer = 2;
 
-    // -- race: frame timing, standings readouts, skip-level button --
+    float deltaTime = 0;  // smoothed real frame time, seconds
+    float fps = 0;
+    Ref<Text> pos1text;
+    Ref<Text> pos2text;
+    Ref<Text> pos3text;
+    Ref<GameObject> btnSkipLevel;  // shown only while a rewarded video is ready
 
     // Victory effect, created above the player runner when it wins.
     const ObjectTemplate* winExplosion = nullptr;
 
-    // -- race: rate-us panel, runners, player runner --
+    Ref<GameObject> rewiewM;  // rate-us panel, optional
+    std::vector<Ref<Movement>> movementsBot;  // every runner of the race, filled by the first ranking
+    Ref<Movement> curMov;                     // the player runner
+
+    static constexpr const char* kStartPoseTag = "StartPose";
+    static constexpr float kFrameTimeSmoothing = 0.1f;
+    static constexpr float kSkipButtonPeriod = 1;
+    static constexpr float kFpsProbeDelay = 10;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+    // Bound to the level's controls.
+    void StartGame();
+    void JumpLevel();
+    void ShowAdSkipLevel();
+    void WinLevel();
+
+    void SetPlayersOnStart();
+    // Handler of "Finish" and "WinLevel".
+    void FinishBot();
+    // Handler of "LooseLevel".
+    void LooseLevel();
+
+    // Frame-rate probe: logs the smoothed rate 10 s after it is started. Nothing starts it.
+    Coroutine ShowFPS();
+
+private:
+    void UpdatePositionsUI();
+    void setsBotsLaps();
+    void SetPlayerOnStart(const ObjectTemplate* maneken, Transform* pos, bool isBot, float zPos, Color colorName,
+                          const std::string& nametxt);
+    Coroutine SkipLevelBtnEnebled();
 };
 
 } // namespace mk
