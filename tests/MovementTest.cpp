@@ -614,3 +614,14 @@ TEST_F(MovementBotTest, AnAcceptedPointRaisesTheJumpWithinTheReactionDelayAndMov
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MovementTest, ADisplayCopyStaysWhereItWasPlacedInMidAir) {
+    RunnerRig shown = AddRunner({3, 20, 0}, false, [](Movement& m) { m.isMenu = true; });
+    Step(60);
+    EXPECT_NEAR(shown.movement->transform().GetPosition().y, 20, 1e-4);
+    EXPECT_FALSE(shown.movement->start) << "display copies show the idle pose";
+}
+
+} // namespace

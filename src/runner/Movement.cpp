@@ -38,6 +38,11 @@ void Movement::Start() {
     rb = gameObject().GetComponent<Rigidbody2D>();
     levelManager = FindObjectOfType<LevelManager>();
     menuManager = FindObjectOfType<MenuManager>();
+    if (isMenu && rb) {
+        // A display model never moves: without this, gravity would pull it out of its panel slot.
+        rb->SetBodyType(RigidbodyType2D::Kinematic);
+        rb->SetVelocity({0, 0});
+    }
     if (isBot || isMenu) return;
 
     if (arrowPlayer) {
