@@ -1,0 +1,86 @@
+#include "common/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace mk {
+
+bool ParseUint64(const std::string& text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= 86400;
+}
+
+std::string GameUsage() {
+    return "usage: maneken [options]\n"
+           "  --headless            run without a window (needs --script)\n"
+           "  --script FILE         drive the game with a script of taps and clicks\n"
+           "  --trace FILE          write the trace here (headless default: standard output)\n"
+           "  --data-dir DIR        where progress is kept (default: $MANEKEN_DATA_DIR,\n"
+           "                        $XDG_DATA_HOME/maneken, ~/.local/share/maneken)\n"
+           "  --seed N              seed of the random generator (default: the clock)\n"
+           "  --ads MODE            simulated ad network: fill, nofill or offline (default fill)\n"
+           "  --level FILE          play this one level file\n"
+           "  --levels DIR          use the level files in DIR instead of the shipped ones\n"
+           "  --help                show this text\n";
+}
+
+ParsedOptions ParseGameOptions(int argc, char** argv) {
+    ParsedOptions parsed;
+    GameOptions& o = parsed.options;
+    auto fail = [&](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--script") {
+            if (!value(o.script)) return fail("--script needs a file");
+        } else if (arg == "--trace") {
+            if (!value(o.trace)) return fail("--trace needs a file");
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (arg == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(v) || !ParseUint64(v, seed)) return fail("--seed needs a whole number from 0 to 18446744073709551615");
+            o.seed = seed;
+        } else if (arg == "--ads") {
+            if (!value(o.adsMode) || (o.adsMode != "fill" && o.adsMode != "nofill" && o.adsMode != "offline"))
+                return fail("--ads needs fill, nofill or offline");
+        } else if (arg == "--level") {
+            if (!value(o.levelFile) || o.levelFile.empty()) return fail("--level needs a level file");
+        } else if (arg == "--levels") {
+            if (!value(o.levelsDir) || o.levelsDir.empty()) return fail("--levels needs a folder");
+        } else {
+            return fail("unknown option: " + arg + " (see --help)");
+        }
+    }
+    if (o.headless && o.script.empty() && !o.help) return fail("--headless needs --script FILE");
+    if (!o.levelFile.empty() && !o.levelsDir.empty()) return fail("--level and --levels cannot be used together");
+    return parsed;
+}
+
+} // namespace mk

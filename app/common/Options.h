@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mk {
+
+// The command line of `maneken`.
+struct GameOptions {
+    bool headless = false;
+    bool help = false;
+    std::string script;     // --script FILE
+    std::string trace;      // --trace FILE (headless default: standard output)
+    std::string dataDir;    // --data-dir DIR
+    std::optional<std::uint64_t> seed;
+    std::string adsMode = "fill";
+    std::string levelFile;  // --level FILE: play this one level
+    std::string levelsDir;  // --levels DIR: replaces the level set
+};
+
+struct ParsedOptions {
+    GameOptions options;
+    std::string error;  // non-empty: the command line is wrong
+};
+
+ParsedOptions ParseGameOptions(int argc, char** argv);
+std::string GameUsage();
+
+// Strict number parsing for options and scripts: the whole text must be the number.
+bool ParseUint64(const std::string& text, std::uint64_t& out);
+bool ParseInt(const std::string& text, int& out);
+bool ParseSeconds(const std::string& text, double& out);
+
+} // namespace mk
