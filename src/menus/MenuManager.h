@@ -1,17 +1,66 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
+#include "platform/Coroutine.h"
+#include "platform/GameObject.h"
+#include "platform/ObjectTemplate.h"
 #include "platform/Ref.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
 namespace mk {
 
-// The menu side of the interface, one per scene (main menu and level scenes alike).
+class AdMobScropt;
+class LevelLoader;
+class Movement;
+
+// The menu side of the interface, one per scene (main menu and level scenes alike): progress
+// shown in the menu, starting levels, the end-of-race panels and every rewarded video's payout.
 class MenuManager : public Component {
 public:
+    Ref<GameObject> reviewM;        // rate-us panel
+    float timeScale = 1.2f;         // applied on the first frame
+    Ref<GameObject> hand;           // first-level hint
+    Ref<InputField> text_Name;
+    Ref<Text> text_curLevel;
     Ref<Text> text_coins;
-    std::string namePlayer;  // cache of NamePlayer
+    Ref<GameObject> mainMenu;
+    Ref<GameObject> PanelMoney;
+    Ref<GameObject> leadersMenu;
+    Ref<GameObject> winMenu;
+    Ref<GameObject> looseMenu;
+    Ref<GameObject> shopPanel;
+    Ref<GameObject> btnAds1;
+    Ref<GameObject> btnAds2;        // the menu's video button: shown while a video is ready
+    Ref<GameObject> btnRewardX3;
+    Ref<GameObject> btnJump;        // level scenes only
+    Ref<Text> finishPlayer1;
+    Ref<Text> finishPlayer2;
+    Ref<Text> finishPlayer3;
+    Ref<Text> curLevelWniText;
+    Ref<Text> curLevelLooseText;
+    Ref<GameObject> winExplosion;
+    Ref<Text> rewardText;
+    Ref<GameObject> btnAgain;
+    Ref<GameObject> btnNextLevelAds;
+    Ref<GameObject> btnNextLevel;
+    Ref<GameObject> panelPause;
+    std::vector<Ref<Movement>> manekens;  // runners of the scene
+    std::string namePlayer;         // cache of NamePlayer
+    int revardLevel = 50;           // coins for a won level
+    Ref<GameObject> btnRevardX3;
+    const ObjectTemplate* prefabMan = nullptr;
+    Ref<LevelLoader> levelLoader;
+    Ref<AdMobScropt> adMobScript;
+    Ref<GameObject> developPanel;
+
+    static constexpr float kRewardedVideoCheckSeconds = 2;
+    static constexpr float kEndOfRacePauseSeconds = 1.8f;
+    static constexpr int kMenuVideoCoins = 100;
+    static constexpr int kRewardSkin = 10;
+    static constexpr int kRateLevel = 3;
 
     // Progress properties, backed by the preference store.
     const std::string& GetNamePlayer();
@@ -20,6 +69,46 @@ public:
     void SetCurLevel(int value);  // writes the store out at once
     int GetCoins() const;
     void SetCoins(int value);     // also refreshes text_coins
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+    // Main menu and progression.
+    void ChangedName();
+    void StartLevel();
+    void GoStartMenu();
+    void OnLoadLevel();
+    void OpenRate();
+    void CloseRate();
+    void OnClickRateUs();
+    void OpenPanelMenu();
+    void ShowRewardedVideo();
+    void ShowAdSkipLevel();
+    void AddCoin(int addCoin);
+    void FirebaseLogEven(const std::string& eventF);
+
+    // End of the race and rewards.
+    void WinLevel();
+    void LooseLevel();
+    void RewardX3();
+    void NextLevel();
+    void NewSkin();
+    void getRevardx3();
+    void RewardVideoComplete();
+    void RewardVideoCompleteSkin();
+    void UpdateLeadersMenu();
+
+    // Shop entry points.
+    void OpenShop();
+    void CloseShop();
+
+private:
+    Coroutine RewardedVideoEnter();
+    Coroutine OpenWinMenu();
+    Coroutine OpenLooseMenu();
+    AdMobScropt* AdService();  // adMobScript, looked up again when missing
+    int XThreeBonus() const;   // 2 x revardLevel, saturated
 };
 
 } // namespace mk

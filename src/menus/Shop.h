@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Coroutine.h"
+#include "platform/GameObject.h"
+#include "platform/ObjectTemplate.h"
+#include "platform/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace mk {
+
+class AdMobScropt;
+class ItemShop;
+class PlayersLevel;
+
+// The shop panel: two pages of cells (skins, win animations), a preview of the player's
+// figure, the buy button and a watch-a-video button.
+class Shop : public Component {
+public:
+    Ref<PlayersLevel> playersLevel;
+    Ref<GameObject> panelContent;       // parent of the preview
+    Ref<GameObject> cellShop;
+    Ref<GameObject> btnBuyManeken;
+    Ref<Text> btnBuyManekenText;
+    const ObjectTemplate* pickManeken = nullptr;  // the last owned skin picked
+    Ref<ItemShop> curItem;              // what the buy button buys
+    Ref<Button> btnAds;                 // interactable while a video is ready
+    Ref<AdMobScropt> adMob;
+    std::string inactive;
+    std::string active;
+    Ref<Button> btnPageCharacters;
+    Ref<Button> btnPageAnimations;
+    Ref<GameObject> shopCharacters;
+    Ref<GameObject> shopAnimations;
+    Ref<GameObject> focusSkins;
+    Ref<GameObject> focusAnimations;
+
+    static constexpr int kPreviewLayer = 8;
+    static constexpr float kAdsCheckSeconds = 0.5f;
+
+    void OnEnable() override;
+
+    void FillShop();
+    // Builds a preview of `maneken` playing win animation `id_anim`; removes no earlier one.
+    void ShowManeken(const ObjectTemplate* maneken, int id_anim);
+    void SetActiveItem();
+    int GetActiveManeken() const;
+    void BuyCurManeken();
+    void BtnPageCharacters();
+    void BtnPageAnimations();
+
+    // The roster, looked up again when missing.
+    PlayersLevel* Roster();
+    // A runner in the loaded scenes is the previous preview.
+    void DestroyPreview();
+
+private:
+    Coroutine checkAdsBtn();
+    void RefreshAdsButton();
+};
+
+} // namespace mk
