@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/EventAggregator.h"
 #include "core/PrefKeys.h"
 #include "core/Progress.h"
 #include "menus/MenuManager.h"
@@ -15,6 +16,7 @@ namespace {
 
 struct ProgressTest : ::testing::Test {
     World world{42};
+    EventAggregator* bus = world.CreateObject("bus")->AddComponent<EventAggregator>();
     MenuManager* menu = world.CreateObject("menu")->AddComponent<MenuManager>();
 };
 
