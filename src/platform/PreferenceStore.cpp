@@ -2,16 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "platform/DataDir.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -33,72 +28,6 @@ std::optional<int> AsInt32(const nlohmann::json& value) {
 }
 
 std::string ErrnoText(int err) { return std::strerror(err); }
-
-// Whole file into `out`; false with errno set when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            out.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            int err = errno;
-            close(fd);
-            errno = err;
-            return false;
-        }
-    }
-    close(fd);
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
-}
-
-bool PathExists(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
-}
-
-std::string ParentFolder(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Moves a broken file out of the way so the next write-out cannot destroy it.
-// Returns what became of it, for the log line.
-std::string MoveAside(const std::string& path) {
-    std::string base = path + ".bad-" + UtcStamp();
-    std::string target = base;
-    for (int n = 2; PathExists(target); ++n) target = base + "-" + std::to_string(n);
-    if (rename(path.c_str(), target.c_str()) != 0) return "could not be moved aside (" + ErrnoText(errno) + ")";
-    return "moved aside as " + target;
-}
 
 } // namespace
 
@@ -184,44 +113,10 @@ bool PreferenceStore::Save() {
         return false;
     };
 
-    std::string folder = ParentFolder(filePath_);
-    std::string folderError;
-    if (!EnsureDirectory(folder, &folderError)) return fail(folderError);
-
     // Texts typed by the player may hold broken UTF-8; replacing those bytes beats losing the save.
     std::string data = ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-
-    std::string temp = filePath_ + ".tmp-" + std::to_string(getpid());
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create " + temp + ": " + ErrnoText(errno));
-
-    auto failAndRemove = [&](const std::string& step, int err) {
-        unlink(temp.c_str());
-        return fail(step + " " + temp + ": " + ErrnoText(err));
-    };
-    if (!WriteAll(fd, data)) {
-        int err = errno;
-        close(fd);
-        return failAndRemove("cannot write", err);
-    }
-    if (fsync(fd) != 0) {
-        int err = errno;
-        close(fd);
-        return failAndRemove("cannot flush", err);
-    }
-    if (close(fd) != 0) return failAndRemove("cannot close", errno);
-    if (rename(temp.c_str(), filePath_.c_str()) != 0) return failAndRemove("cannot rename", errno);
-
-    // Without this the rename itself may not survive a power cut.
-    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return fail("cannot open folder " + folder + ": " + ErrnoText(errno));
-    // EINVAL: the file system cannot flush folders at all; nothing more can be done there.
-    if (fsync(dirFd) != 0 && errno != EINVAL) {
-        int err = errno;
-        close(dirFd);
-        return fail("cannot flush folder " + folder + ": " + ErrnoText(err));
-    }
-    close(dirFd);
+    std::string error;
+    if (!WriteFileAtomically(filePath_, data, &error)) return fail(error);
     return true;
 }
 

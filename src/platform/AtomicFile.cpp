@@ -1,0 +1,127 @@
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/DataDir.h"
+
+namespace mk {
+namespace {
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+bool WriteAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+bool PathExists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool Fail(std::string* error, const std::string& what) {
+    if (error) *error = what;
+    return false;
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            int err = errno;
+            close(fd);
+            errno = err;
+            return false;
+        }
+    }
+    close(fd);
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& data, std::string* error) {
+    std::string folder = ParentFolder(path);
+    std::string folderError;
+    if (!EnsureDirectory(folder, &folderError)) return Fail(error, folderError);
+
+    std::string temp = path + ".tmp-" + std::to_string(getpid());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail(error, "cannot create " + temp + ": " + ErrnoText(errno));
+
+    auto failAndRemove = [&](const std::string& step, int err) {
+        unlink(temp.c_str());
+        return Fail(error, step + " " + temp + ": " + ErrnoText(err));
+    };
+    if (!WriteAll(fd, data)) {
+        int err = errno;
+        close(fd);
+        return failAndRemove("cannot write", err);
+    }
+    if (fsync(fd) != 0) {
+        int err = errno;
+        close(fd);
+        return failAndRemove("cannot flush", err);
+    }
+    if (close(fd) != 0) return failAndRemove("cannot close", errno);
+    if (rename(temp.c_str(), path.c_str()) != 0) return failAndRemove("cannot rename", errno);
+
+    // Without this the rename itself may not survive a power cut.
+    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return Fail(error, "cannot open folder " + folder + ": " + ErrnoText(errno));
+    // EINVAL: the file system cannot flush folders at all; nothing more can be done there.
+    if (fsync(dirFd) != 0 && errno != EINVAL) {
+        int err = errno;
+        close(dirFd);
+        return Fail(error, "cannot flush folder " + folder + ": " + ErrnoText(err));
+    }
+    close(dirFd);
+    return true;
+}
+
+std::string MoveAside(const std::string& path) {
+    std::string base = path + ".bad-" + UtcStamp();
+    std::string target = base;
+    for (int n = 2; PathExists(target); ++n) target = base + "-" + std::to_string(n);
+    if (rename(path.c_str(), target.c_str()) != 0) return "could not be moved aside (" + ErrnoText(errno) + ")";
+    return "moved aside as " + target;
+}
+
+std::string ParentFolder(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+} // namespace mk

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+namespace mk {
+
+// File helpers for the player's small JSON files (preferences, settings): a crash or a full disk
+// never leaves half a file behind, and a broken file is kept for inspection instead of being
+// overwritten.
+
+// Whole file into `out`; false with errno set when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+// Creates the folder if needed, writes a temporary file next to `path`, flushes it, renames it
+// over `path` and flushes the folder. On failure the old file is untouched, the temporary file
+// is removed and `error` (when given) says which step failed.
+bool WriteFileAtomically(const std::string& path, const std::string& data, std::string* error);
+
+// Moves a broken file out of the way as <path>.bad-<UTC time> so the next write-out cannot
+// destroy it. Returns what became of it, for the log line.
+std::string MoveAside(const std::string& path);
+
+// "a/b/c.json" -> "a/b"; "c.json" -> "."; "/c.json" -> "/".
+std::string ParentFolder(const std::string& path);
+
+} // namespace mk

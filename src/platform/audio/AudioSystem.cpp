@@ -1,0 +1,120 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace mk {
+
+struct AudioSystem::Device {
+    SDL_AudioDeviceID id = 0;
+    bool subsystem = false;
+
+    ~Device() {
+        // Closing waits for a running callback to return, so the mixer is free afterwards.
+        if (id) SDL_CloseAudioDevice(id);
+        if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
+
+namespace {
+
+void Callback(void* userdata, Uint8* stream, int length) {
+    auto* mixer = static_cast<AudioMixer*>(userdata);
+    const int frames = length / static_cast<int>(2 * sizeof(float));
+    mixer->Mix(reinterpret_cast<float*>(stream), frames);
+}
+
+int ValidRate(int rate) { return rate >= 8000 && rate <= 192000 ? rate : 48000; }
+
+} // namespace
+
+AudioSystem::AudioSystem(World& world) : AudioSystem(world, AudioOptions{false, 48000, 1024}) {}
+
+AudioSystem::AudioSystem(World& /*world*/, const AudioOptions& options) : mixer_(ValidRate(options.sampleRate)) {
+    if (!options.openDevice) return;
+
+    auto device = std::make_unique<Device>();
+    auto silent = [](const std::string& why) { Log::Info("no audio device: sound is off (" + why + ")"); };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        silent(SDL_GetError());
+        return;
+    }
+    device->subsystem = true;
+
+    SDL_AudioSpec want{};
+    want.freq = mixer_.SampleRate();
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    const int frames = options.bufferFrames >= 64 && options.bufferFrames <= 16384 ? options.bufferFrames : 1024;
+    want.samples = static_cast<Uint16>(frames);
+    want.callback = Callback;
+    want.userdata = &mixer_;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the hardware takes, so the sounds made at
+    // SampleRate() play at their pitch everywhere.
+    device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device->id == 0) {
+        silent(SDL_GetError());
+        return;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    driver_ = driver ? driver : "";
+    device_ = std::move(device);
+    SDL_PauseAudioDevice(device_->id, 0);
+    Log::Info("sound: " + driver_ + " at " + std::to_string(have.freq) + " Hz");
+}
+
+AudioSystem::~AudioSystem() { device_.reset(); }
+
+AudioSystem& AudioSystem::Open(World& world, const AudioOptions& options) {
+    if (AudioSystem* existing = world.FindSystem<AudioSystem>()) return *existing;
+    return static_cast<AudioSystem&>(world.AddSystem(std::make_unique<AudioSystem>(world, options)));
+}
+
+bool AudioSystem::HasDevice() const { return device_ != nullptr; }
+
+AudioSystem::SoundId AudioSystem::AddSound(std::vector<float> samples) {
+    if (samples.empty()) return 0;
+    sounds_.push_back(std::make_unique<const std::vector<float>>(std::move(samples)));
+    return static_cast<SoundId>(sounds_.size());
+}
+
+AudioMixer::Clip AudioSystem::ClipOf(SoundId id) const {
+    if (id <= 0 || static_cast<std::size_t>(id) > sounds_.size()) return {};
+    const std::vector<float>& s = *sounds_[static_cast<std::size_t>(id) - 1];
+    return {s.data(), s.size()};
+}
+
+std::size_t AudioSystem::SoundFrames(SoundId id) const { return ClipOf(id).frames; }
+
+void AudioSystem::PlayEffect(SoundId id, float gain) {
+    const AudioMixer::Clip clip = ClipOf(id);
+    if (!clip.samples) return;
+    ++playCounts_[id];
+    if (device_) mixer_.PlayEffect(clip, gain);
+}
+
+void AudioSystem::PlayMusic(SoundId id) {
+    const AudioMixer::Clip clip = ClipOf(id);
+    if (!clip.samples || id == music_) return;
+    music_ = id;
+    ++playCounts_[id];
+    if (device_) mixer_.PlayMusic(clip);
+}
+
+void AudioSystem::StopMusic() {
+    if (music_ == 0) return;
+    music_ = 0;
+    if (device_) mixer_.StopMusic();
+}
+
+int AudioSystem::PlayCount(SoundId id) const {
+    auto it = playCounts_.find(id);
+    return it == playCounts_.end() ? 0 : it->second;
+}
+
+} // namespace mk

@@ -1,0 +1,80 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FrameSystem.h"
+#include "platform/audio/AudioMixer.h"
+
+namespace mk {
+
+class World;
+
+struct AudioOptions {
+    // Headless runs say false: SDL's audio is never touched and every call stays silent.
+    bool openDevice = true;
+    int sampleRate = 48000;
+    int bufferFrames = 1024;
+};
+
+// The game's sound output over SDL's default audio device: any number of sounds added once,
+// effects played on top of each other and one looping music track, with master, music and
+// effects volumes and a mute. Without a device (no sound card, a CI machine) it says so in one
+// information line and every call does nothing; that is never an error.
+class AudioSystem : public FrameSystem {
+public:
+    using SoundId = int;  // 0 is no sound
+
+    // Silent: no device (what World::System<AudioSystem>() makes).
+    explicit AudioSystem(World& world);
+    AudioSystem(World& world, const AudioOptions& options);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // Creates the system with `options` and adds it to `world`'s systems; a second call returns
+    // the first system unchanged.
+    static AudioSystem& Open(World& world, const AudioOptions& options);
+
+    bool HasDevice() const;
+    // SDL's name of the driver in use ("pulseaudio", "disk", …); empty without a device.
+    const std::string& DriverName() const { return driver_; }
+    // The rate sounds must be made at (that of the device, or the asked one when silent).
+    int SampleRate() const { return mixer_.SampleRate(); }
+
+    // Mono samples at SampleRate(); kept until the system goes. Empty data gives 0.
+    SoundId AddSound(std::vector<float> samples);
+    std::size_t SoundFrames(SoundId id) const;
+
+    void PlayEffect(SoundId id, float gain = 1);
+    void PlayMusic(SoundId id);
+    void StopMusic();
+    SoundId CurrentMusic() const { return music_; }
+
+    void SetMasterVolume(float volume) { mixer_.SetMasterVolume(volume); }
+    void SetMusicVolume(float volume) { mixer_.SetMusicVolume(volume); }
+    void SetEffectsVolume(float volume) { mixer_.SetEffectsVolume(volume); }
+    void SetMute(bool mute) { mixer_.SetMute(mute); }
+    float MasterVolume() const { return mixer_.MasterVolume(); }
+    float MusicVolume() const { return mixer_.MusicVolume(); }
+    float EffectsVolume() const { return mixer_.EffectsVolume(); }
+    bool Muted() const { return mixer_.Muted(); }
+
+    // How often a sound was asked to play, device or not; for diagnostics and tests.
+    int PlayCount(SoundId id) const;
+
+private:
+    struct Device;
+    AudioMixer::Clip ClipOf(SoundId id) const;
+
+    AudioMixer mixer_;
+    // Each sound's samples stay at their address for the mixer: the vectors are never resized.
+    std::vector<std::unique_ptr<const std::vector<float>>> sounds_;
+    std::map<SoundId, int> playCounts_;
+    SoundId music_ = 0;
+    std::string driver_;
+    std::unique_ptr<Device> device_;  // last member: closed first, while the sounds still exist
+};
+
+} // namespace mk

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace mk {
+
+// The player's own settings of the game, kept apart from the saved progress.
+struct GameSettings {
+    float musicVolume = 0.6f;    // 0..1
+    float effectsVolume = 0.8f;  // 0..1
+    bool mute = false;
+    bool fullscreen = false;
+    bool screenShake = true;
+
+    friend bool operator==(const GameSettings&, const GameSettings&) = default;
+};
+
+} // namespace mk

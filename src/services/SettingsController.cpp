@@ -1,0 +1,96 @@
+#include "services/SettingsController.h"
+
+#include <cmath>
+
+#include "platform/AtomicFile.h"
+#include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/window/Window.h"
+
+namespace mk {
+
+namespace {
+
+float Clamp01(float v) { return v < 0 ? 0.f : (v > 1 ? 1.f : v); }
+
+} // namespace
+
+void SettingsController::Awake() {
+    std::string path = filePath;
+    if (path.empty()) {
+        const std::string& prefs = World::Get().Preferences().FilePath();
+        if (!prefs.empty()) path = SettingsFile::PathIn(ParentFolder(prefs));
+    }
+    file_ = SettingsFile(path);
+    settings_ = file_.Load();
+    dirty_ = false;
+    Apply();
+}
+
+// The window may have opened after this object woke.
+void SettingsController::Start() { Apply(); }
+
+void SettingsController::LateUpdate() {
+    if (dirty_) Save();
+}
+
+void SettingsController::OnDestroy() {
+    if (dirty_) Save();
+}
+
+void SettingsController::Apply() {
+    World* world = World::Current();
+    if (!world) return;
+    if (AudioSystem* audio = world->FindSystem<AudioSystem>()) {
+        audio->SetMusicVolume(settings_.musicVolume);
+        audio->SetEffectsVolume(settings_.effectsVolume);
+        audio->SetMute(settings_.mute);
+    }
+    if (Window* window = world->FindSystem<Window>())
+        if (window->IsFullscreen() != settings_.fullscreen) window->SetFullscreen(settings_.fullscreen);
+}
+
+bool SettingsController::Save() {
+    if (!dirty_) return true;
+    // A failed write is tried again at the next change, as the preference store does.
+    dirty_ = false;
+    return file_.Save(settings_);
+}
+
+void SettingsController::Changed() {
+    dirty_ = true;
+    Apply();
+}
+
+void SettingsController::SetMusicVolume(float volume) {
+    if (!std::isfinite(volume)) return;
+    volume = Clamp01(volume);
+    if (volume == settings_.musicVolume) return;
+    settings_.musicVolume = volume;
+    Changed();
+}
+
+void SettingsController::SetEffectsVolume(float volume) {
+    if (!std::isfinite(volume)) return;
+    volume = Clamp01(volume);
+    if (volume == settings_.effectsVolume) return;
+    settings_.effectsVolume = volume;
+    Changed();
+}
+
+void SettingsController::ToggleMute() {
+    settings_.mute = !settings_.mute;
+    Changed();
+}
+
+void SettingsController::ToggleFullscreen() {
+    settings_.fullscreen = !settings_.fullscreen;
+    Changed();
+}
+
+void SettingsController::ToggleScreenShake() {
+    settings_.screenShake = !settings_.screenShake;
+    Changed();
+}
+
+} // namespace mk

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "services/Settings.h"
+#include "services/SettingsFile.h"
+
+namespace mk {
+
+// The settings behind the settings panel, for a kept object: read from settings.json when the
+// object wakes, applied to the audio system and the window at once on every change, and written
+// out at the end of the frame in which they changed (a dragged slider writes once a frame,
+// not once a pixel).
+class SettingsController : public Component {
+public:
+    // settings.json; empty: next to the preference file (in memory only when that has none).
+    std::string filePath;
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    const GameSettings& Current() const { return settings_; }
+
+    // Bound by the settings panel. A volume is clamped to 0..1; a non-number changes nothing.
+    void SetMusicVolume(float volume);
+    void SetEffectsVolume(float volume);
+    void ToggleMute();
+    void ToggleFullscreen();
+    void ToggleScreenShake();
+
+    // Hands the settings to the audio system and the window, whichever exist.
+    void Apply();
+    // Writes out now when anything changed; false when the write failed (logged).
+    bool Save();
+    bool IsDirty() const { return dirty_; }
+    const std::string& FilePath() const { return file_.FilePath(); }
+
+private:
+    void Changed();
+
+    SettingsFile file_;
+    GameSettings settings_;
+    bool dirty_ = false;
+};
+
+} // namespace mk

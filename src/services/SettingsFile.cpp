@@ -1,0 +1,144 @@
+#include "services/SettingsFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+
+namespace mk {
+
+namespace {
+
+constexpr const char* kMusicVolume = "musicVolume";
+constexpr const char* kEffectsVolume = "effectsVolume";
+constexpr const char* kMute = "mute";
+constexpr const char* kFullscreen = "fullscreen";
+constexpr const char* kScreenShake = "screenShake";
+
+// Within 0..1 and to the file's precision (a non-number counts as 0).
+double Rounded(float volume) {
+    const double v = volume > 0 ? (volume < 1 ? static_cast<double>(volume) : 1.0) : 0.0;
+    return std::round(v * SettingsFile::kVolumeSteps) / SettingsFile::kVolumeSteps;
+}
+
+std::string ShortNumber(float v) {
+    nlohmann::json j = Rounded(v);
+    return j.dump();
+}
+
+class Reader {
+public:
+    Reader(const std::string& path, const nlohmann::json& object) : path_(path), object_(object) {}
+
+    void Volume(const char* key, float& out) {
+        auto it = object_.find(key);
+        if (it == object_.end()) return;
+        // A bool is no number here, though JSON libraries may be lenient about it.
+        if (!it->is_number() || !std::isfinite(it->get<double>())) {
+            Fault(key, *it, "is not a number from 0 to 1", ShortNumber(out));
+            return;
+        }
+        const double v = it->get<double>();
+        if (v < 0 || v > 1) {
+            out = v < 0 ? 0.f : 1.f;
+            Fault(key, *it, "is outside 0 to 1", ShortNumber(out));
+            return;
+        }
+        out = static_cast<float>(v);
+    }
+
+    void Flag(const char* key, bool& out) {
+        auto it = object_.find(key);
+        if (it == object_.end()) return;
+        if (!it->is_boolean()) {
+            Fault(key, *it, "is neither true nor false", out ? "true" : "false");
+            return;
+        }
+        out = it->get<bool>();
+    }
+
+private:
+    void Fault(const char* key, const nlohmann::json& value, const char* what, const std::string& used) {
+        Log::Error("Settings file " + path_ + ": \"" + key + "\" " +
+                   value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + " " + what + "; using " +
+                   used);
+    }
+
+    const std::string& path_;
+    const nlohmann::json& object_;
+};
+
+bool IsOurs(const std::string& key) {
+    return key == kMusicVolume || key == kEffectsVolume || key == kMute || key == kFullscreen || key == kScreenShake;
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {}
+
+std::string SettingsFile::PathIn(const std::string& dataDir) {
+    if (dataDir.empty()) return {};
+    return dataDir.back() == '/' ? dataDir + kFileName : dataDir + "/" + kFileName;
+}
+
+GameSettings SettingsFile::Load() {
+    GameSettings settings;
+    others_ = nlohmann::json::object();
+    if (path_.empty()) return settings;
+
+    std::string text;
+    std::string fault;
+    if (!ReadWholeFile(path_, text)) {
+        // ENOTDIR: a file stands where the folder should be, so there is no settings file either.
+        if (errno == ENOENT || errno == ENOTDIR) return settings;
+        fault = std::strerror(errno);
+    }
+    nlohmann::json parsed;
+    if (fault.empty()) {
+        try {
+            parsed = nlohmann::json::parse(text);
+            if (!parsed.is_object()) fault = std::string("top level is ") + parsed.type_name() + ", not an object";
+        } catch (const nlohmann::json::exception& e) {
+            fault = e.what();
+        }
+    }
+    if (!fault.empty()) {
+        Log::Error("Settings file " + path_ + " cannot be read (" + fault + "); " + MoveAside(path_) +
+                   "; using the default settings");
+        return settings;
+    }
+
+    Reader read(path_, parsed);
+    read.Volume(kMusicVolume, settings.musicVolume);
+    read.Volume(kEffectsVolume, settings.effectsVolume);
+    read.Flag(kMute, settings.mute);
+    read.Flag(kFullscreen, settings.fullscreen);
+    read.Flag(kScreenShake, settings.screenShake);
+    for (auto& [key, value] : parsed.items())
+        if (!IsOurs(key)) others_[key] = value;
+    return settings;
+}
+
+nlohmann::json SettingsFile::ToJson(const GameSettings& settings) const {
+    nlohmann::json out = others_;
+    out[kMusicVolume] = Rounded(settings.musicVolume);
+    out[kEffectsVolume] = Rounded(settings.effectsVolume);
+    out[kMute] = settings.mute;
+    out[kFullscreen] = settings.fullscreen;
+    out[kScreenShake] = settings.screenShake;
+    return out;
+}
+
+bool SettingsFile::Save(const GameSettings& settings) {
+    if (path_.empty()) return true;
+    const std::string data = ToJson(settings).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string error;
+    if (WriteFileAtomically(path_, data, &error)) return true;
+    Log::Error("Could not save settings to " + path_ + ": " + error);
+    return false;
+}
+
+} // namespace mk
