@@ -1,12 +1,132 @@
 #include "common/GameApp.h"
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "common/GameSession.h"
+#include "common/Options.h"
+#include "common/ScriptRunner.h"
+#include "menus/MenuManager.h"
+#include "platform/Log.h"
+#include "platform/Trace.h"
+#include "platform/window/Window.h"
 
 namespace mk {
+namespace {
 
-int RunGame(int /*argc*/, char** /*argv*/) {
-    std::fprintf(stderr, "maneken: the game window is not built yet\n");
-    return 1;
+// Log lines go to the trace too.
+class TraceOutput {
+public:
+    explicit TraceOutput(std::ostream& out) : out_(out) {
+        traceId_ = Trace::AddSink([this](const nlohmann::json& line) {
+            out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        });
+        logId_ = Log::AddSink([](LogLevel level, std::string_view text) {
+            Trace::Emit("log", {{"level", level == LogLevel::Error ? "error" : "info"}, {"text", std::string(text)}});
+        });
+    }
+    ~TraceOutput() {
+        Log::RemoveSink(logId_);
+        Trace::RemoveSink(traceId_);
+        out_.flush();
+    }
+
+private:
+    std::ostream& out_;
+    int traceId_ = 0;
+    int logId_ = 0;
+};
+
+SessionConfig ConfigFrom(const GameOptions& o) {
+    SessionConfig c;
+    c.dataDir = o.dataDir;
+    c.seed = o.seed ? *o.seed
+                    : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    c.adsMode = o.adsMode;
+    c.levels.levelFile = o.levelFile;
+    c.levels.levelsDir = o.levelsDir;
+    c.headless = o.headless;
+    return c;
+}
+
+int RunHeadless(const GameOptions& o) {
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "maneken: cannot read the script %s\n", o.script.c_str());
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const ParsedScript script = ParseScript(text.str(), o.script);
+    if (!script.error.empty()) {
+        std::fprintf(stderr, "maneken: %s\n", script.error.c_str());
+        return 1;
+    }
+    std::ofstream traceFile;
+    if (!o.trace.empty()) {
+        traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            std::fprintf(stderr, "maneken: cannot write the trace %s\n", o.trace.c_str());
+            return 1;
+        }
+    }
+    Log::SetEchoToStderr(!o.trace.empty());  // with the trace on stdout, log lines are in it
+    TraceOutput trace(o.trace.empty() ? std::cout : static_cast<std::ostream&>(traceFile));
+    GameSession session;
+    std::string error;
+    if (!session.Start(ConfigFrom(o), error)) {
+        Log::Error(error);
+        std::fprintf(stderr, "maneken: %s\n", error.c_str());
+        return 1;
+    }
+    const ScriptResult result = RunScript(session, script);
+    session.Shutdown();
+    if (!result.ok) {
+        Log::Error(o.script + ": " + result.error);
+        std::fprintf(stderr, "maneken: %s: %s\n", o.script.c_str(), result.error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int RunWindowed(const GameOptions& o) {
+    GameSession session;
+    std::string error;
+    if (!session.Start(ConfigFrom(o), error)) {
+        std::fprintf(stderr, "maneken: %s\n", error.c_str());
+        return 1;
+    }
+    WindowOptions wo;
+    wo.screenshotDir = session.DataDir();
+    // Open logs its one error line itself (no display, no renderer).
+    Window* window = Window::Open(session.world(), wo, &error);
+    if (!window) return 1;
+    World& world = session.world();
+    window->onEscape = [&world] {
+        if (world.ActiveSceneIndex() == 0) return;
+        if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OpenPanelMenu();
+    };
+    window->Run();
+    session.Shutdown();
+    return 0;
+}
+
+} // namespace
+
+int RunGame(int argc, char** argv) {
+    const ParsedOptions parsed = ParseGameOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "maneken: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(GameUsage().c_str(), stdout);
+        return 0;
+    }
+    return parsed.options.headless ? RunHeadless(parsed.options) : RunWindowed(parsed.options);
 }
 
 } // namespace mk

@@ -1,0 +1,61 @@
+#include "common/GameSession.h"
+
+#include "content/SoundEffects.h"
+#include "core/EventAggregator.h"
+#include "platform/AdsSystem.h"
+#include "platform/Analytics.h"
+#include "platform/Application.h"
+#include "platform/DataDir.h"
+#include "platform/GameObject.h"
+#include "platform/PreferenceStore.h"
+#include "platform/audio/AudioSystem.h"
+#include "race/NextOutTracker.h"
+#include "services/SettingsController.h"
+
+namespace mk {
+
+GameSession::~GameSession() { Shutdown(); }
+
+bool GameSession::Start(const SessionConfig& config, std::string& error) {
+    dataDir_ = ResolveDataDir(config.dataDir);
+    std::string dirError;
+    if (!EnsureDirectory(dataDir_, &dirError)) {
+        error = "cannot use the data folder " + dataDir_ + ": " + dirError;
+        return false;
+    }
+    std::vector<std::string> levelFiles;
+    if (!FindLevelFiles(config.levels, levelFiles, error)) return false;
+
+    world_ = std::make_unique<World>(config.seed);
+    auto prefs = std::make_unique<PreferenceStore>(dataDir_ + "/prefs.json");
+    prefs->Load();
+    world_->SetPreferences(std::move(prefs));
+    Analytics::SetOutputFile(dataDir_ + "/analytics.jsonl");
+    Application::SetLaunchLinks(!config.headless);
+    if (auto mode = ParseAdNetworkMode(config.adsMode)) world_->System<AdsSystem>().SetMode(*mode);
+
+    // Headless runs stay silent: no audio device is opened at all.
+    if (!config.headless) AudioSystem::Open(*world_, AudioOptions{.openDevice = true});
+
+    // The bus lives on a kept object so every scene reaches the same one; the services that
+    // listen to it across scenes sit beside it (after it, so their listeners land on it).
+    GameObject* kept = world_->CreateObject("EventAggregator");
+    kept->AddComponent<EventAggregator>();
+    kept->AddComponent<SettingsController>();
+    kept->AddComponent<SoundEffects>();
+    kept->AddComponent<NextOutTracker>();
+    world_->DontDestroyOnLoad(kept);
+
+    world_->SetSceneList(BuildSceneList(levelFiles));
+    if (!world_->LoadSceneNow(0)) {
+        error = "cannot build the menu scene";
+        return false;
+    }
+    return true;
+}
+
+void GameSession::Shutdown() {
+    if (world_) world_->Preferences().SaveIfChanged();
+}
+
+} // namespace mk

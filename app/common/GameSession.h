@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "content/GameScenes.h"
+#include "platform/World.h"
+
+namespace mk {
+
+struct SessionConfig {
+    std::string dataDir;  // as given on the command line (resolved by Start)
+    std::uint64_t seed = 1;
+    std::string adsMode = "fill";
+    LevelSource levels;
+    bool headless = false;
+};
+
+// One run of the game: the World with its preference store, analytics file, ad network,
+// the kept event bus and the scene list, started at the menu.
+class GameSession {
+public:
+    GameSession() = default;
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // False with a message when the data folder or the level set cannot be used.
+    bool Start(const SessionConfig& config, std::string& error);
+    World& world() { return *world_; }
+    const std::string& DataDir() const { return dataDir_; }
+    // Writes the store out; also done by the destructor.
+    void Shutdown();
+
+private:
+    std::unique_ptr<World> world_;
+    std::string dataDir_;
+};
+
+} // namespace mk

@@ -1,0 +1,102 @@
+#include "common/ScriptRunner.h"
+
+#include <cmath>
+
+#include "common/Dumps.h"
+#include "common/GameSession.h"
+#include "platform/AdsSystem.h"
+#include "platform/Input.h"
+#include "platform/Trace.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/UiPointer.h"
+#include "platform/ui/Widgets.h"
+
+namespace mk {
+namespace {
+
+// The first object of that name under a screen canvas, preferring one that is shown.
+GameObject* FindWidget(World& world, const std::string& name) {
+    GameObject* hidden = nullptr;
+    for (GameObject* root : world.RootObjects()) {
+        GameObject* shown = nullptr;
+        root->VisitTree([&](GameObject& o) {
+            if (o.name != name || !o.GetComponentInParent<Canvas>()) return true;
+            if (o.activeInHierarchy()) {
+                shown = &o;
+                return false;
+            }
+            if (!hidden) hidden = &o;
+            return true;
+        });
+        if (shown) return shown;
+    }
+    return hidden;
+}
+
+std::string Fail(const ScriptCommand& c, const std::string& what) {
+    return "line " + std::to_string(c.line) + ": " + what;
+}
+
+} // namespace
+
+ScriptResult RunScript(GameSession& session, const ParsedScript& script) {
+    World& world = session.world();
+    using K = ScriptCommand::Kind;
+    auto frames = [&](long long n) {
+        for (long long i = 0; i < n; ++i) world.Frame(kHeadlessFrameSeconds);
+    };
+    for (const ScriptCommand& c : script.commands) {
+        std::string error;
+        switch (c.kind) {
+        case K::Wait:
+            frames(std::llround(c.seconds / kHeadlessFrameSeconds));
+            break;
+        case K::Frames:
+            frames(c.count);
+            break;
+        case K::Tap:
+            Input::QueueButtonDown("Jump");
+            break;
+        case K::Click: {
+            GameObject* widget = FindWidget(world, c.name);
+            if (!widget) {
+                error = "click " + c.name + ": no such widget";
+                break;
+            }
+            const std::string why = UiPointer::Of(world).ClickWidget(*widget);
+            if (!why.empty()) error = "click " + c.name + ": " + why;
+            break;
+        }
+        case K::Type: {
+            GameObject* widget = FindWidget(world, c.name);
+            InputField* field = widget ? widget->GetComponent<InputField>() : nullptr;
+            if (!field) error = "type " + c.name + ": no such input field";
+            else if (!widget->activeInHierarchy()) error = "type " + c.name + ": not shown";
+            else if (!field->interactable) error = "type " + c.name + ": not interactable";
+            else field->SetText(c.text);
+            break;
+        }
+        case K::Ads:
+            if (auto mode = ParseAdNetworkMode(c.name)) world.System<AdsSystem>().SetMode(*mode);
+            break;
+        case K::Ad: {
+            AdsSystem& ads = world.System<AdsSystem>();
+            const bool done = c.name == "watch" ? ads.WatchVideo() : ads.CloseVideo();
+            if (!done) error = "ad " + c.name + ": no video is showing";
+            break;
+        }
+        case K::Dump:
+            Trace::Emit("dump", {{"what", c.name}, {"data", Dump(world, c.name)}});
+            break;
+        case K::Screenshot:
+            if (!SaveScreenshot(world, c.name, &error)) error = "screenshot " + c.name + ": " + error;
+            break;
+        case K::Quit:
+            return {};
+        }
+        if (!error.empty()) return {false, Fail(c, error)};
+    }
+    return {};
+}
+
+} // namespace mk
