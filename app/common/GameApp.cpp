@@ -12,6 +12,7 @@
 #include "menus/MenuManager.h"
 #include "platform/Log.h"
 #include "platform/Trace.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/window/Window.h"
 
 namespace mk {
@@ -104,6 +105,8 @@ int RunWindowed(const GameOptions& o) {
     // Open logs its one error line itself (no display, no renderer).
     Window* window = Window::Open(session.world(), wo, &error);
     if (!window) return 1;
+    // Sound only with a window: headless runs never touch the audio device.
+    AudioSystem::Open(session.world(), AudioOptions{.openDevice = true});
     World& world = session.world();
     window->onEscape = [&world] {
         if (world.ActiveSceneIndex() == 0) return;

@@ -8,7 +8,6 @@
 #include "platform/DataDir.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
-#include "platform/audio/AudioSystem.h"
 #include "race/NextOutTracker.h"
 #include "services/SettingsController.h"
 
@@ -33,9 +32,6 @@ bool GameSession::Start(const SessionConfig& config, std::string& error) {
     Analytics::SetOutputFile(dataDir_ + "/analytics.jsonl");
     Application::SetLaunchLinks(!config.headless);
     if (auto mode = ParseAdNetworkMode(config.adsMode)) world_->System<AdsSystem>().SetMode(*mode);
-
-    // Headless runs stay silent: no audio device is opened at all.
-    if (!config.headless) AudioSystem::Open(*world_, AudioOptions{.openDevice = true});
 
     // The bus lives on a kept object so every scene reaches the same one; the services that
     // listen to it across scenes sit beside it (after it, so their listeners land on it).
