@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "common/FocusPause.h"
 #include "common/GameSession.h"
 #include "common/Options.h"
 #include "common/ScriptRunner.h"
@@ -108,10 +109,12 @@ int RunWindowed(const GameOptions& o) {
     // Sound only with a window: headless runs never touch the audio device.
     AudioSystem::Open(session.world(), AudioOptions{.openDevice = true});
     World& world = session.world();
-    window->onEscape = [&world] {
+    auto openPause = [&world] {
         if (world.ActiveSceneIndex() == 0) return;
         if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OpenPanelMenu();
     };
+    window->onEscape = openPause;
+    world.AddSystem(std::make_unique<FocusPause>(*window, openPause));
     window->Run();
     session.Shutdown();
     return 0;
