@@ -228,8 +228,8 @@ TEST(LevelManager, CrossingsRankKnockOutAndLowerTheThreshold) {
         {0, {1, 1, 2}, {1, 2, 3}, {false, false, true}, 1, {"Hero", "Bot1", "Bot2"}, 0},
         // Bot1's last lap knocks the player out at once, then Bot1 itself finishes.
         {1, {1, 0, 2}, {2, 1, 3}, {true, true, true}, 0, {"Bot1", "Hero", "Bot2"}, 2},
-        // Nobody is left in the race: the screen stays as it is.
-        {2, {1, 0, 1}, {2, 1, 3}, {true, true, true}, 0, {"Bot1", "Hero", "Bot2"}, 2},
+        // A knocked-out runner's crossing counts nothing; nobody is left, the screen stays.
+        {2, {1, 0, 2}, {2, 1, 3}, {true, true, true}, 0, {"Bot1", "Hero", "Bot2"}, 2},
     };
     RaceGame g;
     g.Open();

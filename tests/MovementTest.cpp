@@ -625,3 +625,21 @@ TEST_F(MovementTest, ADisplayCopyStaysWhereItWasPlacedInMidAir) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MovementTest, ARunnerWhoseRaceIsOverCountsNoMoreLaps) {
+    RunnerRig bot = AddRunner({0, kStandingHeight, 0}, true);
+    StartRace();
+    Step(5);
+    bot.movement->laps = 1;
+    bot.movement->LooseLevel();  // knocked out
+    std::vector<std::string> seen;
+    events->onEvent = [&](const std::string& name) { seen.push_back(name); };
+    bot.movement->SkipFinish();  // it crosses the line in the same step
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(bot.movement->laps, 1);
+    EXPECT_FALSE(bot.movement->win);
+}
+
+} // namespace

@@ -183,6 +183,9 @@ void Movement::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void Movement::SkipFinish() {
+    // A runner whose race is over counts no more laps: a bot knocked out in the same physics
+    // step in which it crosses would otherwise "finish" and lose the race the player just won.
+    if (win || loose) return;
     laps = SaturatingAdd(laps, -1);
     // The standings see the new count while `win` is still clear.
     EventAggregator::TriggerEvent("Finish");
