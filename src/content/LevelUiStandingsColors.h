@@ -1,0 +1,22 @@
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/ui/Text.h"
+
+namespace mk {
+
+class LevelManager;
+
+// The race manager writes the standings readouts as plain names; this paints each in the
+// colour of the runner it names, and fades the names of runners that are out.
+class StandingsColors : public Component {
+public:
+    Ref<LevelManager> levelManager;
+    std::vector<Ref<Text>> readouts;
+
+    void LateUpdate() override;
+};
+
+} // namespace mk

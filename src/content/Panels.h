@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+namespace mk {
+
+class LevelLoader;
+class MenuManager;
+class World;
+
+// The panels of the shared interface, each built under `parent` with the menu controller's
+// fields pointing at its widgets and its buttons bound to the controller's operations.
+namespace panels {
+
+// A dialog: a veil over the screen and a card with a ribbon title. `root` carries `name`.
+struct Dialog {
+    GameObject* root = nullptr;
+    GameObject* card = nullptr;
+};
+Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vector2 size, const std::string& title,
+                  Color ribbon);
+
+void BuildMainMenu(World& world, GameObject* uiMenu, MenuManager& menu);
+GameObject* BuildCoinPanel(World& world, GameObject* parent, MenuManager& menu);
+void BuildLevelControls(World& world, GameObject* uiLevel, MenuManager& menu);
+void BuildLeadersPanel(World& world, GameObject* parent, MenuManager& menu);
+void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const std::string& levelTitle);
+void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu);
+void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu);
+void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu);
+void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu);
+void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader);
+
+} // namespace panels
+} // namespace mk
