@@ -1,0 +1,85 @@
+#include "common/SimOptions.h"
+
+#include <limits>
+
+#include "common/Options.h"
+
+namespace mk {
+
+namespace {
+// Races of one run; far above any sensible use, low enough that seeds never wrap.
+constexpr int kMaxRaces = 1000000;
+
+bool AllDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+} // namespace
+
+std::string SimUsage() {
+    return "usage: maneken-sim [options]\n"
+           "Runs headless races in which every runner, the player's too, jumps only where bots do,\n"
+           "and reports who won, lap times and any runner that got stuck.\n"
+           "  --levels DIR     use the level files in DIR instead of the shipped ones\n"
+           "  --level N|FILE   only level N of the set (1 is the first), or only this file\n"
+           "  --races K        races per level (default 1)\n"
+           "  --seed S         seed of the first race; race i uses S + i (default 1)\n"
+           "  --json           write one JSON document instead of text\n"
+           "  --help           show this text\n"
+           "Exit status: 0 when every race ended, 1 when a race ran past 10 minutes of game time,\n"
+           "a runner got stuck or a level file was refused, 2 on a wrong command line.\n";
+}
+
+ParsedSimOptions ParseSimOptions(int argc, char** argv) {
+    ParsedSimOptions parsed;
+    SimOptions& o = parsed.options;
+    auto fail = [&](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    bool levelGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string v;
+        auto value = [&]() {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--json") {
+            o.json = true;
+        } else if (arg == "--levels") {
+            if (!value() || v.empty()) return fail("--levels needs a folder");
+            o.levelsDir = v;
+        } else if (arg == "--level") {
+            if (!value() || v.empty()) return fail("--level needs a level number or a level file");
+            if (levelGiven) return fail("--level can be given once");
+            levelGiven = true;
+            if (AllDigits(v)) {
+                if (!ParseInt(v, o.levelNumber)) return fail("--level " + v + ": no such level number");
+                if (o.levelNumber < 1) return fail("--level " + v + ": level numbers start at 1");
+            } else {
+                o.levelFile = v;
+            }
+        } else if (arg == "--races") {
+            if (!value() || !ParseInt(v, o.races) || o.races < 1 || o.races > kMaxRaces)
+                return fail("--races needs a whole number from 1 to " + std::to_string(kMaxRaces));
+        } else if (arg == "--seed") {
+            if (!value() || !ParseUint64(v, o.seed))
+                return fail("--seed needs a whole number from 0 to 18446744073709551615");
+        } else {
+            return fail("unknown option: " + arg + " (see --help)");
+        }
+    }
+    if (!o.levelFile.empty() && !o.levelsDir.empty()) return fail("--level FILE and --levels cannot be used together");
+    // Seeds S..S+K-1 must not wrap round to the first ones.
+    if (o.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.races))
+        return fail("--seed plus --races goes past the largest seed");
+    return parsed;
+}
+
+} // namespace mk

@@ -1,0 +1,264 @@
+#include "common/SimRace.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/LevelWorld.h"
+#include "content/Skins.h"
+#include "core/EventAggregator.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "race/LevelFile.h"
+#include "race/LevelManager.h"
+#include "race/PlayersLevel.h"
+#include "runner/Movement.h"
+
+namespace mk {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+// There is no menu to name the player in; the report needs to tell the runner apart.
+constexpr const char* kPlayerName = "Player";
+
+// Presses the player's jump button whenever the bot decision taken for the player's runner
+// comes due. The runner decides at bot jump points like every racing runner, but only bots act
+// on that decision themselves; the player's runner acts on taps, so this taps for it. It runs
+// late in the frame, right after the decision's delay ends, so the tap is read in the next
+// frame step exactly as a bot reads its own decision.
+class SimPilot : public Component {
+public:
+    void LateUpdate() override {
+        LevelManager* manager = levelManager.get();
+        if (!manager) {
+            levelManager = FindObjectOfType<LevelManager>();
+            manager = levelManager.get();
+            if (!manager) return;
+        }
+        Movement* player = manager->curMov.get();
+        if (player && player->jumpingBot) {
+            player->jumpingBot = false;
+            manager->JumpLevel();
+        }
+    }
+
+private:
+    Ref<LevelManager> levelManager;
+};
+
+// Hears the announcements that end a race for the player and keeps the first: more runners
+// may cross the line in the frame that decides the race, and the menus act on the first too.
+class SimReferee : public Component {
+public:
+    std::optional<RaceOutcome> outcome;
+    std::string winner;
+    // The player's runner was knocked out, whatever it did later in the same frame.
+    bool playerKnockedOut = false;
+    Ref<LevelManager> levelManager;
+
+    void OnEnable() override {
+        EventAggregator::StartListening("WinLevel", Listener::Of(this, &SimReferee::WinLevel));
+        EventAggregator::StartListening("LooseLevel", Listener::Of(this, &SimReferee::LooseLevel));
+    }
+    void OnDisable() override {
+        EventAggregator::StopListening("WinLevel", Listener::Of(this, &SimReferee::WinLevel));
+        EventAggregator::StopListening("LooseLevel", Listener::Of(this, &SimReferee::LooseLevel));
+    }
+    void WinLevel() {
+        if (outcome) return;
+        outcome = RaceOutcome::PlayerWon;
+        if (LevelManager* m = levelManager.get())
+            if (Movement* player = m->curMov.get()) winner = player->namePlayer;
+    }
+    // A bot that completes its laps is marked the winner before it announces the loss; without
+    // one the player's runner was knocked out.
+    void LooseLevel() {
+        LevelManager* manager = levelManager.get();
+        if (manager)
+            if (Movement* player = manager->curMov.get()) playerKnockedOut = playerKnockedOut || (player->loose && !player->win);
+        if (outcome) return;
+        outcome = RaceOutcome::PlayerKnockedOut;
+        if (LevelManager* m = manager) {
+            for (const Ref<Movement>& runner : m->movementsBot) {
+                if (runner && runner->isBot && runner->win) {
+                    outcome = RaceOutcome::BotWon;
+                    winner = runner->namePlayer;
+                }
+            }
+        }
+    }
+};
+
+// Per runner: lap crossings and progress, read after every frame.
+struct Watch {
+    Ref<Movement> runner;
+    RunnerResult result;
+    int lastLaps = 0;
+    double lastCrossing = 0;
+    Vector2 anchor;        // where it last made progress
+    double anchorTime = 0;
+};
+
+Vector2 PositionOf(const Movement& runner) { return runner.transform().GetPosition().xy(); }
+
+// The world of one race as the game has it when the start prompt shows: the kept bus, the
+// roster, the level, and the runners standing at the start. Null when the level placed no race
+// manager.
+LevelManager* BuildRace(World& world, const LevelData& level, const SimLimits& limits, SimReferee*& referee) {
+    GameObject* bus = world.CreateObject("EventAggregator");
+    world.DontDestroyOnLoad(bus);
+    bus->AddComponent<EventAggregator>();
+
+    PlayersLevel* roster = world.Spawn([](World& w) {
+                                     GameObject* o = w.CreateObject("PlayersLevel");
+                                     o->AddComponent<PlayersLevel>()->manekens = Skins::Templates();
+                                     return o;
+                                 })->GetComponent<PlayersLevel>();
+    // The roster draws the opponents on its first frame, long before a level starts.
+    world.Frame(kFrame);
+    roster->player.name = kPlayerName;
+
+    BuildLevelWorld(world, level);
+    referee = world.Spawn([](World& w) {
+                       GameObject* o = w.CreateObject("SimReferee");
+                       o->AddComponent<SimPilot>();
+                       o->AddComponent<SimReferee>();
+                       return o;
+                   })->GetComponent<SimReferee>();
+
+    // The level's first frame places the runners; they land before the start tap.
+    const int settleFrames = std::max(1, static_cast<int>(std::lround(limits.settleSeconds / kFrame)));
+    for (int i = 0; i < settleFrames; ++i) world.Frame(kFrame);
+
+    LevelManager* manager = world.FindObjectOfType<LevelManager>();
+    referee->levelManager = manager;
+    return manager;
+}
+
+// The player's runner first, then the bots in the race manager's order.
+std::vector<Watch> WatchRunners(const LevelManager& manager) {
+    std::vector<Watch> watches;
+    Movement* player = manager.curMov.get();
+    if (player) watches.push_back(Watch{player, {}, 0, 0, {}, 0});
+    for (const Ref<Movement>& m : manager.movementsBot)
+        if (m && m.get() != player) watches.push_back(Watch{m, {}, 0, 0, {}, 0});
+    for (Watch& w : watches) {
+        w.result.name = w.runner->namePlayer;
+        w.result.player = !w.runner->isBot;
+        w.lastLaps = w.runner->laps;
+        w.anchor = PositionOf(*w.runner);
+    }
+    return watches;
+}
+
+// Takes in what a runner did in the last frame. True when it is stuck: still racing and
+// within `stuckDistance` of one place for `stuckSeconds`.
+bool Observe(Watch& w, const SimReferee& referee, double now, const SimLimits& limits) {
+    const Movement* m = w.runner.get();
+    if (!m) return false;
+    if (m->laps < w.lastLaps) {
+        w.result.lapTimes.push_back(now - w.lastCrossing);
+        w.lastCrossing = now;
+        w.lastLaps = m->laps;
+    }
+    // Knocked out: stopped with laps to go. A runner may still cross the line in the step that
+    // knocked it out; that crossing does not make it a finisher.
+    const bool knockedOut = w.result.player ? referee.playerKnockedOut : m->loose && !m->win;
+    if (knockedOut && !w.result.knockedOutAt) w.result.knockedOutAt = now;
+    w.result.finished = m->win && !w.result.knockedOutAt;
+    if (m->win || m->loose) return false;
+
+    const Vector2 at = PositionOf(*m);
+    if ((at - w.anchor).SqrMagnitude() >= limits.stuckDistance * limits.stuckDistance) {
+        w.anchor = at;
+        w.anchorTime = now;
+        return false;
+    }
+    if (now - w.anchorTime < limits.stuckSeconds) return false;
+    w.result.stuckAt = now;
+    return true;
+}
+
+// The outcome the referee heard. A bot's last crossing knocks out the runner still behind
+// before the bot counts as the winner; that is reported as the bot's win, and the knock-out
+// stays on the runner's line.
+RaceOutcome Decide(const SimReferee& referee, const std::vector<Watch>& watches, std::string& winner) {
+    winner = referee.winner;
+    if (*referee.outcome != RaceOutcome::PlayerKnockedOut) return *referee.outcome;
+    for (const Watch& w : watches) {
+        const Movement* m = w.runner.get();
+        if (m && m->isBot && m->win) {
+            winner = m->namePlayer;
+            return RaceOutcome::BotWon;
+        }
+    }
+    return RaceOutcome::PlayerKnockedOut;
+}
+
+} // namespace
+
+const char* OutcomeName(RaceOutcome outcome) {
+    switch (outcome) {
+        case RaceOutcome::PlayerWon: return "player won";
+        case RaceOutcome::BotWon: return "bot won";
+        case RaceOutcome::PlayerKnockedOut: return "player knocked out";
+        case RaceOutcome::Stuck: return "stuck";
+        case RaceOutcome::Timeout: return "timeout";
+    }
+    return "?";
+}
+
+RaceResult SimulateRace(const LevelData& level, std::uint64_t seed, const SimLimits& limits) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    RaceResult race;
+    race.seed = seed;
+
+    LogCapture log;
+    {
+        World world(seed);
+        SimReferee* referee = nullptr;
+        LevelManager* manager = BuildRace(world, level, limits, referee);
+        std::vector<Watch> watches = manager ? WatchRunners(*manager) : std::vector<Watch>{};
+
+        if (manager) manager->StartGame();
+        const double startTime = world.Clock().time;
+        double now = 0;
+        race.outcome = RaceOutcome::Timeout;
+        // A level that places no runner cannot be raced; it times out at once.
+        while (!watches.empty()) {
+            world.Frame(kFrame);
+            now = world.Clock().time - startTime;
+            bool stuck = false;
+            for (Watch& w : watches) stuck = Observe(w, *referee, now, limits) || stuck;
+            if (stuck) {
+                race.outcome = RaceOutcome::Stuck;
+                break;
+            }
+            if (referee->outcome) {
+                race.outcome = Decide(*referee, watches, race.winner);
+                break;
+            }
+            if (now >= limits.maxRaceSeconds) break;
+        }
+        race.gameSeconds = now;
+        for (Watch& w : watches) {
+            if (const Movement* m = w.runner.get()) {
+                w.result.lapsLeft = m->laps;
+                w.result.position = PositionOf(*m);
+            }
+            race.runners.push_back(std::move(w.result));
+        }
+    }
+    for (const LogCapture::Line& line : log.Lines())
+        if (line.level == LogLevel::Error) race.errors.push_back(line.text);
+    race.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return race;
+}
+
+} // namespace mk
