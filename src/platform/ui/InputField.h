@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ui/Text.h"
 
 namespace mk {
 
@@ -16,6 +18,13 @@ public:
     std::vector<std::function<void()>> onValueChanged;
     bool focused = false;
     bool interactable = true;
+
+    // How the text shows inside the field's rect (its background is an Image on the object).
+    Color textColor{0.15f, 0.15f, 0.2f, 1};
+    float fontSize = 44;  // reference pixels
+    TextAlign alignment = TextAlign::Left;
+    std::string placeholder;  // shown while empty and not focused
+    Color placeholderColor{0.45f, 0.45f, 0.5f, 1};
 
     const std::string& GetText() const { return text_; }
     // Shows `value` (cut to the limit) without telling the handlers, as scene set-up does.

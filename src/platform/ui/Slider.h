@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace mk {
 
@@ -12,6 +13,9 @@ public:
     float minValue = 0;
     float maxValue = 1;
     float value = 0;
+    // Drawn as a rounded bar filled from the left.
+    Color fillColor{0.35f, 0.82f, 0.30f, 1};
+    Color backgroundColor{0, 0, 0, 0.35f};
 
     float NormalizedValue() const {
         if (!(maxValue > minValue) || !std::isfinite(value)) return 0;

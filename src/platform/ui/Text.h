@@ -8,7 +8,8 @@ namespace mk {
 
 enum class TextAlign { Left, Center, Right };
 
-// A UTF-8 label; "\r\n" or "\n" breaks a line.
+// A UTF-8 label; "\r\n" or "\n" breaks a line, and lines wider than the rect wrap at spaces
+// unless `wrap` is off. Lines are centred vertically in the rect.
 class Text : public Component {
 public:
     std::string text;
@@ -17,6 +18,7 @@ public:
     TextAlign alignment = TextAlign::Center;
     bool bold = false;
     bool shadow = true;
+    bool wrap = true;
     bool IsBehaviour() const override { return false; }
 };
 

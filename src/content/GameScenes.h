@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Scene.h"
+
+namespace mk {
+
+class World;
+struct LevelData;
+
+// Where the level set comes from: the shipped folder, another folder (--levels) or one file
+// (--level).
+struct LevelSource {
+    std::string levelsDir;
+    std::string levelFile;
+};
+
+// The shipped level folder.
+std::string DefaultLevelsDir();
+// The level files in build order (sorted by file name); false with a message when there are none.
+bool FindLevelFiles(const LevelSource& source, std::vector<std::string>& files, std::string& error);
+
+// Scene 0 the menu, then one scene per level file; a level is read and checked in `prepare`,
+// which runs on the loading worker thread.
+std::vector<SceneDefinition> BuildSceneList(const std::vector<std::string>& levelFiles);
+
+// The scene builders.
+void BuildMenuScene(World& world);
+void BuildLevelScene(World& world, const LevelData& level);
+
+} // namespace mk

@@ -1,0 +1,89 @@
+#include "platform/render/Screenshot.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/World.h"
+#include "platform/render/SceneRenderer.h"
+
+namespace mk {
+
+struct OffscreenRenderer::Impl {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SceneRenderer> scene;
+    std::string error;
+
+    ~Impl() {
+        scene.reset();  // its textures belong to the renderer
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+OffscreenRenderer::OffscreenRenderer(int width, int height) : impl_(std::make_unique<Impl>()) {
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+    if (!impl_->renderer) {
+        impl_->error = std::string("cannot create the software renderer: ") + SDL_GetError();
+        return;
+    }
+    auto scene = std::make_unique<SceneRenderer>(impl_->renderer, true, impl_->surface);
+    if (!scene->Init(&impl_->error)) return;
+    impl_->scene = std::move(scene);
+}
+
+OffscreenRenderer::~OffscreenRenderer() = default;
+
+bool OffscreenRenderer::Ok() const { return impl_->scene != nullptr; }
+const std::string& OffscreenRenderer::Error() const { return impl_->error; }
+int OffscreenRenderer::Width() const { return impl_->surface ? impl_->surface->w : 0; }
+int OffscreenRenderer::Height() const { return impl_->surface ? impl_->surface->h : 0; }
+
+bool OffscreenRenderer::Render(World& world) {
+    if (!Ok()) return false;
+    impl_->scene->Draw(world);
+    SDL_RenderFlush(impl_->renderer);
+    return true;
+}
+
+Picture OffscreenRenderer::Read() const {
+    Picture picture;
+    SDL_Surface* s = impl_->surface;
+    if (!s || !Ok()) return picture;
+    picture.width = s->w;
+    picture.height = s->h;
+    picture.pixels.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w),
+                    static_cast<const unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                    static_cast<std::size_t>(s->w) * 4);
+    SDL_UnlockSurface(s);
+    return picture;
+}
+
+bool SaveScreenshot(World& world, const std::string& path, std::string* error, int width, int height) {
+    OffscreenRenderer offscreen(width, height);
+    if (!offscreen.Ok()) {
+        if (error) *error = offscreen.Error();
+        return false;
+    }
+    offscreen.Render(world);
+    return offscreen.Read().SavePng(path, error);
+}
+
+bool SaveScreenshot(const std::string& path, std::string* error) {
+    World* world = World::Current();
+    if (!world) {
+        if (error) *error = "no world to take a screenshot of";
+        return false;
+    }
+    return SaveScreenshot(*world, path, error);
+}
+
+} // namespace mk

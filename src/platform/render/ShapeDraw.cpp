@@ -1,0 +1,65 @@
+#include "platform/render/ShapeDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/render/Painter.h"
+#include "platform/render/ShapeRenderer.h"
+
+namespace mk {
+namespace {
+
+void RotateAbout(std::vector<Vector2>& points, Vector2 c, float degrees) {
+    if (degrees == 0 || !std::isfinite(degrees)) return;
+    const double rad = static_cast<double>(degrees) * std::numbers::pi / 180.0;
+    const float cs = static_cast<float>(std::cos(rad)), sn = static_cast<float>(std::sin(rad));
+    for (Vector2& p : points) {
+        const Vector2 d = p - c;
+        p = {c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs};
+    }
+}
+
+// Top colour at the shape's highest point, bottom colour at its lowest.
+Fill FillFor(const Shape& s, const std::vector<Vector2>& path, Color tint) {
+    if (!s.gradient || path.empty()) return Fill::Solid(Multiply(s.color, tint));
+    float lo = path[0].y, hi = path[0].y;
+    for (const Vector2& p : path) {
+        lo = std::min(lo, p.y);
+        hi = std::max(hi, p.y);
+    }
+    return Fill::Vertical(Multiply(s.bottomColor, tint), lo, Multiply(s.color, tint), hi);
+}
+
+} // namespace
+
+void DrawShape(Painter& painter, const Shape& s, Color tint, std::vector<Vector2>& path) {
+    if (!s.visible) return;
+    const Vector2 half = s.size * 0.5f;
+    switch (s.kind) {
+        case ShapeKind::Rect: path = painter.RectPath(s.center - half, s.center + half); break;
+        case ShapeKind::RoundedRect: path = painter.RoundedRectPath(s.center - half, s.center + half, s.radius); break;
+        case ShapeKind::Ellipse: path = painter.EllipsePath(s.center, {std::abs(half.x), std::abs(half.y)}); break;
+        case ShapeKind::Capsule: path = painter.CapsulePath(s.a, s.b, std::abs(s.radius)); break;
+        case ShapeKind::Polygon: path = s.points; break;
+        case ShapeKind::Polyline: {
+            const int n = static_cast<int>(s.points.size());
+            if (s.outlineWidth > 0)
+                painter.Stroke(s.points.data(), n, s.width + 2 * s.outlineWidth, Multiply(s.outlineColor, tint), s.closed);
+            painter.Stroke(s.points.data(), n, s.width, Multiply(s.color, tint), s.closed);
+            return;
+        }
+    }
+    if (s.kind != ShapeKind::Polygon && s.kind != ShapeKind::Capsule) RotateAbout(path, s.center, s.rotation);
+    const int n = static_cast<int>(path.size());
+    if (s.outlineWidth > 0)
+        painter.FillConvexOutlined(path.data(), n, FillFor(s, path, tint), Multiply(s.outlineColor, tint), s.outlineWidth);
+    else
+        painter.FillConvex(path.data(), n, FillFor(s, path, tint));
+}
+
+void DrawShapes(Painter& painter, const ShapeRenderer& renderer, std::vector<Vector2>& scratch) {
+    for (const Shape& s : renderer.shapes) DrawShape(painter, s, renderer.tint, scratch);
+}
+
+} // namespace mk

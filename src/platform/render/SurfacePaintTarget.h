@@ -1,0 +1,29 @@
+#pragma once
+// Private to the engine layer: includes SDL.
+#include <SDL.h>
+
+#include "platform/render/Painter.h"
+
+namespace mk {
+
+// A Painter's output written straight into the ARGB8888 surface of a software renderer.
+// SDL 2.26's software renderer blends each triangle through a temporary surface of its own and
+// fences every small fill, which made a race frame several times slower than this. What the
+// renderer itself still draws (text) is flushed first, so the order of drawing holds.
+class SurfacePaintTarget : public PaintTarget {
+public:
+    SurfacePaintTarget(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {}
+    void DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount) override;
+    void FillOpaqueRects(const PixelRect* rects, int count, Rgba8 color) override;
+    void SetClip(const PixelRect& clip) override;
+
+private:
+    void Triangle(const PaintVertex& a, const PaintVertex& b, const PaintVertex& c);
+    PixelRect Bounds() const;
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_;
+    PixelRect clip_{0, 0, 1 << 20, 1 << 20};
+};
+
+} // namespace mk

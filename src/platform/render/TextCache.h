@@ -1,0 +1,76 @@
+#pragma once
+// Private to the engine layer: includes SDL.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace mk {
+
+// DejaVu text for one SDL renderer: fonts per pixel size and rendered lines as white textures
+// (tinted when drawn), both kept in least-recently-used caches so a frame's labels cost a
+// lookup each.
+class TextCache {
+public:
+    explicit TextCache(SDL_Renderer* renderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Finds and loads the fonts; false with the reason (naming the missing package).
+    bool Init(std::string* error);
+
+    struct Line {
+        SDL_Texture* texture = nullptr;  // null for empty or unrenderable text
+        int width = 0, height = 0;
+    };
+    Line Get(std::string_view text, int pixelSize, bool bold);
+    int LineSkip(int pixelSize, bool bold);
+    // `line` broken at spaces into lines no wider than maxWidth (a longer word stays whole).
+    const std::vector<std::string>& Wrap(std::string_view line, int pixelSize, bool bold, int maxWidth);
+    // Drops every texture (the renderer lost them).
+    void Clear();
+
+    static constexpr int kMaxLines = 384;
+    static constexpr int kMaxWraps = 128;
+    static constexpr int kMaxFonts = 24;
+    static constexpr int kMinPixelSize = 2;
+    static constexpr int kMaxPixelSize = 360;
+    static constexpr int kMaxLineWidth = 4096;  // output pixels
+
+private:
+    struct Font {
+        int pixelSize;
+        bool bold;
+        TTF_Font* font;
+    };
+    struct Entry {
+        std::string key;
+        Line line;
+    };
+    struct WrapEntry {
+        std::string key;
+        std::vector<std::string> lines;
+    };
+    TTF_Font* FontFor(int pixelSize, bool bold);
+    int Width(TTF_Font* font, std::string_view text);
+    void MakeKey(std::string_view text, int pixelSize, bool bold, int extra);
+
+    SDL_Renderer* renderer_;
+    bool ttfStarted_ = false;
+    std::vector<char> fontData_[2];
+    std::list<Font> fonts_;
+    std::list<Entry> lines_;
+    std::unordered_map<std::string, std::list<Entry>::iterator> lineIndex_;
+    std::list<WrapEntry> wraps_;
+    std::unordered_map<std::string, std::list<WrapEntry>::iterator> wrapIndex_;
+    std::string key_;
+    std::string cText_;
+    std::vector<std::string> single_;
+};
+
+} // namespace mk

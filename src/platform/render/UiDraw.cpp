@@ -1,0 +1,230 @@
+// The widgets of a canvas, drawn by SceneRenderer.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/ShapeRenderer.h"
+#include "platform/render/Sprites.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ModelView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiPointer.h"
+
+namespace mk {
+namespace {
+
+bool Finite(float a, float b, float c, float d) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+Color ButtonLook(Color c, const Button& b) {
+    if (!b.interactable) {
+        const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        const float t = 0.75f;
+        return {c.r + (grey - c.r) * t, c.g + (grey - c.g) * t, c.b + (grey - c.b) * t, c.a * 0.6f};
+    }
+    if (b.pressed) return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
+    return c;
+}
+
+// Whole pixels covering the box; far-off values are clamped before they become ints.
+PixelRect Covering(float x, float y, float w, float h) {
+    const auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    const int left = whole(std::floor(x)), top = whole(std::floor(y));
+    return {left, top, whole(std::ceil(x + w)) - left, whole(std::ceil(y + h)) - top};
+}
+
+bool IsUnder(const Transform& t, const Transform& root) {
+    for (const Transform* p = &t; p; p = p->GetParent())
+        if (p == &root) return true;
+    return false;
+}
+
+} // namespace
+
+SceneRenderer::OutRect SceneRenderer::ToOut(const Rect& r, const UiSpace& s) const {
+    return {s.ax + r.x * s.k, s.ay - (r.y + r.height) * s.k, r.width * s.k, r.height * s.k};
+}
+
+void SceneRenderer::DrawNode(World& world, GameObject& object, const UiSpace& space) {
+    if (!object.activeSelf() || object.IsDestroyed()) return;
+    for (const auto& owned : object.Components()) {
+        Component* c = owned.get();
+        if (!c->IsEnabled()) continue;
+        if (auto* image = dynamic_cast<Image*>(c)) {
+            DrawImage(object, *image, space);
+        } else if (auto* text = dynamic_cast<Text*>(c)) {
+            if (auto* rt = object.GetComponent<RectTransform>())
+                DrawText(text->text, ToOut(rt->WorldRect(), space),
+                         {text->fontSize, text->color, text->alignment, text->bold, text->shadow, text->wrap}, space.k);
+        } else if (auto* slider = dynamic_cast<Slider*>(c)) {
+            DrawSlider(*slider, space);
+        } else if (auto* field = dynamic_cast<InputField*>(c)) {
+            DrawInputField(world, *field, space);
+        } else if (auto* view = dynamic_cast<ModelView*>(c)) {
+            DrawModelView(world, *view, space);
+        }
+    }
+    for (Transform* child : object.transform().Children()) DrawNode(world, child->gameObject(), space);
+}
+
+void SceneRenderer::DrawImage(GameObject& object, const Image& image, const UiSpace& space) {
+    auto* rt = object.GetComponent<RectTransform>();
+    if (!rt) return;
+    const OutRect r = ToOut(rt->WorldRect(), space);
+    if (!Finite(r.x, r.y, r.w, r.h) || r.w <= 0 || r.h <= 0) return;
+    Color color = image.color;
+    if (auto* button = object.GetComponent<Button>(); button && button->IsEnabled()) color = ButtonLook(color, *button);
+    const SpriteDraw draw{r.x, r.y, r.w, r.h, color, std::max(0.f, image.cornerRadius) * space.k, space.k};
+    painter_.SetTransform({});
+    if (Sprites::Draw(image.sprite, painter_, draw)) return;
+    if (unknownSprites_.insert(image.sprite).second)
+        Log::Error("unknown sprite \"" + image.sprite + "\" on " + object.name + ": drawn as a rounded box");
+    Sprites::Draw("rounded", painter_, draw);
+}
+
+void SceneRenderer::DrawSlider(const Slider& slider, const UiSpace& space) {
+    auto* rt = slider.gameObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    const OutRect r = ToOut(rt->WorldRect(), space);
+    if (!Finite(r.x, r.y, r.w, r.h) || r.w <= 0 || r.h <= 0) return;
+    painter_.SetTransform({});
+    const float radius = r.h * 0.5f;
+    painter_.FillRoundedRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, radius, Fill::Solid(slider.backgroundColor));
+    const float filled = r.w * slider.NormalizedValue();
+    if (filled > 0)
+        painter_.FillRoundedRect({r.x, r.y}, {r.x + filled, r.y + r.h}, std::min(radius, filled * 0.5f),
+                                 Fill::Solid(slider.fillColor));
+}
+
+void SceneRenderer::DrawInputField(World& world, const InputField& field, const UiSpace& space) {
+    auto* rt = field.gameObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    const OutRect r = ToOut(rt->WorldRect(), space);
+    if (!Finite(r.x, r.y, r.w, r.h) || r.w <= 0 || r.h <= 0) return;
+    const UiPointer* pointer = world.FindSystem<UiPointer>();
+    const bool focused = field.focused && pointer && pointer->Focused() == &field;
+    const std::string& typed = field.GetText();
+    const bool placeholder = typed.empty() && !focused && !field.placeholder.empty();
+    const std::string& shown = placeholder ? field.placeholder : typed;
+    const std::string_view composing = focused ? std::string_view(pointer->Composition()) : std::string_view();
+    const int px = static_cast<int>(std::lround(std::clamp(field.fontSize * space.k, 0.f, 1000.f)));
+    if (px < TextCache::kMinPixelSize) return;
+
+    const float pad = 18 * space.k;
+    const OutRect inner{r.x + pad, r.y, std::max(0.f, r.w - 2 * pad), r.h};
+    const PixelRect outerClip = painter_.Clip();
+    const PixelRect innerClip = Covering(inner.x, inner.y, inner.w, inner.h).Intersect(outerClip);
+    if (innerClip.Empty()) return;
+    painter_.SetClip(innerClip);
+
+    const TextCache::Line main = text_.Get(shown, px, false);
+    const TextCache::Line extra = text_.Get(composing, px, false);
+    const float width = static_cast<float>(main.width + extra.width);
+    const float lineHeight = static_cast<float>(text_.LineSkip(px, false));
+    float x = inner.x;
+    if (field.alignment == TextAlign::Center) x = inner.x + (inner.w - width) * 0.5f;
+    if (field.alignment == TextAlign::Right) x = inner.x + inner.w - width;
+    if (width > inner.w) x = focused ? inner.x + inner.w - width : inner.x;  // keep the caret in view
+    const float y = r.y + (r.h - lineHeight) * 0.5f;
+    DrawLine(main, x, y, placeholder ? field.placeholderColor : field.textColor);
+    if (extra.texture) {
+        const float ex = x + static_cast<float>(main.width);
+        DrawLine(extra, ex, y, field.textColor);
+        painter_.FillRect({ex, y + lineHeight * 0.92f}, {ex + static_cast<float>(extra.width), y + lineHeight * 0.92f + std::max(1.f, 2 * space.k)},
+                          Fill::Solid(field.textColor));
+    }
+    if (focused && std::fmod(clock_, 1.0) < 0.6) {
+        const float cx = x + width + std::max(1.f, space.k);
+        painter_.FillRect({cx, y + lineHeight * 0.12f}, {cx + std::max(2.f, 3 * space.k), y + lineHeight * 0.88f},
+                          Fill::Solid(field.textColor));
+    }
+    painter_.SetClip(outerClip);
+}
+
+void SceneRenderer::DrawModelView(World& world, const ModelView& view, const UiSpace& space) {
+    auto* rt = view.gameObject().GetComponent<RectTransform>();
+    RenderRegistry* registry = RenderRegistry::Find(world);
+    if (!rt || !registry) return;
+    GameObject* root = view.root.handle() ? view.root.get() : &view.gameObject();
+    if (!root) return;
+    const OutRect r = ToOut(rt->WorldRect(), space);
+    if (!Finite(r.x, r.y, r.w, r.h) || r.w <= 0 || r.h <= 0) return;
+    const PixelRect outerClip = painter_.Clip();
+    const PixelRect clip = Covering(r.x, r.y, r.w, r.h).Intersect(outerClip);
+    if (clip.Empty()) return;
+
+    modelSorted_.clear();
+    for (ShapeRenderer* renderer : registry->renderers)
+        if (renderer->IsActiveAndEnabled() && renderer->EffectiveLayer() == view.layer &&
+            IsUnder(renderer->transform(), root->transform()))
+            modelSorted_.push_back(renderer);
+    if (modelSorted_.empty()) return;
+
+    const float height = view.viewHeight > 0 ? view.viewHeight : 2.4f;
+    const float ppu = r.h / height;
+    const Vector3 center = root->transform().TransformPoint(Vector3(view.viewCenter));
+    const Affine2D toRect{ppu, 0, 0, -ppu, r.x + r.w * 0.5f - center.x * ppu, r.y + r.h * 0.5f + center.y * ppu};
+    painter_.SetClip(clip);
+    DrawRenderers(modelSorted_, toRect, {}, 0);
+    painter_.SetClip(outerClip);
+}
+
+void SceneRenderer::DrawLine(const TextCache::Line& line, float x, float y, Color color) {
+    if (!line.texture || !std::isfinite(x) || !std::isfinite(y)) return;
+    const Rgba8 c = ToRgba8(color);
+    if (c.a == 0) return;
+    const SDL_Rect dst{static_cast<int>(std::lround(std::clamp(x, -1e6f, 1e6f))),
+                       static_cast<int>(std::lround(std::clamp(y, -1e6f, 1e6f))), line.width, line.height};
+    SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(line.texture, c.a);
+    SDL_RenderCopy(renderer_, line.texture, nullptr, &dst);
+}
+
+void SceneRenderer::DrawText(std::string_view text, OutRect box, const TextStyle& style, float k) {
+    if (text.empty() || !Finite(box.x, box.y, box.w, box.h) || !std::isfinite(k)) return;
+    const int px = static_cast<int>(std::lround(std::clamp(style.fontSize * k, 0.f, 1000.f)));
+    if (px < TextCache::kMinPixelSize) return;
+    painter_.Flush();
+    const bool bold = style.bold;
+    const int maxWidth = style.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+
+    // Visits every line after breaks and wrapping.
+    auto forEachLine = [&](auto&& visit) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = text.find_first_of("\r\n", start);
+            const std::string_view raw = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            if (maxWidth > 0 && !raw.empty() && text_.Get(raw, px, bold).width > maxWidth) {
+                for (const std::string& part : text_.Wrap(raw, px, bold, maxWidth)) visit(std::string_view(part));
+            } else {
+                visit(raw);
+            }
+            if (end == std::string_view::npos) break;
+            start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        }
+    };
+    int count = 0;
+    forEachLine([&](std::string_view) { ++count; });
+    const float skip = static_cast<float>(text_.LineSkip(px, bold));
+    float y = box.y + (box.h - skip * static_cast<float>(count)) * 0.5f;
+    const float shadowOffset = std::max(1.f, std::round(2.5f * k));
+    forEachLine([&](std::string_view lineText) {
+        const TextCache::Line line = text_.Get(lineText, px, bold);
+        float x = box.x;
+        if (style.alignment == TextAlign::Center) x = box.x + (box.w - static_cast<float>(line.width)) * 0.5f;
+        if (style.alignment == TextAlign::Right) x = box.x + box.w - static_cast<float>(line.width);
+        if (style.shadow) DrawLine(line, x + shadowOffset, y + shadowOffset, {0, 0, 0, 0.35f * style.color.a});
+        DrawLine(line, x, y, style.color);
+        y += skip;
+    });
+}
+
+} // namespace mk

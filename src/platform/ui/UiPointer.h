@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/FrameSystem.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace mk {
+
+class Button;
+class GameObject;
+class InputField;
+class World;
+
+// Pointer and text routing for the screen canvases of one world. Points are canvas reference
+// pixels (1920×1080, y up). A press goes to the topmost widget under it that catches the pointer
+// (an enabled Button or InputField, or an Image with raycastTarget), and from there to the
+// nearest Button or InputField at or above it; a disabled one swallows the press. A click is a
+// press and a release on the same button. While a rewarded video shows it takes every press.
+// The window feeds it from SDL events; the headless script runner calls it directly.
+class UiPointer : public FrameSystem {
+public:
+    explicit UiPointer(World& world) : world_(world) {}
+    static UiPointer& Of(World& world);
+
+    struct Hit {
+        GameObject* object = nullptr;      // the topmost widget catching the pointer, if any
+        Button* button = nullptr;          // what a press there reaches, when it takes presses
+        InputField* inputField = nullptr;
+        bool adsOverlay = false;
+        bool Reaches() const { return button || inputField; }
+    };
+    Hit HitTest(Vector2 point) const;
+
+    void PointerDown(Vector2 point);
+    void PointerMove(Vector2 point);
+    void PointerUp(Vector2 point);
+    // The pointer went away (focus lost): nothing is clicked.
+    void PointerCancel();
+    // A press and a release at `point`; true when a button was clicked or a field took focus.
+    bool Click(Vector2 point);
+    // Clicks the centre of `widget` as a user would; the empty text when done, else why not
+    // ("not shown", "not clickable", "not interactable", "covered by NAME").
+    std::string ClickWidget(GameObject& widget);
+
+    // Shorthands on the current world.
+    static bool ClickAt(Vector2 referencePoint);
+    static Hit TopmostAt(Vector2 referencePoint);
+
+    // ---- text ----
+    InputField* Focused() const;
+    // Null blurs. Focus shows a caret; the window turns the system's text input on only then.
+    void Focus(InputField* field);
+    // Typed or pasted text for the focused field: line breaks and tabs become spaces, other
+    // control characters are dropped.
+    void TypeText(std::string_view utf8);
+    void Backspace();
+    // The input method's text not yet committed, shown after the field's text.
+    void SetComposition(std::string_view text);
+    const std::string& Composition() const { return composition_; }
+    // Drops focus and presses that a hidden, disabled or destroyed widget still holds.
+    void CheckWidgets();
+
+    void PlatformEvents(double) override { CheckWidgets(); }
+
+private:
+    World& world_;
+    Ref<Button> pressed_;
+    Ref<InputField> focused_;
+    bool adsClosePressed_ = false;
+    std::string composition_;
+};
+
+} // namespace mk

@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/FrameSystem.h"
+#include "platform/render/Picture.h"
+#include "platform/window/WindowInput.h"
+
+namespace mk {
+
+class World;
+
+struct WindowOptions {
+    std::string title = "Maneken Race";
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool softwareRenderer = false;  // SDL's software renderer even where a GPU is there
+    std::string screenshotDir;      // where F12 saves (the data folder)
+};
+
+// The game's window as a frame system: SDL events in frame step 1 (keys, pointer and touch
+// into the UI, text input only while a field has focus), the world drawn in step 12 and shown
+// at the display's rate. Resizable and high-DPI aware; F11 toggles fullscreen; F12 saves a
+// screenshot. While minimised or unfocused the game's time stands still.
+class Window : public FrameSystem {
+public:
+    // Opens the window and adds it to `world`'s systems. On failure logs one error line
+    // ("no display: …" when there is none) and returns null with that line in `error`.
+    static Window* Open(World& world, const WindowOptions& options, std::string* error = nullptr);
+    ~Window() override;
+
+    // Escape or the back key while no input field has focus; content opens its pause dialog.
+    // (The same key also presses the input button "Cancel".)
+    std::function<void()> onEscape;
+
+    // Runs frames with the real frame time until the window is closed or RequestQuit.
+    void Run();
+    bool QuitRequested() const;
+    void RequestQuit();
+
+    bool IsFullscreen() const;
+    void SetFullscreen(bool fullscreen);
+    WindowInput& Keys();
+    // Drawing size in pixels (more than the window's size on high-DPI screens).
+    int OutputWidth() const;
+    int OutputHeight() const;
+    const std::string& RendererName() const;
+
+    // Draws the world now, shows it and keeps a copy; false with the reason.
+    bool CaptureFrame(Picture& out, std::string* error = nullptr);
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+
+    void PlatformEvents(double realDeltaSeconds) override;
+    void Render() override;
+    bool HoldsGame() const override;
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace mk

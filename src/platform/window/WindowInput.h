@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/Math.h"
+
+namespace mk {
+
+class World;
+
+enum class WindowKey { Other, Space, W, Up, Escape, Back, F11, F12, Backspace, Return, V };
+// What the window itself does after a key.
+enum class WindowAction { None, Escape, ToggleFullscreen, Screenshot, Paste };
+
+// What the window's keys, focus and minimising do to the game, free of SDL so tests can drive
+// it: Space, W and Up press "Jump"; Escape (or a phone's back key) presses "Cancel" and asks
+// for the pause dialog; F11 and F12 ask for fullscreen and a screenshot. While an input field
+// has focus the keys edit it instead. The game holds while minimised or unfocused.
+class WindowInput {
+public:
+    explicit WindowInput(World& world) : world_(world) {}
+
+    WindowAction KeyDown(WindowKey key, bool repeat, bool ctrl);
+    void SetFocused(bool focused);
+    void SetMinimized(bool minimized) { minimized_ = minimized; }
+    bool Focused() const { return focused_; }
+    bool Minimized() const { return minimized_; }
+    bool HoldsGame() const { return minimized_ || !focused_; }
+
+    // A point in window coordinates (as SDL reports the mouse) to canvas reference pixels;
+    // the output may have more pixels than the window (high DPI).
+    static Vector2 ToReference(float windowX, float windowY, int windowWidth, int windowHeight, int outputWidth,
+                               int outputHeight);
+
+private:
+    World& world_;
+    bool focused_ = true;  // some X servers never report focus; count it from the start
+    bool minimized_ = false;
+};
+
+} // namespace mk

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Widgets.h"
+#include "platform/window/Window.h"
+
+extern char** environ;
+
+using namespace mk;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// SDL's video start-up, its X11 back end, D-Bus and GPU drivers keep allocations they never
+// free, in libraries they unload (so a leak checker cannot name them). The offscreen tests
+// leak-check the drawing code; here the system's video stack is left out of the count.
+struct SystemVideoLeaksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+    SystemVideoLeaksIgnored() { __lsan_disable(); }
+    ~SystemVideoLeaksIgnored() { __lsan_enable(); }
+#else
+    SystemVideoLeaksIgnored() {}
+    ~SystemVideoLeaksIgnored() {}
+#endif
+};
+
+// Sets or clears environment variables for one test and puts them back afterwards.
+class EnvGuard {
+public:
+    void Set(const char* name, const char* value) {
+        Remember(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvGuard() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    void Remember(const char* name) {
+        const char* v = std::getenv(name);
+        saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Runs a program with fixed arguments and waits for it; its exit status, or -1.
+int RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A private X server for the test, on a display number it picks itself.
+class Xvfb {
+public:
+    bool Start(std::string* why) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            *why = "no pipe";
+            return false;
+        }
+        const std::string fdText = std::to_string(fds[1]);
+        pid_ = fork();
+        if (pid_ == 0) {
+            // The server goes with the test, however the test ends.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(fds[0]);
+            const int devNull = open("/dev/null", O_WRONLY);
+            if (devNull >= 0) {
+                dup2(devNull, STDOUT_FILENO);
+                dup2(devNull, STDERR_FILENO);
+            }
+            execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            pid_ = 0;
+            *why = "cannot start Xvfb";
+            return false;
+        }
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (number.find('\n') == std::string::npos && poll(&p, 1, 15000) > 0) {
+            char buffer[32];
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            number.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(fds[0]);
+        if (number.empty() || number.find('\n') == std::string::npos) {
+            int status = 0;
+            bool exited = false;
+            for (int i = 0; i < 100 && !exited; ++i) {
+                exited = waitpid(pid_, &status, WNOHANG) == pid_;
+                if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (exited) pid_ = 0;
+            *why = exited && WIFEXITED(status) && WEXITSTATUS(status) == 127
+                       ? "Xvfb is not installed (apt-get install xvfb xdotool)"
+                       : "Xvfb did not start";
+            return false;
+        }
+        display_ = ":" + number.substr(0, number.find('\n'));
+        return true;
+    }
+    const std::string& Display() const { return display_; }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+bool HasXdotool() { return RunProgram({"xdotool", "version"}) == 0; }
+
+TEST(WindowTest, NoDisplayGivesOneClearErrorLineAndNoWindow) {
+    // No display variable at all, and one naming a server that is not there.
+    for (const char* display : {static_cast<const char*>(nullptr), ":31999"}) {
+        EnvGuard env;
+        env.Set("DISPLAY", display);
+        env.Set("WAYLAND_DISPLAY", nullptr);
+        env.Set("SDL_VIDEODRIVER", nullptr);
+        World world;
+        LogCapture log;
+        std::string error;
+        SystemVideoLeaksIgnored quiet;
+        EXPECT_EQ(Window::Open(world, {}, &error), nullptr);
+        EXPECT_EQ(error.rfind("no display: ", 0), 0u) << error;
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_EQ(log.Lines()[0].text, error);
+        EXPECT_EQ(world.FindSystem<Window>(), nullptr);
+    }
+}
+
+struct WindowUnderXvfb : ::testing::Test {
+    SystemVideoLeaksIgnored quiet;
+    Xvfb server;
+    EnvGuard env;
+    std::filesystem::path shots;
+
+    void SetUp() override {
+        std::string why;
+        if (!server.Start(&why)) GTEST_SKIP() << why;
+        env.Set("DISPLAY", server.Display().c_str());
+        env.Set("WAYLAND_DISPLAY", nullptr);
+        env.Set("SDL_VIDEODRIVER", "x11");
+        shots = std::filesystem::temp_directory_path() / ("maneken-window-test-" + std::to_string(getpid()));
+        std::filesystem::remove_all(shots);
+    }
+    void TearDown() override { std::filesystem::remove_all(shots); }
+};
+
+::testing::AssertionResult Near(Rgba8 got, int r, int g, int b) {
+    if (std::abs(got.r - r) <= 10 && std::abs(got.g - g) <= 10 && std::abs(got.b - b) <= 10) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ")";
+}
+
+// A camera background and a button in the middle of the canvas.
+struct ButtonScene {
+    World world;
+    int clicks = 0;
+    ButtonScene() {
+        GameObject* cam = world.CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform().SetPosition({0, 0, -15});
+        cam->AddComponent<Camera>()->backgroundColor = {0.9f, 0.3f, 0.1f, 1};
+        GameObject* canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>()->Stretch();
+        GameObject* button = world.CreateObject("btnStart", &canvas->transform());
+        button->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {400, 300});
+        button->AddComponent<Image>()->color = {0.1f, 0.8f, 0.2f, 1};
+        button->GetComponent<Image>()->sprite = "rect";
+        button->AddComponent<Button>()->AddListener([this] { ++clicks; });
+    }
+};
+
+WindowOptions TestWindow(const std::filesystem::path& shots, bool software) {
+    WindowOptions options;
+    options.title = "maneken-window-test";
+    options.width = 960;
+    options.height = 540;
+    options.softwareRenderer = software;
+    options.screenshotDir = shots.string();
+    return options;
+}
+
+TEST_F(WindowUnderXvfb, FirstFrameShowsWithEitherRenderer) {
+    for (bool software : {false, true}) {
+        ButtonScene scene;
+        std::string error;
+        Window* window = Window::Open(scene.world, TestWindow(shots, software), &error);
+        ASSERT_NE(window, nullptr) << error;
+        EXPECT_EQ(scene.world.FindSystem<Window>(), window);
+        if (software) {
+            EXPECT_EQ(window->RendererName(), "software");
+        }
+        scene.world.Frame(kFrame);
+        Picture frame;
+        ASSERT_TRUE(window->CaptureFrame(frame, &error)) << error;
+        ASSERT_EQ(frame.width, window->OutputWidth());
+        ASSERT_EQ(frame.height, window->OutputHeight());
+        EXPECT_TRUE(Near(frame.At(5, 5), 230, 77, 26)) << window->RendererName() << ": camera background";
+        EXPECT_TRUE(Near(frame.At(frame.width / 2, frame.height / 2), 26, 204, 51)) << window->RendererName() << ": the button";
+
+        // Unfocused: game time stands still.
+        window->Keys().SetFocused(false);
+        const double before = scene.world.Clock().time;
+        scene.world.Frame(kFrame);
+        EXPECT_EQ(scene.world.Clock().time, before);
+        window->Keys().SetFocused(true);
+        scene.world.Frame(kFrame);
+        EXPECT_GT(scene.world.Clock().time, before);
+    }
+}
+
+TEST_F(WindowUnderXvfb, TakesKeysPointerAndResizing) {
+    if (!HasXdotool()) GTEST_SKIP() << "xdotool is not installed (apt-get install xdotool)";
+    ButtonScene scene;
+    World& world = scene.world;
+    std::string error;
+    Window* window = Window::Open(world, TestWindow(shots, false), &error);
+    ASSERT_NE(window, nullptr) << error;
+    int escapes = 0;
+    window->onEscape = [&] { ++escapes; };
+    // Frames until `done` holds (the X server delivers in its own time), for at most 5 s.
+    auto until = [&](auto done) {
+        for (int i = 0; i < 500 && !done(); ++i) {
+            world.Frame(kFrame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    };
+    auto savedShots = [&] {
+        int saved = 0;
+        if (std::filesystem::exists(shots))
+            for (const auto& entry : std::filesystem::directory_iterator(shots))
+                if (entry.path().extension() == ".png") ++saved;
+        return saved;
+    };
+    for (int i = 0; i < 10; ++i) world.Frame(kFrame);
+    ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "maneken-window-test", "windowfocus", "--sync",
+                          "mousemove", "--window", "%1", "480", "270"}), 0);
+    ASSERT_EQ(RunProgram({"xdotool", "key", "space"}), 0);
+    EXPECT_TRUE(until([] { return Input::GetButtonDown("Jump"); })) << "Space presses Jump";
+
+    ASSERT_EQ(RunProgram({"xdotool", "click", "1"}), 0);
+    EXPECT_TRUE(until([&] { return scene.clicks == 1; })) << "a mouse click on the button";
+
+    ASSERT_EQ(RunProgram({"xdotool", "key", "Escape"}), 0);
+    EXPECT_TRUE(until([&] { return escapes == 1; }));
+
+    ASSERT_EQ(RunProgram({"xdotool", "key", "F11"}), 0);
+    EXPECT_TRUE(until([&] { return window->IsFullscreen(); })) << "F11 goes fullscreen";
+    ASSERT_EQ(RunProgram({"xdotool", "key", "F11"}), 0);
+    EXPECT_TRUE(until([&] { return !window->IsFullscreen(); })) << "and back";
+
+    ASSERT_EQ(RunProgram({"xdotool", "key", "F12"}), 0);
+    EXPECT_TRUE(until([&] { return savedShots() == 1; })) << "F12 saves a screenshot into the data folder";
+
+    ASSERT_EQ(RunProgram({"xdotool", "search", "--name", "maneken-window-test", "windowsize", "%1", "960", "720"}), 0);
+    EXPECT_TRUE(until([&] { return window->OutputHeight() == 720; }));
+    Picture frame;
+    ASSERT_TRUE(window->CaptureFrame(frame, &error)) << error;
+    EXPECT_EQ(frame.height, 720);
+    EXPECT_TRUE(Near(frame.At(frame.width / 2, 5), 0, 0, 0)) << "bars above a 16:9 picture";
+    EXPECT_TRUE(Near(frame.At(frame.width / 2, frame.height / 2), 26, 204, 51));
+    // The old centre is now above the button (the canvas moved down by the bar); the new one is on it.
+    ASSERT_EQ(RunProgram({"xdotool", "search", "--name", "maneken-window-test", "mousemove", "--window", "%1", "480", "100",
+                          "click", "1", "mousemove", "--window", "%1", "480", "360", "click", "1"}), 0);
+    EXPECT_TRUE(until([&] { return scene.clicks == 2; })) << "the pointer follows the letterboxed canvas";
+    for (int i = 0; i < 10; ++i) world.Frame(kFrame);
+    EXPECT_EQ(scene.clicks, 2) << "the click above the button reached nothing";
+}
+
+} // namespace
