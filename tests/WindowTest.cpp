@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,7 +186,25 @@ TEST(WindowTest, NoDisplayGivesOneClearErrorLineAndNoWindow) {
     }
 }
 
+// CTest runs tests in parallel; X servers started at the same moment can race for one display
+// number, so the tests that own a server take turns.
+class XServerTurn {
+public:
+    XServerTurn() : fd_(open("/tmp/maneken-xvfb-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+        if (fd_ >= 0) flock(fd_, LOCK_EX);
+    }
+    ~XServerTurn() {
+        if (fd_ >= 0) close(fd_);
+    }
+    XServerTurn(const XServerTurn&) = delete;
+    XServerTurn& operator=(const XServerTurn&) = delete;
+
+private:
+    int fd_;
+};
+
 struct WindowUnderXvfb : ::testing::Test {
+    XServerTurn turn;
     SystemVideoLeaksIgnored quiet;
     Xvfb server;
     EnvGuard env;
