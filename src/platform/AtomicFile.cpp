@@ -124,4 +124,25 @@ std::string ParentFolder(const std::string& path) {
     return path.substr(0, slash);
 }
 
+JsonFileState ReadJsonObjectFile(const std::string& path, nlohmann::json& out, std::string& fault) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        // ENOTDIR: a file stands where the folder should be, so there is no such file either.
+        if (errno == ENOENT || errno == ENOTDIR) return JsonFileState::Missing;
+        fault = std::strerror(errno);
+        return JsonFileState::Broken;
+    }
+    try {
+        out = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        fault = e.what();
+        return JsonFileState::Broken;
+    }
+    if (!out.is_object()) {
+        fault = std::string("top level is ") + out.type_name() + ", not an object";
+        return JsonFileState::Broken;
+    }
+    return JsonFileState::Ok;
+}
+
 } // namespace mk

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace mk {
 
 // File helpers for the player's small JSON files (preferences, settings): a crash or a full disk
@@ -9,6 +11,11 @@ namespace mk {
 
 // Whole file into `out`; false with errno set when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out);
+
+// Reads a file that must hold one JSON object. Absent (no file, or a file where a folder should
+// be): Missing. Unreadable, not JSON or not an object: Broken with `fault` saying why.
+enum class JsonFileState { Missing, Ok, Broken };
+JsonFileState ReadJsonObjectFile(const std::string& path, nlohmann::json& out, std::string& fault);
 
 // Creates the folder if needed, writes a temporary file next to `path`, flushes it, renames it
 // over `path` and flushes the folder. On failure the old file is untouched, the temporary file

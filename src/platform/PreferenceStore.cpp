@@ -27,8 +27,6 @@ std::optional<int> AsInt32(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-std::string ErrnoText(int err) { return std::strerror(err); }
-
 } // namespace
 
 PreferenceStore::PreferenceStore(std::string filePath) : filePath_(std::move(filePath)) {}
@@ -38,22 +36,9 @@ void PreferenceStore::Load() {
     dirty_ = false;
     if (filePath_.empty()) return;
 
-    std::string text;
-    std::string fault;
-    if (!ReadWholeFile(filePath_, text)) {
-        // ENOTDIR: a file stands where a folder should, so there is no preference file either.
-        if (errno == ENOENT || errno == ENOTDIR) return;
-        fault = ErrnoText(errno);
-    }
     nlohmann::json parsed;
-    if (fault.empty()) {
-        try {
-            parsed = nlohmann::json::parse(text);
-            if (!parsed.is_object()) fault = std::string("top level is ") + parsed.type_name() + ", not an object";
-        } catch (const nlohmann::json::exception& e) {
-            fault = e.what();
-        }
-    }
+    std::string fault;
+    if (ReadJsonObjectFile(filePath_, parsed, fault) == JsonFileState::Missing) return;
     if (!fault.empty()) {
         Log::Error("Preference file " + filePath_ + " cannot be read (" + fault + "); " + MoveAside(filePath_) +
                    "; starting from defaults");

@@ -89,22 +89,9 @@ GameSettings SettingsFile::Load() {
     others_ = nlohmann::json::object();
     if (path_.empty()) return settings;
 
-    std::string text;
-    std::string fault;
-    if (!ReadWholeFile(path_, text)) {
-        // ENOTDIR: a file stands where the folder should be, so there is no settings file either.
-        if (errno == ENOENT || errno == ENOTDIR) return settings;
-        fault = std::strerror(errno);
-    }
     nlohmann::json parsed;
-    if (fault.empty()) {
-        try {
-            parsed = nlohmann::json::parse(text);
-            if (!parsed.is_object()) fault = std::string("top level is ") + parsed.type_name() + ", not an object";
-        } catch (const nlohmann::json::exception& e) {
-            fault = e.what();
-        }
-    }
+    std::string fault;
+    if (ReadJsonObjectFile(path_, parsed, fault) == JsonFileState::Missing) return settings;
     if (!fault.empty()) {
         Log::Error("Settings file " + path_ + " cannot be read (" + fault + "); " + MoveAside(path_) +
                    "; using the default settings");
