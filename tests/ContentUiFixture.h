@@ -126,21 +126,8 @@ struct UiGame {
 
     // The shown object of that name under a screen canvas (hidden ones only when none is shown).
     GameObject* Find(const std::string& name, bool shownOnly = false) {
-        GameObject* hidden = nullptr;
-        for (GameObject* root : world->RootObjects()) {
-            GameObject* shown = nullptr;
-            root->VisitTree([&](GameObject& o) {
-                if (o.name != name || !o.GetComponentInParent<Canvas>()) return true;
-                if (o.activeInHierarchy()) {
-                    shown = &o;
-                    return false;
-                }
-                if (!hidden) hidden = &o;
-                return true;
-            });
-            if (shown) return shown;
-        }
-        return shownOnly ? nullptr : hidden;
+        GameObject* o = UiPointer::FindWidget(*world, name);
+        return shownOnly && o && !o->activeInHierarchy() ? nullptr : o;
     }
     bool Shown(const std::string& name) { return Find(name, true) != nullptr; }
 

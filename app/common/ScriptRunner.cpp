@@ -14,25 +14,6 @@
 namespace mk {
 namespace {
 
-// The first object of that name under a screen canvas, preferring one that is shown.
-GameObject* FindWidget(World& world, const std::string& name) {
-    GameObject* hidden = nullptr;
-    for (GameObject* root : world.RootObjects()) {
-        GameObject* shown = nullptr;
-        root->VisitTree([&](GameObject& o) {
-            if (o.name != name || !o.GetComponentInParent<Canvas>()) return true;
-            if (o.activeInHierarchy()) {
-                shown = &o;
-                return false;
-            }
-            if (!hidden) hidden = &o;
-            return true;
-        });
-        if (shown) return shown;
-    }
-    return hidden;
-}
-
 std::string Fail(const ScriptCommand& c, const std::string& what) {
     return "line " + std::to_string(c.line) + ": " + what;
 }
@@ -58,7 +39,7 @@ ScriptResult RunScript(GameSession& session, const ParsedScript& script) {
             Input::QueueButtonDown("Jump");
             break;
         case K::Click: {
-            GameObject* widget = FindWidget(world, c.name);
+            GameObject* widget = UiPointer::FindWidget(world, c.name);
             if (!widget) {
                 error = "click " + c.name + ": no such widget";
                 break;
@@ -68,7 +49,7 @@ ScriptResult RunScript(GameSession& session, const ParsedScript& script) {
             break;
         }
         case K::Type: {
-            GameObject* widget = FindWidget(world, c.name);
+            GameObject* widget = UiPointer::FindWidget(world, c.name);
             InputField* field = widget ? widget->GetComponent<InputField>() : nullptr;
             if (!field) error = "type " + c.name + ": no such input field";
             else if (!widget->activeInHierarchy()) error = "type " + c.name + ": not shown";

@@ -204,4 +204,22 @@ void UiPointer::CheckWidgets() {
     }
 }
 
+GameObject* UiPointer::FindWidget(World& world, std::string_view name) {
+    GameObject* hidden = nullptr;
+    for (GameObject* root : world.RootObjects()) {
+        GameObject* shown = nullptr;
+        root->VisitTree([&](GameObject& o) {
+            if (o.name != name || !o.GetComponentInParent<Canvas>()) return true;
+            if (o.activeInHierarchy()) {
+                shown = &o;
+                return false;
+            }
+            if (!hidden) hidden = &o;
+            return true;
+        });
+        if (shown) return shown;
+    }
+    return hidden;
+}
+
 } // namespace mk

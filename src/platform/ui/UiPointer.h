@@ -44,6 +44,10 @@ public:
     // ("not shown", "not clickable", "not interactable", "covered by NAME").
     std::string ClickWidget(GameObject& widget);
 
+    // The object of that name under a screen canvas, the shown one first; a hidden one only when
+    // none is shown (so callers can tell "not shown" from "no such widget").
+    static GameObject* FindWidget(World& world, std::string_view name);
+
     // Shorthands on the current world.
     static bool ClickAt(Vector2 referencePoint);
     static Hit TopmostAt(Vector2 referencePoint);
