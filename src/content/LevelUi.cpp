@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/LevelUiLapCounter.h"
+#include "content/LevelUiNextOut.h"
 #include "content/LevelUiStandingsColors.h"
 #include "content/LevelWorld.h"
 #include "content/UiBob.h"
@@ -106,10 +107,11 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
 
     GameObject* standings = BuildStandings(world, uiLevel, *manager);
     GameObject* laps = BuildLapCounter(world, uiLevel, *manager);
+    GameObject* nextOut = &BuildNextOutWarning(world, uiLevel)->gameObject();
     // The results card takes over from the race readouts.
     if (GameObject* results = menu->leadersMenu.get()) {
         auto* along = results->AddComponent<UiShowAlong>();
-        along->targets = {standings, laps};
+        along->targets = {standings, laps, nextOut};
         along->shown = false;
     }
 

@@ -1,5 +1,6 @@
 // The main menu panel and the coin panel.
 #include "content/Panels.h"
+#include "content/PanelsSettings.h"
 #include "content/UiBob.h"
 #include "content/UiKit.h"
 #include "content/UiPopIn.h"
@@ -96,6 +97,9 @@ void BuildMainMenu(World& world, GameObject* uiMenu, MenuManager& menu) {
 
     MakeButton(world, "btnOpenRate", main, at::kTopRight, {-90, -78}, {116, 116}, "", {colors::kGold, "star", 0, 58},
                Call(&menu, &MenuManager::OpenRate));
+    // The settings dialog is built with the dialogs, after this menu; it is found when pressed.
+    MakeButton(world, "btnOpenSettings", main, at::kTopRight, {-230, -78}, {116, 116}, "", {colors::kBlue, "gear", 0, 58},
+               [&world] { panels::OpenSettingsOf(world); });
 
     // The first-level hint points at the play button.
     GameObject* hand = Box(world, "hand", column, at::kTop, {226, -268}, {130, 130});

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "content/Panels.h"
+#include "content/PanelsSettings.h"
 #include "content/UiKit.h"
 #include "content/UiPopIn.h"
 #include "content/UiPulse.h"
@@ -39,6 +40,11 @@ void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
                Call(pause, &PauseLevel::OtvetNo));
     d.root->SetActive(false);
     menu.panelPause = d.root;
+
+    // Over the pause dialog, which stays open behind it.
+    SettingsPanel* settings = BuildSettingsPanel(world, parent);
+    MakeButton(world, "btnOpenSettings", d.card, at::kTopLeft, {6, -6}, {110, 110}, "", {colors::kBlue, "gear", 0, 58},
+               Call(settings, &SettingsPanel::OpenSettings));
 }
 
 void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {

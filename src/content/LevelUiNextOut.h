@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace mk {
+
+class NextOutTracker;
+class World;
+
+// The race's knock-out readouts: a pulsing "NEXT OUT" badge kept over the runner the tracker
+// names, and a banner that drops in with "<name> is out!" for a moment after a knock-out.
+class NextOutWarning : public Component {
+public:
+    static constexpr double kBannerSeconds = 2;
+    static constexpr float kBadgeHeight = 2.3f;  // world units over the runner, above its name tag
+
+    Ref<NextOutTracker> tracker;  // searched again while missing
+    Ref<GameObject> badge;
+    Ref<GameObject> banner;
+    Ref<Text> bannerText;
+    Vector2 bannerRest{0, -250};  // reference pixels from the top
+
+    void LateUpdate() override;
+
+private:
+    void PlaceBadge(NextOutTracker* t);
+    void PlaceBanner(NextOutTracker* t);
+    Vector2 badgeSize_{};
+    double pulse_ = 0;
+};
+
+// Builds the badge and the banner under the level's interface.
+NextOutWarning* BuildNextOutWarning(World& world, GameObject* uiLevel);
+
+} // namespace mk

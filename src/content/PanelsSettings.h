@@ -1,0 +1,58 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace mk {
+
+class SettingsController;
+class World;
+
+// The settings dialog's controller. It sits on an object that stays shown, so the main menu
+// and the pause dialog can find it; the dialog itself is `settingsPanel`. The settings live on
+// the kept SettingsController, searched again while missing.
+class SettingsPanel : public Component {
+public:
+    static constexpr float kVolumeStep = 0.1f;
+
+    Ref<GameObject> settingsPanel;
+    Ref<SettingsController> settings;
+    Ref<Slider> musicBar;
+    Ref<Slider> effectsBar;
+    Ref<Text> musicValue;
+    Ref<Text> effectsValue;
+    Ref<Text> muteState;
+    Ref<Text> fullscreenState;
+    Ref<Text> shakeState;
+    Ref<Image> muteFace;
+    Ref<Image> fullscreenFace;
+    Ref<Image> shakeFace;
+
+    void OpenSettings();
+    void CloseSettings();
+    void MusicDown();
+    void MusicUp();
+    void EffectsDown();
+    void EffectsUp();
+    void ToggleMute();
+    void ToggleFullscreen();
+    void ToggleScreenShake();
+
+    void Update() override;
+
+private:
+    SettingsController* Controller();
+    void Refresh();
+};
+
+namespace panels {
+// The settings dialog under `parent`, hidden; opened through SettingsPanel::OpenSettings.
+SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent);
+// Opens the settings dialog of the current world, when there is one.
+void OpenSettingsOf(World& world);
+} // namespace panels
+
+} // namespace mk
