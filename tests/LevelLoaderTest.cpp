@@ -215,6 +215,8 @@ TEST(LevelLoader, ALevelThatCannotBeLoadedFreesTheLoaderForAnotherStart) {
     h.Seconds(1.5);
     EXPECT_EQ(h.world.ActiveSceneIndex(), 0);
     EXPECT_EQ(log.CountContaining("no scene with index 7"), 1);  // logged by the engine
+    ASSERT_TRUE(h.panel) << "the menu came back fresh";
+    EXPECT_FALSE(h.panel->activeSelf()) << "not stuck behind the loading panel";
     EXPECT_FALSE(h.loader->IsLoading());
     h.loader->LoadLevel(1);
     EXPECT_TRUE(h.loader->IsLoading());

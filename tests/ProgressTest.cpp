@@ -62,6 +62,13 @@ TEST_F(ProgressTest, CoinsRefreshTheLabelWhenThereIsOne) {
     EXPECT_EQ(menu->GetCoins(), 5);
 }
 
+TEST_F(ProgressTest, AHandEditedLevelBelowOneReadsAsTheFirstLevel) {
+    for (int stored : {0, -3, std::numeric_limits<int>::min()}) {
+        PlayerPrefs::SetInt("CurLevel", stored);
+        EXPECT_EQ(menu->GetCurLevel(), 1) << stored;
+    }
+}
+
 TEST_F(ProgressTest, CurLevelWritesTheStoreOutAtOnce) {
     menu->SetCoins(70);
     EXPECT_TRUE(world.Preferences().IsDirty());

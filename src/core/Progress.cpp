@@ -1,5 +1,6 @@
 #include "core/Progress.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/PrefKeys.h"
@@ -33,7 +34,10 @@ void WriteNamePlayer(std::string& cache, const std::string& value) {
     cache = value;
 }
 
-int ReadCurLevel() { return PlayerPrefs::GetInt(PrefKeys::kCurLevel, PrefKeys::kDefaultCurLevel); }
+int ReadCurLevel() {
+    // Level 1 is the first level; a hand-edited 0 or below would start the menu as a level.
+    return std::max(1, PlayerPrefs::GetInt(PrefKeys::kCurLevel, PrefKeys::kDefaultCurLevel));
+}
 
 void WriteCurLevel(int value) {
     PlayerPrefs::SetInt(PrefKeys::kCurLevel, value);

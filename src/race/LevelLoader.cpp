@@ -116,6 +116,8 @@ Coroutine LevelLoader::LoadAsynchronously(std::int32_t sceneIndex) {
     // A level that cannot be loaded has already been logged; waiting on it would hold the
     // loader forever.
     while (!operation->isDone && !operation->failed) co_await WaitForSeconds{1};
+    // The start hid the menu behind the loading panel: a fresh menu scene is the way back.
+    if (operation->failed) SceneManager::LoadScene(0);
 }
 
 } // namespace mk
