@@ -88,6 +88,24 @@ quit
     EXPECT_EQ(saved.value("Rate_3", json()), json::array({1}));
 }
 
+// A level number outside the level set, typed into the file by hand, never reaches a scene index.
+TEST(ReliabilityBadInput, LevelNumbersOutsideTheSetDoNotCrashTheStart) {
+    // Below 1 reads as the first level; at or past the scene count the develop panel opens.
+    const std::pair<const char*, int> cases[] = {{"-3", 1}, {"0", 1}, {"13", 0}, {"2147483647", 0}};
+    for (auto [level, expectedScene] : cases) {
+        SCOPED_TRACE(level);
+        TempDir dir;
+        ASSERT_FALSE(dir.Path().empty());
+        fs::create_directories(dir / "data");
+        WriteText(dir / "data/prefs.json", std::string("{\"CurLevel\": ") + level + "}");
+        const HeadlessRun r = RunHeadless(dir, "frames 3\nclick btnStartLevel\nwait 3\ndump scene\nquit\n", {"--seed", "1"});
+        ASSERT_EQ(r.run.status, 0) << Describe(r.run);
+        const auto scene = Dumps(r.trace, "scene");
+        ASSERT_EQ(scene.size(), 1u);
+        EXPECT_EQ(scene[0].value("index", -1), expectedScene);
+    }
+}
+
 TEST(ReliabilityBadInput, LevelFileCutInHalfIsRefusedWithAClearLine) {
     TempDir dir;
     ASSERT_FALSE(dir.Path().empty());

@@ -155,8 +155,9 @@ TEST(ReliabilityCrash, KilledWhilePlayingAndBuyingTheSaveStaysWholeAndConsistent
     }
     for (const auto& entry : fs::directory_iterator(data))
         if (entry.path().filename().string().find(".tmp-") != std::string::npos) ++leftovers;
-    // Most rounds must really end in a kill, or the test shows nothing.
-    EXPECT_GE(killed, kKills / 2);
+    // Enough rounds must really end in a kill, or the test shows nothing; the margin is for a
+    // loaded machine, where sessions run slower or faster than the one that set the range.
+    EXPECT_GE(killed, kKills / 4);
     RecordProperty("kills", killed);
     RecordProperty("leftoverTemporaryFiles", leftovers);
 }

@@ -1,0 +1,289 @@
+// Engine overhead: a race stepped by the whole game (engine frame, sensing, Move, runners, race
+// manager, animation) against the same Box2D world stepped by bare Box2D calls that replay what
+// the game asked of every body before each step. Equal state hashes show that both did the same
+// physics work; the ratio of the medians is the price of everything else.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// Bare Box2D needs the engine's own Box2D world to replay into; no game code sees this.
+#include "platform/physics/detail/PhysicsState.h"
+
+#include "BenchRace.h"
+#include "platform/FrameSystem.h"
+#include "platform/Log.h"
+#include "platform/physics/PhysicsWorld2D.h"
+
+namespace mk::bench {
+namespace {
+
+constexpr int kRaceFrames = 1500;  // 25 s of game time after the start signal
+// Moving track parts take bodies of their own when they first move, just after the start;
+// both runs step past that in the engine before the measured stretch begins.
+constexpr int kWarmUpFrames = 30;
+constexpr std::uint64_t kSeed = 7;
+
+b2World& Box2DOf(World& world) { return world.System<PhysicsWorld2D>().impl().b2world; }
+
+std::vector<b2Body*> BodiesOf(b2World& w) {
+    std::vector<b2Body*> bodies;
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+    return bodies;
+}
+
+int FixtureCount(b2World& w) {
+    int n = 0;
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++n;
+    return n;
+}
+
+void Mix(std::uint64_t& h, float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 4; ++i) {
+        h ^= (bits >> (8 * i)) & 0xFF;
+        h *= 1099511628211ull;
+    }
+}
+
+std::uint64_t StateHash(b2World& w) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (b2Body* b : BodiesOf(w)) {
+        Mix(h, b->GetPosition().x);
+        Mix(h, b->GetPosition().y);
+        Mix(h, b->GetAngle());
+        Mix(h, b->GetLinearVelocity().x);
+        Mix(h, b->GetLinearVelocity().y);
+        Mix(h, b->GetAngularVelocity());
+    }
+    return h;
+}
+
+// What the game left on one body right before a step.
+struct BodyInput {
+    b2Vec2 position;
+    float angle;
+    b2Vec2 velocity;
+    float angularVelocity;
+    b2Vec2 force;
+    float gravityScale;
+    b2BodyType type;
+    bool enabled;
+    bool fixedRotation;
+    // What the game changed since the last step; everything else the bare run keeps its own.
+    bool setPose = false;
+    bool setVelocity = false;
+    bool setAngularVelocity = false;
+};
+
+struct Recording {
+    std::vector<BodyInput> start;               // before the first measured frame
+    std::vector<std::vector<BodyInput>> steps;  // right before each step
+    std::vector<std::vector<BodyInput>> after;  // right after each step
+    // After the last frame: the game may move bodies after a step (a trigger that teleports),
+    // which the bare run applies before its next step, so both are compared from here.
+    std::vector<BodyInput> end;
+    bool layoutChanged = false;  // bodies or fixtures came or went: bare replay cannot follow
+};
+
+void MarkChanges(std::vector<BodyInput>& now, const std::vector<BodyInput>& before) {
+    for (std::size_t i = 0; i < now.size() && i < before.size(); ++i) {
+        BodyInput& n = now[i];
+        const BodyInput& b = before[i];
+        n.setPose = n.position != b.position || n.angle != b.angle;
+        n.setVelocity = n.velocity != b.velocity;
+        n.setAngularVelocity = n.angularVelocity != b.angularVelocity;
+    }
+}
+
+// Turns the snapshots into the game's own doings between steps.
+void MarkChanges(Recording& r) {
+    for (std::size_t k = 0; k < r.steps.size(); ++k) MarkChanges(r.steps[k], k == 0 ? r.start : r.after[k - 1]);
+    if (!r.after.empty()) MarkChanges(r.end, r.after.back());
+}
+
+// Every body of the world as the game left it, in the world's body order.
+std::vector<BodyInput> Snapshot(PhysicsWorld2D& physics) {
+    std::vector<BodyInput> inputs;
+    for (b2Body* b : BodiesOf(physics.impl().b2world)) {
+        b2Vec2 force{0, 0};
+        for (Rigidbody2D* rb : physics.impl().bodies)
+            if (rb->impl().body == b) force = {rb->impl().force.x, rb->impl().force.y};
+        inputs.push_back({b->GetPosition(), b->GetAngle(), b->GetLinearVelocity(), b->GetAngularVelocity(), force,
+                          b->GetGravityScale(), b->GetType(), b->IsEnabled(), b->IsFixedRotation()});
+    }
+    return inputs;
+}
+
+// Runs before the physics system in each fixed step, after every FixedUpdate.
+class PreStepRecorder : public FrameSystem {
+public:
+    PreStepRecorder(World& w, Recording& out) : world(w), recording(out) {}
+    void PhysicsStep(float) override {
+        PhysicsWorld2D& physics = world.System<PhysicsWorld2D>();
+        physics.Flush();
+        const int fixtures = FixtureCount(physics.impl().b2world);
+        std::vector<BodyInput> step = Snapshot(physics);
+        if (!recording.steps.empty() && (step.size() != recording.steps.back().size() || fixtures != fixtureCount))
+            recording.layoutChanged = true;
+        fixtureCount = fixtures;
+        recording.steps.push_back(std::move(step));
+    }
+
+private:
+    World& world;
+    Recording& recording;
+    int fixtureCount = 0;
+};
+
+// Settings are applied inside the engine's step, so they are read right after it.
+class PostStepRecorder : public FrameSystem {
+public:
+    PostStepRecorder(World& w, Recording& out) : world(w), recording(out) {}
+    void PhysicsStep(float) override {
+        recording.after.push_back(Snapshot(world.System<PhysicsWorld2D>()));
+        std::vector<BodyInput>& step = recording.steps.back();
+        std::vector<b2Body*> bodies = BodiesOf(Box2DOf(world));
+        for (std::size_t i = 0; i < bodies.size() && i < step.size(); ++i) {
+            step[i].gravityScale = bodies[i]->GetGravityScale();
+            step[i].type = bodies[i]->GetType();
+            step[i].enabled = bodies[i]->IsEnabled();
+            step[i].fixedRotation = bodies[i]->IsFixedRotation();
+        }
+    }
+
+private:
+    World& world;
+    Recording& recording;
+};
+
+// The layer matrix as a bare Box2D program would keep it: a table by fixture.
+class BareFilter : public b2ContactFilter {
+public:
+    BareFilter(b2World& w, const std::uint32_t (&collides)[32]) {
+        std::copy(std::begin(collides), std::end(collides), matrix);
+        for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                if (Collider2D* c = ColliderOf(f)) layers.push_back({f, c->gameObject().GetLayer()});
+        std::sort(layers.begin(), layers.end());
+    }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        const int la = LayerOf(a), lb = LayerOf(b);
+        if (la < 0 || lb < 0) return false;
+        return (matrix[la] & (std::uint32_t{1} << lb)) != 0;
+    }
+
+private:
+    int LayerOf(b2Fixture* f) const {
+        auto it = std::lower_bound(layers.begin(), layers.end(), std::pair<b2Fixture*, int>{f, -1});
+        return it != layers.end() && it->first == f ? it->second : -1;
+    }
+    std::uint32_t matrix[32];
+    std::vector<std::pair<b2Fixture*, int>> layers;
+};
+
+// What the game did to the bodies since the last step, as bare calls.
+void Apply(const std::vector<b2Body*>& bodies, const std::vector<BodyInput>& inputs) {
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        b2Body* b = bodies[i];
+        const BodyInput& in = inputs[i];
+        if (b->GetType() != in.type) b->SetType(in.type);
+        if (b->IsFixedRotation() != in.fixedRotation) b->SetFixedRotation(in.fixedRotation);
+        if (b->IsEnabled() != in.enabled) b->SetEnabled(in.enabled);
+        if (b->GetGravityScale() != in.gravityScale) b->SetGravityScale(in.gravityScale);
+        if (in.setPose) b->SetTransform(in.position, in.angle);
+        if (in.setVelocity) b->SetLinearVelocity(in.velocity);
+        if (in.setAngularVelocity) b->SetAngularVelocity(in.angularVelocity);
+        if (in.force.x != 0 || in.force.y != 0) b->ApplyForceToCenter(in.force, true);
+    }
+}
+
+void ReplayStep(b2World& w, const std::vector<b2Body*>& bodies, const std::vector<BodyInput>& inputs) {
+    Apply(bodies, inputs);
+    w.Step(0.02f, PhysicsWorld2D::kVelocityIterations, PhysicsWorld2D::kPositionIterations);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_EngineOverhead(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
+    const LevelData& level = ShippedLevel(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(level.source.substr(level.source.find_last_of('/') + 1));
+
+    // One recorded run tells the bare replay what the game asked of every body.
+    Recording recording;
+    std::uint64_t expected = 0;
+    {
+        RaceWorld race(level, kSeed, [&](World& w) { w.AddSystem(std::make_unique<PreStepRecorder>(w, recording)); });
+        race.world->AddSystem(std::make_unique<PostStepRecorder>(*race.world, recording));
+        for (int i = 0; i < kWarmUpFrames; ++i) race.world->Frame(kFrame);
+        recording.steps.clear();
+        recording.after.clear();
+        recording.layoutChanged = false;
+        recording.start = Snapshot(race.world->System<PhysicsWorld2D>());
+        for (int i = 0; i < kRaceFrames; ++i) race.world->Frame(kFrame);
+        expected = StateHash(Box2DOf(*race.world));
+        recording.end = Snapshot(race.world->System<PhysicsWorld2D>());
+        MarkChanges(recording);
+    }
+    if (recording.layoutChanged) {
+        state.SkipWithError("bodies or fixtures change during the race; bare replay cannot follow");
+        return;
+    }
+
+    std::vector<double> engine, bare;
+    for (auto _ : state) {
+        RaceWorld game(level, kSeed);
+        for (int i = 0; i < kWarmUpFrames; ++i) game.world->Frame(kFrame);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRaceFrames; ++i) game.world->Frame(kFrame);
+        const double engineSeconds = Seconds(std::chrono::steady_clock::now() - t0);
+        const std::uint64_t engineHash = StateHash(Box2DOf(*game.world));
+
+        RaceWorld replay(level, kSeed);
+        for (int i = 0; i < kWarmUpFrames; ++i) replay.world->Frame(kFrame);
+        b2World& w = Box2DOf(*replay.world);
+        BareFilter filter(w, replay.world->System<PhysicsWorld2D>().impl().collides);
+        w.SetContactFilter(&filter);
+        w.SetContactListener(nullptr);
+        const std::vector<b2Body*> bodies = BodiesOf(w);
+        const auto t1 = std::chrono::steady_clock::now();
+        for (const std::vector<BodyInput>& step : recording.steps) ReplayStep(w, bodies, step);
+        const double bareSeconds = Seconds(std::chrono::steady_clock::now() - t1);
+        Apply(bodies, recording.end);
+        const std::uint64_t bareHash = StateHash(w);
+        w.SetContactFilter(&replay.world->System<PhysicsWorld2D>().impl());
+
+        if (engineHash != expected || bareHash != expected) {
+            state.SkipWithError(engineHash != expected ? "engine runs differ from each other"
+                                                       : "bare replay reached a different state");
+            return;
+        }
+        engine.push_back(engineSeconds);
+        bare.push_back(bareSeconds);
+        state.SetIterationTime(engineSeconds);
+    }
+    const double e = Median(engine), b = Median(bare);
+    state.counters["engine_ms"] = e * 1e3;
+    state.counters["bare_ms"] = b * 1e3;
+    state.counters["ratio"] = b > 0 ? e / b : 0;
+    state.counters["steps"] = static_cast<double>(recording.steps.size());
+}
+
+void AllLevels(benchmark::internal::Benchmark* b) {
+    for (std::size_t i = 0; i < ShippedLevelCount(); ++i) b->Arg(static_cast<int>(i));
+}
+BENCHMARK(BM_EngineOverhead)->Apply(AllLevels)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace mk::bench

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) and runs
+# each for SECONDS, in parallel, seeded with the shipped levels and the fixtures.
+#   tests/fuzz/run.sh SECONDS [BUILD_DIR]      (default build/fuzz)
+# New inputs collect in BUILD_DIR/corpus/<target>, so later runs start where earlier ones
+# stopped; a crash leaves its input in BUILD_DIR/artifacts/ and fails the run.
+set -euo pipefail
+
+if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]] || [ "$1" -lt 1 ]; then
+    echo "usage: $0 SECONDS [BUILD_DIR]" >&2
+    exit 2
+fi
+seconds="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="${2:-$root/build/fuzz}"
+mkdir -p "$build"
+build="$(cd "$build" && pwd)"
+
+if ! command -v clang++ >/dev/null 2>&1; then
+    echo "fuzz: clang++ is missing (scripts/setup.sh installs it)" >&2
+    exit 1
+fi
+
+mkdir -p "$build/logs"
+if ! { cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+           -DMANEKEN_FUZZ=ON -DMANEKEN_TESTS=OFF -DMANEKEN_BENCH=OFF -DMANEKEN_WERROR=OFF &&
+       cmake --build "$build" -j"$(nproc)" --target fuzz_level_file fuzz_prefs; } >"$build/logs/build.log" 2>&1; then
+    tail -n 40 "$build/logs/build.log" >&2
+    echo "fuzz: build failed (full log: $build/logs/build.log)" >&2
+    exit 1
+fi
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+# target, then its seed folders
+run_one() {
+    local target="$1"
+    shift
+    mkdir -p "$build/corpus/$target" "$build/artifacts"
+    "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=32768 \
+        -dict="$here/json.dict" -artifact_prefix="$build/artifacts/$target-" \
+        "$build/corpus/$target" "$@" >"$build/logs/$target.log" 2>&1
+}
+
+prefs_seeds=("$here/seeds/prefs")
+[ -d "$root/tests/fixtures/prefs" ] && prefs_seeds+=("$root/tests/fixtures/prefs")
+
+run_one fuzz_level_file "$root/data/levels" "$root/tests/fixtures/levels" &
+level_pid=$!
+run_one fuzz_prefs "${prefs_seeds[@]}" &
+prefs_pid=$!
+
+status=0
+for pair in "fuzz_level_file:$level_pid" "fuzz_prefs:$prefs_pid"; do
+    target="${pair%%:*}"
+    if wait "${pair##*:}"; then
+        echo "fuzz: $target: $(grep -aEo 'Done [0-9]+ runs in [0-9]+ second\(s\)' "$build/logs/$target.log" | tail -n 1)," \
+             "corpus $(find "$build/corpus/$target" -type f | wc -l) inputs"
+    else
+        status=1
+        tail -n 60 "$build/logs/$target.log" >&2
+        echo "fuzz: $target FAILED (log: $build/logs/$target.log, input in $build/artifacts/)" >&2
+    fi
+done
+exit $status
