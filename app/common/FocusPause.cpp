@@ -1,11 +1,9 @@
 #include "common/FocusPause.h"
 
-#include "platform/window/Window.h"
-
 namespace mk {
 
 void FocusPause::PlatformEvents(double /*realDeltaSeconds*/) {
-    const bool held = window_.HoldsGame();
+    const bool held = windowHeld_ && windowHeld_();
     if (wasHeld_ && !held && openPause_) openPause_();
     wasHeld_ = held;
 }

@@ -114,7 +114,7 @@ int RunWindowed(const GameOptions& o) {
         if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OpenPanelMenu();
     };
     window->onEscape = openPause;
-    world.AddSystem(std::make_unique<FocusPause>(*window, openPause));
+    world.AddSystem(std::make_unique<FocusPause>([window] { return window->HoldsGame(); }, openPause));
     window->Run();
     session.Shutdown();
     return 0;

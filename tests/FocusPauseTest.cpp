@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "common/FocusPause.h"
+#include "platform/World.h"
+
+using namespace mk;
+
+TEST(FocusPause, ComingBackToTheWindowOpensThePauseOnce) {
+    World world;
+    bool held = false;
+    int pauses = 0;
+    world.AddSystem(std::make_unique<FocusPause>([&] { return held; }, [&] { ++pauses; }));
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(pauses, 0);
+    held = true;  // focus lost
+    for (int i = 0; i < 5; ++i) world.Frame(1.0 / 60);
+    EXPECT_EQ(pauses, 0);
+    held = false;  // back
+    world.Frame(1.0 / 60);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(pauses, 1);
+}
