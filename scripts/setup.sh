@@ -7,7 +7,7 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   nlohmann-json3-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
-  xvfb xdotool clang
+  xvfb xdotool clang tiled
 )
 
 missing=()
