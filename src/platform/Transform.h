@@ -44,15 +44,17 @@ public:
     Transform* Find(std::string_view childName) const;
     Transform& Root();
 
-private:
-    friend class World;
+    // The local-to-world map: world = m * local + t in the plane, z scaled and shifted apart.
+    // Physics and drawing read it instead of composing the chain again.
     struct Affine {
-        // world = m * local + t
         float m00 = 1, m01 = 0, m10 = 0, m11 = 1;
         float tx = 0, ty = 0;
         float sz = 1, tz = 0;
     };
     Affine LocalToWorld() const;
+
+private:
+    friend class World;
     void Changed(bool notify);
 
     GameObject* owner_;

@@ -15,24 +15,6 @@ bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 float Cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-// Affine map of one transform relative to its parent, as Transform computes it.
-Affine2 LocalAffine(const Transform& t) {
-    const float degrees = t.GetLocalRotationZ();
-    const Vector3 p = t.GetLocalPosition();
-    const Vector3 s = t.GetLocalScale();
-    const double rad = static_cast<double>(degrees) * std::numbers::pi / 180.0;
-    const float c = static_cast<float>(std::cos(rad));
-    const float sn = static_cast<float>(std::sin(rad));
-    Affine2 a;
-    a.m00 = c * s.x;
-    a.m01 = -sn * s.y;
-    a.m10 = sn * s.x;
-    a.m11 = c * s.y;
-    a.tx = p.x;
-    a.ty = p.y;
-    return a;
-}
-
 // Welds points closer than Box2D would keep apart, then keeps the convex hull (counter-
 // clockwise, collinear points dropped). False when no polygon with a real area is left.
 bool ConvexHull(std::vector<b2Vec2>& points) {
@@ -194,18 +176,15 @@ bool Affine2::Near(const Affine2& o) const {
 bool BodyPose::IsFinite() const { return Finite(position) && std::isfinite(angle); }
 
 Affine2 WorldAffine(const Transform& t) {
-    const Affine2 local = LocalAffine(t);
-    const Transform* parent = t.GetParent();
-    if (!parent) return local;
-    const Affine2 p = WorldAffine(*parent);
-    Affine2 w;
-    w.m00 = p.m00 * local.m00 + p.m01 * local.m10;
-    w.m01 = p.m00 * local.m01 + p.m01 * local.m11;
-    w.m10 = p.m10 * local.m00 + p.m11 * local.m10;
-    w.m11 = p.m10 * local.m01 + p.m11 * local.m11;
-    w.tx = p.m00 * local.tx + p.m01 * local.ty + p.tx;
-    w.ty = p.m10 * local.tx + p.m11 * local.ty + p.ty;
-    return w;
+    const Transform::Affine w = t.LocalToWorld();
+    Affine2 a;
+    a.m00 = w.m00;
+    a.m01 = w.m01;
+    a.m10 = w.m10;
+    a.m11 = w.m11;
+    a.tx = w.tx;
+    a.ty = w.ty;
+    return a;
 }
 
 BodyPose PoseOf(const Transform& t) {
