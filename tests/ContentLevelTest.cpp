@@ -42,6 +42,7 @@
 #include "runner/Rope.h"
 #include "runner/Sling.h"
 #include "runner/Teleport.h"
+#include "NoDisplay.h"
 
 using namespace mk;
 
@@ -502,20 +503,7 @@ TEST(ContentLevel, RunnersRaceAlongTheMinimalLevelWithoutSnagging) {
 }
 
 TEST(ContentLevel, ScreenshotsOfARaceOnTheShowcase) {
-    struct NoDisplay {
-        std::string saved;
-        bool had = false;
-        NoDisplay() {
-            if (const char* d = std::getenv("DISPLAY")) {
-                had = true;
-                saved = d;
-            }
-            unsetenv("DISPLAY");
-        }
-        ~NoDisplay() {
-            if (had) setenv("DISPLAY", saved.c_str(), 1);
-        }
-    } noDisplay;
+    mk_test::NoDisplay noDisplay;
     const char* themes[] = {"", "desert", "snow", "night", "candy"};
     for (const char* theme : themes) {
         LevelData level = Showcase();

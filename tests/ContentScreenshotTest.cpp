@@ -21,25 +21,13 @@
 #include "platform/render/Sprites.h"
 #include "platform/ui/Widgets.h"
 #include "runner/Movement.h"
+#include "NoDisplay.h"
 
 using namespace mk;
 
 namespace {
 
-struct NoDisplay {
-    std::string saved;
-    bool had = false;
-    NoDisplay() {
-        if (const char* d = std::getenv("DISPLAY")) {
-            had = true;
-            saved = d;
-        }
-        unsetenv("DISPLAY");
-    }
-    ~NoDisplay() {
-        if (had) setenv("DISPLAY", saved.c_str(), 1);
-    }
-};
+using mk_test::NoDisplay;
 
 // A runner frozen in one state of its controller: its own logic is off, the animator gets
 // the flags the state needs.

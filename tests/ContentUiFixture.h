@@ -26,6 +26,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiPointer.h"
+#include "NoDisplay.h"
 
 namespace mk::uitest {
 
@@ -41,21 +42,7 @@ inline std::string FreshDir(const std::string& name) {
     return dir.string();
 }
 
-// Keeps the test free of any display, as the headless game runs.
-struct NoDisplay {
-    std::string saved;
-    bool had = false;
-    NoDisplay() {
-        if (const char* d = std::getenv("DISPLAY")) {
-            had = true;
-            saved = d;
-        }
-        unsetenv("DISPLAY");
-    }
-    ~NoDisplay() {
-        if (had) setenv("DISPLAY", saved.c_str(), 1);
-    }
-};
+using mk_test::NoDisplay;
 
 // Trace lines of one kind, as the program writes them.
 struct TraceCapture {

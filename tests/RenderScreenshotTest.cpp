@@ -19,6 +19,7 @@
 #include "platform/render/ShapeRenderer.h"
 #include "platform/ui/ModelView.h"
 #include "platform/ui/Widgets.h"
+#include "NoDisplay.h"
 
 using namespace mk;
 
@@ -38,21 +39,7 @@ struct Px {
                                          << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
-// Keeps the test free of any display, as the headless game runs.
-struct NoDisplay {
-    std::string saved;
-    bool had = false;
-    NoDisplay() {
-        if (const char* d = std::getenv("DISPLAY")) {
-            had = true;
-            saved = d;
-        }
-        unsetenv("DISPLAY");
-    }
-    ~NoDisplay() {
-        if (had) setenv("DISPLAY", saved.c_str(), 1);
-    }
-};
+using mk_test::NoDisplay;
 
 GameObject* Shapes(World& w, const char* name, Vector3 position, Shape shape, int order = 0) {
     GameObject* o = w.CreateObject(name);
