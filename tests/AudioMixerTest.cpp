@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -82,6 +83,30 @@ TEST(AudioMixer, VolumesFollowTheLoudnessCurveGlideAndMuteSilences) {
     EXPECT_EQ(mixer.EffectsVolume(), 1.f);
     mixer.SetMasterVolume(-1);
     EXPECT_EQ(mixer.MasterVolume(), 0.f);
+}
+
+TEST(AudioMixer, HeldFadesOutStandsStillAndGoesOnWhereItStopped) {
+    AudioMixer mixer(kRate);
+    std::vector<float> ramp(static_cast<std::size_t>(kRate));
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / kRate;
+    mixer.PlayMusic(ClipOf(ramp));
+    Mix(mixer, 100);
+    mixer.SetHeld(true);
+    const int glide = static_cast<int>(AudioMixer::kVolumeGlideSeconds * kRate);
+    std::vector<float> out = Mix(mixer, 2 * glide);
+    EXPECT_EQ(out[out.size() - 2], 0.f);
+    const float lastHeard = out[2 * (glide - 2)];
+    EXPECT_GT(lastHeard, 0.f) << "faded, not cut";
+    out = Mix(mixer, 4 * kRate / 10);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.f; }));
+    EXPECT_TRUE(mixer.MusicPlaying());
+
+    mixer.SetHeld(false);
+    out = Mix(mixer, 2 * glide);
+    // The track resumes near where the fade ended, not 0.4 s further on.
+    const float resumed = out[out.size() - 2];
+    EXPECT_GT(resumed, lastHeard);
+    EXPECT_LT(resumed, lastHeard + 4.f * glide / kRate);
 }
 
 TEST(AudioMixer, AFullMixerMakesRoomWithTheVoiceNearestItsEndAndTheSumStaysInRange) {

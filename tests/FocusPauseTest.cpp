@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/FocusPause.h"
 #include "platform/World.h"
 
@@ -9,7 +11,9 @@ TEST(FocusPause, ComingBackToTheWindowOpensThePauseOnce) {
     World world;
     bool held = false;
     int pauses = 0;
-    world.AddSystem(std::make_unique<FocusPause>([&] { return held; }, [&] { ++pauses; }));
+    std::vector<bool> heldNotices;
+    world.AddSystem(std::make_unique<FocusPause>([&] { return held; }, [&] { ++pauses; },
+                                                 [&](bool h) { heldNotices.push_back(h); }));
     world.Frame(1.0 / 60);
     EXPECT_EQ(pauses, 0);
     held = true;  // focus lost
@@ -19,4 +23,5 @@ TEST(FocusPause, ComingBackToTheWindowOpensThePauseOnce) {
     world.Frame(1.0 / 60);
     world.Frame(1.0 / 60);
     EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(heldNotices, (std::vector<bool>{true, false})) << "one notice per change, for the sound";
 }

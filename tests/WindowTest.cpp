@@ -328,6 +328,12 @@ TEST_F(WindowUnderXvfb, TakesKeysPointerAndResizing) {
     EXPECT_TRUE(until([&] { return window->IsFullscreen(); })) << "F11 goes fullscreen";
     ASSERT_EQ(RunProgram({"xdotool", "key", "F11"}), 0);
     EXPECT_TRUE(until([&] { return !window->IsFullscreen(); })) << "and back";
+    int fullscreenAsks = 0;
+    window->onToggleFullscreen = [&] { ++fullscreenAsks; };
+    ASSERT_EQ(RunProgram({"xdotool", "key", "F11"}), 0);
+    EXPECT_TRUE(until([&] { return fullscreenAsks == 1; })) << "a handler takes F11 (the saved setting)";
+    EXPECT_FALSE(window->IsFullscreen());
+    window->onToggleFullscreen = nullptr;
 
     ASSERT_EQ(RunProgram({"xdotool", "key", "F12"}), 0);
     EXPECT_TRUE(until([&] { return savedShots() == 1; })) << "F12 saves a screenshot into the data folder";

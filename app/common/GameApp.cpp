@@ -15,6 +15,7 @@
 #include "platform/Trace.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/window/Window.h"
+#include "services/SettingsController.h"
 
 namespace mk {
 namespace {
@@ -107,14 +108,22 @@ int RunWindowed(const GameOptions& o) {
     Window* window = Window::Open(session.world(), wo, &error);
     if (!window) return 1;
     // Sound only with a window: headless runs never touch the audio device.
-    AudioSystem::Open(session.world(), AudioOptions{.openDevice = true});
+    AudioSystem& audio = AudioSystem::Open(session.world(), AudioOptions{.openDevice = true});
     World& world = session.world();
     auto openPause = [&world] {
         if (world.ActiveSceneIndex() == 0) return;
         if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OpenPanelMenu();
     };
     window->onEscape = openPause;
-    world.AddSystem(std::make_unique<FocusPause>([window] { return window->HoldsGame(); }, openPause));
+    // F11 goes through the settings, so the choice is kept for the next start.
+    window->onToggleFullscreen = [&world, window] {
+        if (SettingsController* settings = world.FindObjectOfType<SettingsController>())
+            settings->ToggleFullscreen();
+        else
+            window->SetFullscreen(!window->IsFullscreen());
+    };
+    world.AddSystem(std::make_unique<FocusPause>([window] { return window->HoldsGame(); }, openPause,
+                                                 [&audio](bool held) { audio.SetHeld(held); }));
     window->Run();
     session.Shutdown();
     return 0;

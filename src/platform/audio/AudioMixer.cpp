@@ -36,6 +36,7 @@ void AudioMixer::SetMasterVolume(float volume) { master_.store(Clamp01(volume));
 void AudioMixer::SetMusicVolume(float volume) { music_.store(Clamp01(volume)); }
 void AudioMixer::SetEffectsVolume(float volume) { effects_.store(Clamp01(volume)); }
 void AudioMixer::SetMute(bool mute) { mute_.store(mute); }
+void AudioMixer::SetHeld(bool held) { held_.store(held); }
 
 void AudioMixer::TakeCommands() {
     {
@@ -85,7 +86,8 @@ void AudioMixer::Mix(float* out, int frames) {
     if (!out || frames <= 0) return;
     TakeCommands();
 
-    const bool mute = mute_.load();
+    const bool held = held_.load();
+    const bool mute = mute_.load() || held;
     const float master = Loudness(master_.load());
     const float musicTarget = mute ? 0 : master * Loudness(music_.load());
     const float effectsTarget = mute ? 0 : master * Loudness(effects_.load());
@@ -98,6 +100,11 @@ void AudioMixer::Mix(float* out, int frames) {
     for (int i = 0; i < frames; ++i) {
         musicGainNow_ = Glide(musicGainNow_, musicTarget);
         effectsGainNow_ = Glide(effectsGainNow_, effectsTarget);
+        if (held && musicGainNow_ == 0 && effectsGainNow_ == 0) {
+            // Faded out: stand still rather than play on unheard.
+            std::fill(out + 2 * i, out + 2 * frames, 0.f);
+            break;
+        }
 
         float effects = 0;
         for (Voice& v : voices_) {

@@ -38,10 +38,14 @@ public:
     void SetMusicVolume(float volume);
     void SetEffectsVolume(float volume);
     void SetMute(bool mute);
+    // While held (the window is away) everything fades out and music and effects stop where
+    // they are, to go on from there when released.
+    void SetHeld(bool held);
     float MasterVolume() const { return master_.load(); }
     float MusicVolume() const { return music_.load(); }
     float EffectsVolume() const { return effects_.load(); }
     bool Muted() const { return mute_.load(); }
+    bool Held() const { return held_.load(); }
 
     // ---- audio thread ----
     // Writes `frames` stereo frames (2 × frames floats).
@@ -81,6 +85,7 @@ private:
     std::atomic<float> music_{1};
     std::atomic<float> effects_{1};
     std::atomic<bool> mute_{false};
+    std::atomic<bool> held_{false};
     std::atomic<int> playingEffects_{0};
     std::atomic<bool> musicPlaying_{false};
 

@@ -56,6 +56,7 @@ public:
     void SetMusicVolume(float volume) { mixer_.SetMusicVolume(volume); }
     void SetEffectsVolume(float volume) { mixer_.SetEffectsVolume(volume); }
     void SetMute(bool mute) { mixer_.SetMute(mute); }
+    void SetHeld(bool held) { mixer_.SetHeld(held); }
     float MasterVolume() const { return mixer_.MasterVolume(); }
     float MusicVolume() const { return mixer_.MusicVolume(); }
     float EffectsVolume() const { return mixer_.EffectsVolume(); }

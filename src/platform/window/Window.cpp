@@ -200,6 +200,8 @@ void Window::PlatformEvents(double) {
                                                              (e.key.keysym.mod & KMOD_CTRL) != 0);
             if (action == WindowAction::Escape) {
                 if (onEscape) onEscape();
+            } else if (action == WindowAction::ToggleFullscreen && onToggleFullscreen) {
+                onToggleFullscreen();
             } else {
                 impl_->Perform(action);
             }

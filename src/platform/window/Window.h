@@ -34,6 +34,8 @@ public:
     // Escape or the back key while no input field has focus; content opens its pause dialog.
     // (The same key also presses the input button "Cancel".)
     std::function<void()> onEscape;
+    // F11; without a handler the window toggles fullscreen itself.
+    std::function<void()> onToggleFullscreen;
 
     // Runs frames with the real frame time until the window is closed or RequestQuit.
     void Run();
