@@ -461,6 +461,27 @@ TEST_F(PreferenceStoreFile, KilledWriterLeavesOldOrNewValuesNeverHalf) {
 
 // ---------------------------------------------------------------- the facade
 
+TEST_F(PreferenceStoreFile, TemporaryCopiesOfKilledWritersAreSweptAtTheFirstWrite) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);  // now a pid that no process has
+    auto touch = [&](const std::string& name) { std::ofstream(Dir() + "/" + name) << "{"; };
+    const std::string dead = std::to_string(child);
+    for (const std::string& name : std::vector<std::string>{"prefs.json.tmp-" + dead, "prefs.json.tmp-1", "prefs.json.tmp-x" + dead, "settings.json.tmp-" + dead})
+        touch(name);
+
+    PreferenceStore store(Prefs());
+    store.SetInt("Coins", 1);
+    ASSERT_TRUE(store.Save());
+    std::vector<std::string> names = NamesIn(Dir());
+    std::sort(names.begin(), names.end());
+    // Kept: a live writer's (pid 1) and names that are not ours to judge.
+    std::vector<std::string> kept{"prefs.json", "prefs.json.tmp-1", "prefs.json.tmp-x" + dead, "settings.json.tmp-" + dead};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(names, kept);
+}
+
 TEST_F(PreferenceStoreFile, PlayerPrefsUsesTheCurrentWorldsStore) {
     World world;
     world.SetPreferences(std::make_unique<PreferenceStore>(Prefs()));

@@ -4,7 +4,11 @@
 #include <cstring>
 #include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,10 +74,36 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
+void RemoveDeadWritersTemporaries(const std::string& path) {
+    const std::string folder = ParentFolder(path);
+    const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".tmp-";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 || name.size() > prefix.size() + 9)
+            continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const long pid = std::stol(digits);
+        // A live process (or one we may not signal) may still be writing its copy.
+        if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        unlink((folder + "/" + name).c_str());
+    }
+    closedir(dir);
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& data, std::string* error) {
     std::string folder = ParentFolder(path);
     std::string folderError;
     if (!EnsureDirectory(folder, &folderError)) return Fail(error, folderError);
+    {
+        // Once per file and run: a killed writer's copy is never renamed, so it would stay forever.
+        static std::mutex mutex;
+        static std::set<std::string> swept;
+        std::lock_guard lock(mutex);
+        if (swept.insert(path).second) RemoveDeadWritersTemporaries(path);
+    }
 
     std::string temp = path + ".tmp-" + std::to_string(getpid());
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

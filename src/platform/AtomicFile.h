@@ -19,8 +19,12 @@ JsonFileState ReadJsonObjectFile(const std::string& path, nlohmann::json& out, s
 
 // Creates the folder if needed, writes a temporary file next to `path`, flushes it, renames it
 // over `path` and flushes the folder. On failure the old file is untouched, the temporary file
-// is removed and `error` (when given) says which step failed.
+// is removed and `error` (when given) says which step failed. The first write of a file in a run
+// also removes temporary copies left by writers that were killed (their process is gone).
 bool WriteFileAtomically(const std::string& path, const std::string& data, std::string* error);
+
+// The sweep itself: removes <path>.tmp-<pid> files whose process no longer exists.
+void RemoveDeadWritersTemporaries(const std::string& path);
 
 // Moves a broken file out of the way as <path>.bad-<UTC time> so the next write-out cannot
 // destroy it. Returns what became of it, for the log line.
