@@ -214,30 +214,17 @@ bool Animator::HasParameter(std::string_view name) const {
 
 AnimatorParameterId Animator::ParameterId(std::string_view name) { return {ParameterNames::Get().SlotOf(name)}; }
 
-int Animator::ParameterIndex(AnimatorParameterId id, AnimatorParameterType type) {
-    if (id.slot < 0 || !EnsureBound()) return -1;
+Animator::ParameterValue* Animator::LookUpValue(AnimatorParameterId id, AnimatorParameterType type) {
+    if (id.slot < 0 || !EnsureBound()) return nullptr;
     const auto slot = static_cast<std::size_t>(id.slot);
-    if (slot >= idIndex_.size()) idIndex_.resize(slot + 1, kNotLookedUp);
-    int& index = idIndex_[slot];
-    if (index == kNotLookedUp) {
+    if (slot >= idIndex_.size()) idIndex_.resize(slot + 1);
+    IdEntry& e = idIndex_[slot];
+    if (e.index == kNotLookedUp) {
         const std::string* name = ParameterNames::Get().NameAt(id.slot);
-        index = name ? compiled_->FindParameter(*name) : -1;
+        e.index = name ? compiled_->FindParameter(*name) : -1;
+        if (e.index >= 0) e.type = compiled_->parameters[static_cast<std::size_t>(e.index)].type;
     }
-    if (index < 0 || compiled_->parameters[static_cast<std::size_t>(index)].type != type) return -1;
-    return index;
-}
-
-void Animator::SetBool(AnimatorParameterId id, bool value) {
-    const int i = ParameterIndex(id, AnimatorParameterType::Bool);
-    if (i >= 0) values_[static_cast<std::size_t>(i)].b = value;
-}
-void Animator::SetFloat(AnimatorParameterId id, float value) {
-    const int i = ParameterIndex(id, AnimatorParameterType::Float);
-    if (i >= 0) values_[static_cast<std::size_t>(i)].f = value;
-}
-void Animator::SetInteger(AnimatorParameterId id, std::int32_t value) {
-    const int i = ParameterIndex(id, AnimatorParameterType::Int);
-    if (i >= 0) values_[static_cast<std::size_t>(i)].i = value;
+    return e.index >= 0 && e.type == type ? &values_[static_cast<std::size_t>(e.index)] : nullptr;
 }
 
 // ---------------------------------------------------------------- states

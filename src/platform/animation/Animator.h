@@ -59,9 +59,15 @@ public:
     // The same setters without a name search each time, for callers that set parameters every
     // frame. An id whose name the controller doesn't declare with that kind is ignored.
     static AnimatorParameterId ParameterId(std::string_view name);
-    void SetBool(AnimatorParameterId id, bool value);
-    void SetFloat(AnimatorParameterId id, float value);
-    void SetInteger(AnimatorParameterId id, std::int32_t value);
+    void SetBool(AnimatorParameterId id, bool value) {
+        if (ParameterValue* v = ValueOf(id, AnimatorParameterType::Bool)) v->b = value;
+    }
+    void SetFloat(AnimatorParameterId id, float value) {
+        if (ParameterValue* v = ValueOf(id, AnimatorParameterType::Float)) v->f = value;
+    }
+    void SetInteger(AnimatorParameterId id, std::int32_t value) {
+        if (ParameterValue* v = ValueOf(id, AnimatorParameterType::Int)) v->i = value;
+    }
 
     // Switches at once, cancelling a cross-fade. Layer -1 means layer 0. An unknown state or
     // layer logs one error line and changes nothing.
@@ -128,12 +134,28 @@ private:
         int clip;
         float weight;
     };
+    struct IdEntry {
+        int index = -2;  // -1: the controller lacks the name; -2: not looked up yet
+        AnimatorParameterType type = AnimatorParameterType::Float;
+    };
+
+    // The value an id names on the bound controller, with its kind; null when there is none.
+    // The common case (bound, looked up before) stays in the caller.
+    ParameterValue* ValueOf(AnimatorParameterId id, AnimatorParameterType type) {
+        const AnimatorController* c = controller.get();
+        const auto slot = static_cast<std::size_t>(id.slot);
+        if (id.slot >= 0 && slot < idIndex_.size() && c && c == boundController_ && c->Revision() == boundRevision_) {
+            const IdEntry e = idIndex_[slot];
+            if (e.index >= 0) return e.type == type ? &values_[static_cast<std::size_t>(e.index)] : nullptr;
+        }
+        return LookUpValue(id, type);
+    }
+    ParameterValue* LookUpValue(AnimatorParameterId id, AnimatorParameterType type);
 
     bool EnsureBound() const;
     void Unbind() const;
     void ResetPlayback() const;
     int ParameterIndex(std::string_view name, AnimatorParameterType type) const;
-    int ParameterIndex(AnimatorParameterId id, AnimatorParameterType type);
     const LayerRuntime* LayerAt(int layer) const;
 
     int MotionClips(const CompiledAnimatorController& c, int layer, int state, const std::vector<ParameterValue>& values,
@@ -171,7 +193,7 @@ private:
     mutable std::vector<LayerRuntime> layers_;
     mutable std::vector<TargetLink> links_;
     mutable bool needResolve_ = true;
-    mutable std::vector<int> idIndex_;  // by id slot: parameter index, -1 unknown, -2 not looked up
+    mutable std::vector<IdEntry> idIndex_;  // by id slot, for the bound controller
 
     // What the pose of the last step is sampled from, while it waits to be written.
     mutable bool posePending_ = false;
