@@ -15,8 +15,10 @@ inline constexpr double kFrame = 0.05;
 inline constexpr const char* kArm = "Hips/Torso/ArmL";
 inline constexpr const char* kHead = "Hips/Torso/Head";
 
+// Windowless frames, then the joints as the next draw sees them: poses wait for that.
 inline void Frames(World& world, int count) {
     for (int i = 0; i < count; ++i) world.Frame(kFrame);
+    world.PrepareDraw();
 }
 
 // A clip that holds the arm at one angle.

@@ -101,6 +101,72 @@ TEST(AnimatorParameters, DefaultsAndAnAnimatorWithoutController) {
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+// Ids name a parameter on any animator, survive controller swaps and late declarations, and
+// are ignored where their name or kind is missing, as names are.
+TEST(AnimatorParameters, IdsSetWhatTheirNamesSetAcrossControllers) {
+    World world;
+    auto first = std::make_shared<AnimatorController>();
+    DeclareRunnerParameters(*first);
+    first->AddState("Run", ArmPose("run", 0));
+    Model m = MakeModel(world, first);
+    Model other = MakeModel(world, first, nullptr, "Other");
+    Animator& a = *m.animator;
+
+    const AnimatorParameterId jump = Animator::ParameterId("Jump");
+    const AnimatorParameterId speed = Animator::ParameterId("Speed");
+    const AnimatorParameterId id = Animator::ParameterId("IdAnimation");
+    const AnimatorParameterId nope = Animator::ParameterId("Jumpp");
+    const AnimatorParameterId late = Animator::ParameterId("Late");
+    EXPECT_EQ(Animator::ParameterId("Jump").slot, jump.slot) << "one id per name";
+    EXPECT_NE(jump.slot, speed.slot);
+
+    LogCapture log;
+    a.SetBool(jump, true);
+    a.SetFloat(speed, -2.5f);
+    a.SetInteger(id, 7);
+    a.SetFloat(jump, 3);          // wrong kind
+    a.SetInteger(speed, 3);       // wrong kind
+    a.SetBool(nope, true);        // not declared
+    a.SetFloat(late, 1);          // not declared yet
+    a.SetBool(AnimatorParameterId{}, true);
+    EXPECT_TRUE(a.GetBool("Jump"));
+    EXPECT_FLOAT_EQ(a.GetFloat("Jump"), 0);
+    EXPECT_FLOAT_EQ(a.GetFloat("Speed"), -2.5f);
+    EXPECT_EQ(a.GetInteger("Speed"), 0);
+    EXPECT_EQ(a.GetInteger("IdAnimation"), 7);
+    EXPECT_FALSE(a.HasParameter("Jumpp"));
+    EXPECT_FALSE(other.animator->GetBool("Jump")) << "each animator keeps its own values";
+    other.animator->SetBool(jump, true);
+    EXPECT_TRUE(other.animator->GetBool("Jump"));
+
+    // A declaration bumps the controller's revision: animators bind again (from the defaults)
+    // and find names that were missing before.
+    first->AddFloat("Late");
+    a.SetFloat(late, 1.5f);
+    EXPECT_FLOAT_EQ(a.GetFloat("Late"), 1.5f);
+
+    // Another controller lays the names out differently and gives "Speed" another kind.
+    auto second = std::make_shared<AnimatorController>();
+    second->AddIntegers({"Speed", "IdAnimation"});
+    second->AddBools({"Loose", "Jump"});
+    second->AddState("Run", ArmPose("run", 0));
+    a.controller = second;
+    a.SetBool(jump, true);
+    a.SetFloat(speed, 4);
+    a.SetInteger(id, 3);
+    EXPECT_TRUE(a.GetBool("Jump"));
+    EXPECT_FALSE(a.GetBool("Loose"));
+    EXPECT_EQ(a.GetInteger("Speed"), 0);
+    a.SetInteger(speed, 9);
+    EXPECT_EQ(a.GetInteger("Speed"), 9);
+    EXPECT_EQ(a.GetInteger("IdAnimation"), 3);
+
+    a.controller = nullptr;
+    a.SetBool(jump, true);  // nothing to set
+    EXPECT_FALSE(a.GetBool("Jump"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 // ---------------------------------------------------------------- transitions
 
 struct ConditionCase {
@@ -414,6 +480,58 @@ TEST(AnimatorSystem, ControllerSharedByManyModelsAndSwappedAtRunTime) {
     b.arm->SetLocalRotationZ(1);
     Frames(world, 1);
     EXPECT_FLOAT_EQ(b.arm->GetLocalRotationZ(), 1);  // nothing plays without a controller
+}
+
+// A world that is not drawn keeps each step's pose pending; the draw writes the pose of the
+// last step, whatever was played or set after it. A world drawn after every step writes at once.
+TEST(AnimatorSystem, PosesWaitForTheDrawAndShowTheStepTheyCameFrom) {
+    World world;
+    auto c = std::make_shared<AnimatorController>();
+    c->AddFloat("SwingX");
+    c->AddState("Sweep", ArmSweep("sweep", 100));
+    c->AddState("Hold", ArmPose("hold", -30));
+    BlendTree1D blend;
+    blend.parameter = "SwingX";
+    blend.Add(0, ArmPose("left", 0)).Add(1, ArmPose("right", 80));
+    c->AddBlendState("Blend", blend);
+    Model m = MakeModel(world, c);
+    Animator& a = *m.animator;
+
+    for (int i = 0; i < 4; ++i) world.Frame(kFrame);
+    EXPECT_TRUE(a.PosePending());
+    EXPECT_FLOAT_EQ(m.arm->GetLocalRotationZ(), 0) << "nothing drew the world yet";
+    a.Play("Hold", 0, 0);  // after the step: shows from the next step on
+    world.PrepareDraw();
+    EXPECT_FALSE(a.PosePending());
+    EXPECT_NEAR(m.arm->GetLocalRotationZ(), 20, 1e-3);  // 0.2 s into the 1 s sweep
+
+    world.Frame(kFrame);  // drawn since the last step: written at once
+    EXPECT_FALSE(a.PosePending());
+    EXPECT_FLOAT_EQ(m.arm->GetLocalRotationZ(), -30);
+
+    // A blend's weights come from the parameters of the step, not from later ones.
+    a.Play("Blend", 0, 0);
+    a.SetFloat("SwingX", 0.25f);
+    world.Frame(kFrame);
+    world.Frame(kFrame);
+    EXPECT_TRUE(a.PosePending());
+    a.SetFloat("SwingX", 1);
+    a.ApplyPendingPose();
+    EXPECT_NEAR(m.arm->GetLocalRotationZ(), 20, 1e-3);
+
+    // Binding another controller lands the waiting pose on the old binding's targets first.
+    world.Frame(kFrame);
+    a.SetFloat("SwingX", 0.5f);
+    world.Frame(kFrame);
+    ASSERT_TRUE(a.PosePending());
+    auto other = std::make_shared<AnimatorController>();
+    other->AddState("Still", ArmPose("still", 5));
+    a.controller = other;
+    EXPECT_EQ(a.GetCurrentStateName(), "Still");
+    EXPECT_FALSE(a.PosePending());
+    EXPECT_NEAR(m.arm->GetLocalRotationZ(), 40, 1e-3);
+    Frames(world, 1);
+    EXPECT_FLOAT_EQ(m.arm->GetLocalRotationZ(), 5);
 }
 
 } // namespace

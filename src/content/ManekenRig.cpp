@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "content/ManekenRigSystem.h"
 #include "content/ShapeLayout.h"
 #include "platform/GameObject.h"
+#include "platform/World.h"
 #include "runner/Movement.h"
 
 namespace mk {
@@ -18,20 +20,52 @@ void ManekenRig::AddPart(Transform* joint, int order, std::vector<Shape> shapes)
     const auto at = std::upper_bound(parts_.begin(), parts_.end(), order,
                                      [](int o, const Part& p) { return o < p.order; });
     parts_.insert(at, std::move(part));
+    laidOut_ = false;
 }
 
 void ManekenRig::Start() {
     ShapeRenderer* drawn = renderer.get();
     const Movement* owner = runner.get();
     if (drawn && owner) drawn->sortingOrder = !owner->isBot && !owner->isMenu ? kPlayerOrder : kRunnerOrder;
-    Redraw();
+    if (!registered_) {
+        gameObject().world().System<ManekenRigSystem>().Add(*this);
+        registered_ = true;
+    }
 }
 
-void ManekenRig::LateUpdate() { Redraw(); }
+void ManekenRig::OnDestroy() {
+    if (!registered_) return;
+    registered_ = false;
+    if (auto* system = gameObject().world().FindSystem<ManekenRigSystem>()) system->Remove(*this);
+}
+
+bool ManekenRig::NeedsRedraw() const {
+    if (!laidOut_ || renderer.get() != laidOutInto_ || partJoints_.size() != parts_.size()) return true;
+    for (std::size_t i = 0; i < parts_.size(); ++i)
+        if (parts_[i].joint.get() != partJoints_[i]) return true;
+    for (const Seen& s : seen_) {
+        const Transform* t = s.transform.get();
+        if (!t || t->GetParent() != s.parent || !(t->GetLocalPosition() == s.position) ||
+            t->GetLocalRotationZ() != s.rotation || !(t->GetLocalScale() == s.scale))
+            return true;
+    }
+    return false;
+}
+
+void ManekenRig::RedrawIfMoved() {
+    if (NeedsRedraw()) Redraw();
+}
 
 void ManekenRig::Redraw() {
     ShapeRenderer* drawn = renderer.get();
-    if (!drawn) return;
+    laidOutInto_ = drawn;
+    laidOut_ = true;
+    partJoints_.clear();
+    seen_.clear();
+    if (!drawn) {
+        partJoints_.resize(parts_.size(), nullptr);  // nothing to draw into: no joint matters
+        return;
+    }
     std::size_t total = 0;
     for (const Part& p : parts_) total += p.shapes.size();
     // Same count every frame: the shapes' own buffers are reused, nothing is allocated.
@@ -39,8 +73,16 @@ void ManekenRig::Redraw() {
     std::size_t k = 0;
     frames_.clear();
     for (const Part& p : parts_) {
-        const shapeLayout::Frame& frame = FrameOf(p.joint.get());
+        const Transform* joint = p.joint.get();
+        partJoints_.push_back(joint);
+        const shapeLayout::Frame& frame = FrameOf(joint);
         for (const Shape& s : p.shapes) shapeLayout::Place(s, frame, drawn->shapes[k++], scratch_);
+    }
+    for (const auto& entry : frames_) {
+        const Transform* t = entry.first;
+        if (!t || t == &transform()) continue;
+        seen_.push_back({Ref<Transform>(const_cast<Transform*>(t)), t->GetParent(), t->GetLocalPosition(),
+                         t->GetLocalRotationZ(), t->GetLocalScale()});
     }
 }
 

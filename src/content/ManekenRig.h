@@ -13,9 +13,10 @@ namespace mk {
 class Movement;
 
 // Draws a jointed model through one renderer on the model's object: every part is a set of
-// shapes fixed to a joint, and each frame (after the animator posed the joints) the parts are
-// laid out in the model's frame. One renderer keeps each runner drawn as a whole, so runners
-// side by side never interleave their limbs, and one enabled flag shows or hides the body.
+// shapes fixed to a joint, laid out in the model's frame right before the world is drawn, and
+// only when a joint moved since the last layout (ManekenRigSystem). One renderer keeps each
+// runner drawn as a whole, so runners side by side never interleave their limbs, and one
+// enabled flag shows or hides the body.
 class ManekenRig : public Component {
 public:
     struct Part {
@@ -34,17 +35,34 @@ public:
     const std::vector<Part>& Parts() const { return parts_; }
 
     void Start() override;
-    void LateUpdate() override;
-    // Lays the parts out now (the frame does it after the animation step).
+    void OnDestroy() override;
+    // Lays the parts out now, whatever moved.
     void Redraw();
+    // Lays the parts out if a joint moved (or the parts changed) since the last layout.
+    void RedrawIfMoved();
+    bool NeedsRedraw() const;
 
 private:
+    // A transform the last layout read, as it was then.
+    struct Seen {
+        Ref<Transform> transform;
+        const Transform* parent;
+        Vector3 position;
+        float rotation;
+        Vector3 scale;
+    };
+
     // The joint's frame in the model's frame, from this redraw's cache.
     const shapeLayout::Frame& FrameOf(const Transform* joint);
 
     std::vector<Part> parts_;
     std::vector<Vector2> scratch_;
     std::vector<std::pair<const Transform*, shapeLayout::Frame>> frames_;
+    std::vector<const Transform*> partJoints_;  // each part's joint at the last layout
+    std::vector<Seen> seen_;
+    const ShapeRenderer* laidOutInto_ = nullptr;
+    bool laidOut_ = false;
+    bool registered_ = false;
 };
 
 } // namespace mk

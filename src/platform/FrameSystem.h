@@ -19,6 +19,9 @@ public:
     virtual void Animate(float /*deltaTime*/) {}
     // Frame step 12.
     virtual void Render() {}
+    // Right before the World is drawn (by a window, a screenshot, any drawing path): bring what
+    // only drawing looks at up to date. Not part of the frame: a windowless run never calls it.
+    virtual void PrepareDraw() {}
     // While true the game's time stands still and steps 3 to 10 are skipped (a showing video,
     // a minimised window).
     virtual bool HoldsGame() const { return false; }

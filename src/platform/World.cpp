@@ -461,6 +461,10 @@ void World::RenderFrame() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Render();
 }
 
+void World::PrepareDraw() {
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PrepareDraw();
+}
+
 // ---------------------------------------------------------------- scenes
 
 void World::SetSceneList(std::vector<SceneDefinition> scenes) { scenes_ = std::move(scenes); }

@@ -70,6 +70,8 @@ public:
     // ---- the frame ----
     // One frame of `realDeltaSeconds` real time (capped), every phase in order.
     void Frame(double realDeltaSeconds);
+    // Every drawing path calls this right before it draws the World (see FrameSystem).
+    void PrepareDraw();
     Time& Clock() { return time_; }
     const Time& Clock() const { return time_; }
 

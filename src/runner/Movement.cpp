@@ -17,6 +17,28 @@
 #include "runner/ReturnEffect.h"
 
 namespace mk {
+namespace {
+
+// Set every frame by every runner: looked up by name once, not each time.
+const AnimatorParameterId kMiniJump = Animator::ParameterId("MiniJump");
+const AnimatorParameterId kJump = Animator::ParameterId("Jump");
+const AnimatorParameterId kSpeed = Animator::ParameterId("Speed");
+const AnimatorParameterId kVelocityY = Animator::ParameterId("VelocityY");
+const AnimatorParameterId kIsGraunded = Animator::ParameterId("IsGraunded");
+const AnimatorParameterId kIsWall = Animator::ParameterId("isWall");
+const AnimatorParameterId kRope = Animator::ParameterId("Rope");
+const AnimatorParameterId kStairHorizontal = Animator::ParameterId("StairHorizontal");
+const AnimatorParameterId kSling = Animator::ParameterId("Sling");
+const AnimatorParameterId kHill = Animator::ParameterId("Hill");
+const AnimatorParameterId kSwing = Animator::ParameterId("Swing");
+const AnimatorParameterId kSwingX = Animator::ParameterId("SwingX");
+const AnimatorParameterId kIdle = Animator::ParameterId("Idle");
+const AnimatorParameterId kStart = Animator::ParameterId("Start");
+const AnimatorParameterId kWin = Animator::ParameterId("Win");
+const AnimatorParameterId kLoose = Animator::ParameterId("Loose");
+const AnimatorParameterId kIdAnimation = Animator::ParameterId("IdAnimation");
+
+} // namespace
 
 void Movement::Awake() {
     if (namePlayer.empty() && !isBot) {
@@ -99,24 +121,24 @@ void Movement::SetAnimationParameters(const CharacterController2D& controller) {
     if (isMenu) start = false;
     Animator* a = animator.get();
     if (!a) return;
-    a->SetBool("MiniJump", controller.m_MiniJump);
-    a->SetBool("Jump", jumpAnim);
-    a->SetFloat("Speed", std::fabs(horizontalMoove));
+    a->SetBool(kMiniJump, controller.m_MiniJump);
+    a->SetBool(kJump, jumpAnim);
+    a->SetFloat(kSpeed, std::fabs(horizontalMoove));
     const Rigidbody2D* body2d = rb.get();
-    a->SetFloat("VelocityY", body2d ? body2d->GetVelocity().y : 0.f);
-    a->SetBool("IsGraunded", controller.m_Grounded);
-    a->SetBool("isWall", controller.m_WallSliding);
-    a->SetBool("Rope", controller.m_Rope);
-    a->SetBool("StairHorizontal", controller.m_StairHorizontal);
-    a->SetBool("Sling", controller.m_Sling);
-    a->SetBool("Hill", controller.m_Hill);
-    a->SetBool("Swing", controller.m_Swing);
-    a->SetFloat("SwingX", controller.m_SwingX);
-    a->SetBool("Idle", isMenu);
-    a->SetBool("Start", start);
-    a->SetBool("Win", win);
-    a->SetBool("Loose", loose);
-    a->SetInteger("IdAnimation", idAnimation);
+    a->SetFloat(kVelocityY, body2d ? body2d->GetVelocity().y : 0.f);
+    a->SetBool(kIsGraunded, controller.m_Grounded);
+    a->SetBool(kIsWall, controller.m_WallSliding);
+    a->SetBool(kRope, controller.m_Rope);
+    a->SetBool(kStairHorizontal, controller.m_StairHorizontal);
+    a->SetBool(kSling, controller.m_Sling);
+    a->SetBool(kHill, controller.m_Hill);
+    a->SetBool(kSwing, controller.m_Swing);
+    a->SetFloat(kSwingX, controller.m_SwingX);
+    a->SetBool(kIdle, isMenu);
+    a->SetBool(kStart, start);
+    a->SetBool(kWin, win);
+    a->SetBool(kLoose, loose);
+    a->SetInteger(kIdAnimation, idAnimation);
 }
 
 void Movement::FixedUpdate() {
@@ -170,7 +192,11 @@ void Movement::DecideBotJump(CharacterController2D& controller) {
 }
 
 void Movement::LateUpdate() {
-    if (Animator* a = animator.get()) a->gameObject().transform().SetLocalPosition(Vector3{0, 0, 0});
+    Animator* a = animator.get();
+    if (!a) return;
+    // Usually already there: an equal write would still notify the whole model every frame.
+    Transform& model = a->gameObject().transform();
+    if (!(model.GetLocalPosition() == Vector3{0, 0, 0})) model.SetLocalPosition(Vector3{0, 0, 0});
 }
 
 void Movement::OnTriggerEnter2D(Collider2D& other) {

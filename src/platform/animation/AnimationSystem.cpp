@@ -1,6 +1,7 @@
 #include "platform/animation/AnimationSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/animation/Animator.h"
@@ -41,13 +42,32 @@ int AnimationSystem::Count() const {
 }
 
 void AnimationSystem::Animate(float deltaTime) {
+    // A world drawn after the last step is taken to be drawn after this one too (a window).
+    const PoseTiming timing = std::exchange(drawnSinceStep_, false) ? PoseTiming::Now : PoseTiming::WhenDrawn;
     stepping_ = true;
     for (std::size_t i = 0; i < animators_.size(); ++i) {
         Animator* a = animators_[i];
         // Checked one by one: an earlier animator's event may have destroyed or hidden this one.
         if (!a || a->gameObject().IsDestroyed() || !a->IsActiveAndEnabled()) continue;
-        a->Evaluate(deltaTime);
+        a->Evaluate(deltaTime, timing);
     }
+    EndStepping();
+}
+
+void AnimationSystem::PrepareDraw() {
+    ApplyPendingPoses();
+    drawnSinceStep_ = true;
+}
+
+void AnimationSystem::ApplyPendingPoses() {
+    const bool nested = stepping_;  // a draw from inside a step (an event's operation)
+    stepping_ = true;
+    for (std::size_t i = 0; i < animators_.size(); ++i)
+        if (Animator* a = animators_[i]; a && a->PosePending()) a->ApplyPendingPose();
+    if (!nested) EndStepping();
+}
+
+void AnimationSystem::EndStepping() {
     stepping_ = false;
     std::erase(animators_, nullptr);
     for (Animator* a : arrived_) Insert(*a);

@@ -10,11 +10,16 @@ class World;
 
 // Steps every enabled animator on an active object once per frame, in the animation phase,
 // in the order the animators were created. Animators add themselves when first awake.
+// Poses reach the joints at once only while the world is drawn every frame; otherwise they
+// wait for the next draw, since nothing else looks at the joints.
 class AnimationSystem : public FrameSystem {
 public:
     explicit AnimationSystem(World& world);
 
     void Animate(float deltaTime) override;
+    void PrepareDraw() override;
+    // Every animator's pending pose, written now (also for those turned off since their step).
+    void ApplyPendingPoses();
 
     void Add(Animator& animator);
     void Remove(Animator& animator);
@@ -22,10 +27,13 @@ public:
 
 private:
     void Insert(Animator& animator);
+    // Joins the animators that arrived meanwhile and drops the ones that left.
+    void EndStepping();
 
     std::vector<Animator*> animators_;  // creation order; null where one left mid-step
     std::vector<Animator*> arrived_;    // added mid-step, joining after it
     bool stepping_ = false;
+    bool drawnSinceStep_ = false;
 };
 
 } // namespace mk

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -26,6 +28,30 @@ constexpr int kMaxLoopsPerStep = 16;
 // Clip times come as floats: 1.2f lies a little above 1.2, where twelve steps of 0.1 end up.
 // Exit times and event times count as reached this much early.
 constexpr double kTimeSlack = 1e-6;
+
+constexpr int kNotLookedUp = -2;
+
+// Parameter names by id slot, shared by every animator and world; names are only ever added.
+struct ParameterNames {
+    std::mutex mutex;
+    std::deque<std::string> names;  // references stay valid as it grows
+
+    static ParameterNames& Get() {
+        static ParameterNames table;
+        return table;
+    }
+    std::int32_t SlotOf(std::string_view name) {
+        const std::lock_guard lock(mutex);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return static_cast<std::int32_t>(i);
+        names.emplace_back(name);
+        return static_cast<std::int32_t>(names.size() - 1);
+    }
+    const std::string* NameAt(std::int32_t slot) {
+        const std::lock_guard lock(mutex);
+        return slot >= 0 && static_cast<std::size_t>(slot) < names.size() ? &names[static_cast<std::size_t>(slot)] : nullptr;
+    }
+};
 
 bool IsKeepTime(float t) { return std::isinf(t) && t < 0; }
 
@@ -105,6 +131,9 @@ bool Animator::EnsureBound() const {
     }
     const std::uint64_t revision = c->Revision();
     if (compiled_ && c == boundController_ && revision == boundRevision_) return true;
+    // The waiting pose belongs to the old binding's targets: it lands before they are dropped.
+    // Animators are never const objects; only the getters that bind lazily are.
+    if (posePending_) const_cast<Animator*>(this)->ApplyPendingPose();
     compiled_ = c->Compiled();
     boundController_ = c;
     boundRevision_ = revision;
@@ -112,10 +141,12 @@ bool Animator::EnsureBound() const {
     ResetPlayback();
     links_.assign(compiled_->targets.size(), TargetLink{});
     needResolve_ = true;
+    idIndex_.clear();
     return true;
 }
 
 void Animator::Unbind() const {
+    if (posePending_) const_cast<Animator*>(this)->ApplyPendingPose();
     compiled_.reset();
     boundController_ = nullptr;
     boundRevision_ = 0;
@@ -123,6 +154,7 @@ void Animator::Unbind() const {
     layers_.clear();
     links_.clear();
     needResolve_ = true;
+    idIndex_.clear();
 }
 
 void Animator::ResetPlayback() const {
@@ -178,6 +210,21 @@ std::int32_t Animator::GetInteger(std::string_view name) const {
 }
 bool Animator::HasParameter(std::string_view name) const {
     return EnsureBound() && compiled_->FindParameter(name) >= 0;
+}
+
+AnimatorParameterId Animator::ParameterId(std::string_view name) { return {ParameterNames::Get().SlotOf(name)}; }
+
+Animator::ParameterValue* Animator::LookUpValue(AnimatorParameterId id, AnimatorParameterType type) {
+    if (id.slot < 0 || !EnsureBound()) return nullptr;
+    const auto slot = static_cast<std::size_t>(id.slot);
+    if (slot >= idIndex_.size()) idIndex_.resize(slot + 1);
+    IdEntry& e = idIndex_[slot];
+    if (e.index == kNotLookedUp) {
+        const std::string* name = ParameterNames::Get().NameAt(id.slot);
+        e.index = name ? compiled_->FindParameter(*name) : -1;
+        if (e.index >= 0) e.type = compiled_->parameters[static_cast<std::size_t>(e.index)].type;
+    }
+    return e.index >= 0 && e.type == type ? &values_[static_cast<std::size_t>(e.index)] : nullptr;
 }
 
 // ---------------------------------------------------------------- states
@@ -239,7 +286,7 @@ int Animator::LayerCount() const { return EnsureBound() ? static_cast<int>(layer
 
 // ---------------------------------------------------------------- one step
 
-void Animator::Evaluate(float deltaTime) {
+void Animator::Evaluate(float deltaTime, PoseTiming timing) {
     if (!EnsureBound()) return;
     const std::shared_ptr<const Compiled> keep = compiled_;  // an event may rebind
     const Compiled& c = *keep;
@@ -250,11 +297,31 @@ void Animator::Evaluate(float deltaTime) {
     for (int li = 0; li < layerCount; ++li) Advance(c, li, step);
     if (!FireEvents(keep)) return;
     if (needResolve_) ResolveTargets();
-    SamplePose(c);
-    WritePose(c);
+    if (timing == PoseTiming::Now) {
+        posePending_ = false;
+        SamplePose(c, layers_, values_);
+        WritePose(c);
+    } else {
+        // Only what the sample reads is kept; parameters and states may change before the draw.
+        pendingLayers_ = layers_;
+        pendingValues_ = values_;
+        posePending_ = true;
+    }
+    NoteLostTargets();
 }
 
-int Animator::MotionClips(const Compiled& c, int layer, int state, Weighted out[2]) const {
+void Animator::ApplyPendingPose() {
+    if (!posePending_) return;
+    posePending_ = false;
+    // A rebinding applies the pose first, so the binding is still the one it was sampled for.
+    if (!compiled_) return;
+    const std::shared_ptr<const Compiled> keep = compiled_;  // a transform listener may rebind
+    SamplePose(*keep, pendingLayers_, pendingValues_);
+    WritePose(*keep);
+}
+
+int Animator::MotionClips(const Compiled& c, int layer, int state, const std::vector<ParameterValue>& values,
+                          Weighted out[2]) const {
     const Compiled::Motion& m = c.layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].motion;
     if (m.clip >= 0) {
         out[0] = {m.clip, 1.f};
@@ -262,7 +329,7 @@ int Animator::MotionClips(const Compiled& c, int layer, int state, Weighted out[
     }
     const auto& children = m.children;
     if (children.empty()) return 0;
-    const float v = m.parameter >= 0 ? values_[static_cast<std::size_t>(m.parameter)].f : 0.f;
+    const float v = m.parameter >= 0 ? values[static_cast<std::size_t>(m.parameter)].f : 0.f;
     if (!(v > children.front().first)) {  // NaN too
         out[0] = {children.front().second, 1.f};
         return 1;
@@ -467,10 +534,11 @@ void Animator::ResolveTargets() {
     }
 }
 
-void Animator::AddStatePose(const Compiled& c, int layer, const Playback& p, float weight) {
+void Animator::AddStatePose(const Compiled& c, int layer, const Playback& p, float weight,
+                            const std::vector<ParameterValue>& values) {
     if (p.state < 0 || !(weight > 0)) return;
     Weighted w[2];
-    const int n = MotionClips(c, layer, p.state, w);
+    const int n = MotionClips(c, layer, p.state, values, w);
     for (int i = 0; i < n; ++i) {
         const float clipWeight = weight * w[i].weight;
         if (!(clipWeight > 0)) continue;
@@ -490,20 +558,21 @@ void Animator::AddStatePose(const Compiled& c, int layer, const Playback& p, flo
     }
 }
 
-void Animator::SamplePose(const Compiled& c) {
+void Animator::SamplePose(const Compiled& c, const std::vector<LayerRuntime>& layers,
+                          const std::vector<ParameterValue>& values) {
     std::copy(defaults_.begin(), defaults_.end(), pose_.begin());
     for (std::size_t li = 0; li < c.layers.size(); ++li) {
         const float layerWeight = c.layers[li].weight;
         if (!(layerWeight > 0)) continue;
         std::fill(delta_.begin(), delta_.end(), 0.f);
-        const LayerRuntime& L = layers_[li];
+        const LayerRuntime& L = layers[li];
         const int layer = static_cast<int>(li);
         if (L.next.state >= 0) {
             const float alpha = L.fadeDuration > 0 ? std::clamp(L.fadeElapsed / L.fadeDuration, 0.f, 1.f) : 1.f;
-            AddStatePose(c, layer, L.current, 1.f - alpha);
-            AddStatePose(c, layer, L.next, alpha);
+            AddStatePose(c, layer, L.current, 1.f - alpha, values);
+            AddStatePose(c, layer, L.next, alpha, values);
         } else {
-            AddStatePose(c, layer, L.current, 1.f);
+            AddStatePose(c, layer, L.current, 1.f, values);
         }
         for (std::size_t k = 0; k < pose_.size(); ++k) pose_[k] += layerWeight * delta_[k];
     }
@@ -519,10 +588,7 @@ void Animator::WritePose(const Compiled& c) {
     for (std::size_t ti = 0; ti < links_.size(); ++ti) {
         if (!links_[ti].found) continue;
         Transform* t = links_[ti].transform.get();
-        if (!t) {
-            needResolve_ = true;  // the part was destroyed; look again next step
-            continue;
-        }
+        if (!t) continue;  // destroyed: NoteLostTargets looks again
         const Compiled::Target& target = c.targets[ti];
         bool changed = false;
         const float rotation = t->GetLocalRotationZ();
@@ -547,6 +613,16 @@ void Animator::WritePose(const Compiled& c) {
         }
         if (changed) NotifyMoved(*t);
     }
+}
+
+void Animator::NoteLostTargets() {
+    // Checked at the step, whether the pose is written now or later, so that parts are found
+    // again at the same step either way.
+    for (const TargetLink& link : links_)
+        if (link.found && !link.transform) {
+            needResolve_ = true;  // the part was destroyed; look again next step
+            return;
+        }
 }
 
 } // namespace mk

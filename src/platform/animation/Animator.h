@@ -15,6 +15,19 @@ namespace mk {
 
 struct CompiledAnimatorController;
 
+// A parameter name looked up once (Animator::ParameterId). It means the same name on every
+// animator and survives controller swaps: each animator finds it in its own controller the
+// first time it is used there.
+struct AnimatorParameterId {
+    std::int32_t slot = -1;
+};
+
+// When a step's pose reaches the joints.
+enum class PoseTiming {
+    Now,        // at the end of the step
+    WhenDrawn,  // kept pending until the world is about to be drawn (or ApplyPendingPose)
+};
+
 // Plays an AnimatorController on the transforms below its object. Stepped by AnimationSystem
 // in the animation phase of the frame: transitions, time, clip events, then the pose.
 // Transforms that the playing states don't animate are held at the values they had when the
@@ -43,6 +56,19 @@ public:
     std::int32_t GetInteger(std::string_view name) const;
     bool HasParameter(std::string_view name) const;
 
+    // The same setters without a name search each time, for callers that set parameters every
+    // frame. An id whose name the controller doesn't declare with that kind is ignored.
+    static AnimatorParameterId ParameterId(std::string_view name);
+    void SetBool(AnimatorParameterId id, bool value) {
+        if (ParameterValue* v = ValueOf(id, AnimatorParameterType::Bool)) v->b = value;
+    }
+    void SetFloat(AnimatorParameterId id, float value) {
+        if (ParameterValue* v = ValueOf(id, AnimatorParameterType::Float)) v->f = value;
+    }
+    void SetInteger(AnimatorParameterId id, std::int32_t value) {
+        if (ParameterValue* v = ValueOf(id, AnimatorParameterType::Int)) v->i = value;
+    }
+
     // Switches at once, cancelling a cross-fade. Layer -1 means layer 0. An unknown state or
     // layer logs one error line and changes nothing.
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
@@ -61,7 +87,12 @@ public:
     void Rebind();
 
     // One animation step; AnimationSystem calls it for enabled animators on active objects.
-    void Evaluate(float deltaTime);
+    // The state machine, its times and clip events always run; only the pose can wait.
+    void Evaluate(float deltaTime, PoseTiming timing = PoseTiming::Now);
+    // Writes the pose of the last step to the joints if it is still pending. Anything that
+    // reads the joints outside drawing calls this first.
+    void ApplyPendingPose();
+    bool PosePending() const { return posePending_; }
 
     std::uint64_t CreationSerial() const { return creationSerial_; }
 
@@ -103,6 +134,23 @@ private:
         int clip;
         float weight;
     };
+    struct IdEntry {
+        int index = -2;  // -1: the controller lacks the name; -2: not looked up yet
+        AnimatorParameterType type = AnimatorParameterType::Float;
+    };
+
+    // The value an id names on the bound controller, with its kind; null when there is none.
+    // The common case (bound, looked up before) stays in the caller.
+    ParameterValue* ValueOf(AnimatorParameterId id, AnimatorParameterType type) {
+        const AnimatorController* c = controller.get();
+        const auto slot = static_cast<std::size_t>(id.slot);
+        if (id.slot >= 0 && slot < idIndex_.size() && c && c == boundController_ && c->Revision() == boundRevision_) {
+            const IdEntry e = idIndex_[slot];
+            if (e.index >= 0) return e.type == type ? &values_[static_cast<std::size_t>(e.index)] : nullptr;
+        }
+        return LookUpValue(id, type);
+    }
+    ParameterValue* LookUpValue(AnimatorParameterId id, AnimatorParameterType type);
 
     bool EnsureBound() const;
     void Unbind() const;
@@ -110,7 +158,11 @@ private:
     int ParameterIndex(std::string_view name, AnimatorParameterType type) const;
     const LayerRuntime* LayerAt(int layer) const;
 
-    int MotionClips(const CompiledAnimatorController& c, int layer, int state, Weighted out[2]) const;
+    int MotionClips(const CompiledAnimatorController& c, int layer, int state, const std::vector<ParameterValue>& values,
+                    Weighted out[2]) const;
+    int MotionClips(const CompiledAnimatorController& c, int layer, int state, Weighted out[2]) const {
+        return MotionClips(c, layer, state, values_, out);
+    }
     double MotionLength(const CompiledAnimatorController& c, int layer, int state) const;
     double StateRate(const CompiledAnimatorController& c, int layer, int state) const;
     bool Holds(const CompiledAnimatorController& c, int layer, int transition) const;
@@ -122,9 +174,12 @@ private:
     bool Dispatch(const CompiledAnimatorController& c, const std::string& functionName);
     void ResolveTargets();
     float RestValueOf(Transform& t, AnimatedProperty property);
-    void AddStatePose(const CompiledAnimatorController& c, int layer, const Playback& p, float weight);
-    void SamplePose(const CompiledAnimatorController& c);
+    void AddStatePose(const CompiledAnimatorController& c, int layer, const Playback& p, float weight,
+                      const std::vector<ParameterValue>& values);
+    void SamplePose(const CompiledAnimatorController& c, const std::vector<LayerRuntime>& layers,
+                    const std::vector<ParameterValue>& values);
     void WritePose(const CompiledAnimatorController& c);
+    void NoteLostTargets();
 
     std::uint64_t creationSerial_;
     bool registered_ = false;
@@ -138,6 +193,12 @@ private:
     mutable std::vector<LayerRuntime> layers_;
     mutable std::vector<TargetLink> links_;
     mutable bool needResolve_ = true;
+    mutable std::vector<IdEntry> idIndex_;  // by id slot, for the bound controller
+
+    // What the pose of the last step is sampled from, while it waits to be written.
+    mutable bool posePending_ = false;
+    std::vector<LayerRuntime> pendingLayers_;
+    std::vector<ParameterValue> pendingValues_;
 
     std::vector<RestValue> restPose_;  // survives rebinding
     std::vector<float> defaults_, pose_, delta_;

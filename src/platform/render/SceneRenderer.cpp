@@ -48,6 +48,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool software, SDL_Surface*
 bool SceneRenderer::Init(std::string* error) { return text_.Init(error); }
 
 void SceneRenderer::Draw(World& world) {
+    world.PrepareDraw();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     const Letterbox lb = Letterbox::For(w, h);
