@@ -76,6 +76,18 @@ struct SliderJoint2D::Impl {
     bool warned = false;
 };
 
+// One circle query as it was asked (benchmarks replay them with bare Box2D calls).
+struct OverlapQuery {
+    Vector2 point;
+    float radius;
+    LayerMask mask;
+    bool all;  // every hit, not only the first
+};
+
+// A value no physics world has had: shapes found in the broad phase under one epoch are valid
+// while it lasts.
+std::uint64_t NextPhysicsEpoch();
+
 struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionListener {
     Impl();
     ~Impl() override;
@@ -91,6 +103,11 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionL
     std::vector<Collider2D*> pendingColliders;
     std::vector<SliderJoint2D*> pendingSliders;
     std::uint64_t nextColliderId = 1;
+    // Changes whenever the broad phase or a fixture may have changed (steps, moves, placement).
+    std::uint64_t epoch = NextPhysicsEpoch();
+    void Touch() { epoch = NextPhysicsEpoch(); }
+    // Off in the game: benchmarks point it at a log of every circle query.
+    std::vector<OverlapQuery>* queryLog = nullptr;
 
     // Trigger contacts: touching Box2D contacts per collider pair, so a pair enters once.
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
