@@ -24,6 +24,7 @@ private:
     struct Candidate {
         float lowerX, lowerY, upperX, upperY;  // the broad phase's box of the shape
         const void* proxy;                     // the fixture proxy, valid while `epoch` holds
+        std::uint32_t layerBit;                // of its collider's layer; 0 without a collider
     };
     Vector2 expectLower_{}, expectUpper_{};
     bool expected_ = false;

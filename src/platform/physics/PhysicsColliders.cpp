@@ -118,6 +118,7 @@ void PhysicsWorld2D::Impl::ColliderMoved(Collider2D& c) {
 }
 
 void PhysicsWorld2D::Impl::Refilter(Collider2D& c) {
+    Touch();  // shared queries keep the layers they found
     for (b2Fixture* f : c.impl().fixtures) f->Refilter();
 }
 

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <box2d/b2_distance.h>
+
 #include "platform/GameObject.h"
 #include "platform/physics/OverlapRegion.h"
 #include "platform/physics/detail/PhysicsState.h"
@@ -9,33 +11,27 @@
 namespace mk {
 namespace {
 
-// The real shape against the circle, without the skin Box2D keeps around polygons and edges.
+// The real shape against the circle, without the skin Box2D keeps around polygons and edges:
+// b2TestOverlap's own steps, with the shape's radius dropped instead of copying the shape.
 bool Overlaps(const b2FixtureProxy& proxy, const b2CircleShape& circle) {
     const b2Fixture* f = proxy.fixture;
-    const b2Transform& xf = f->GetBody()->GetTransform();
-    b2Transform identity;
-    identity.SetIdentity();
     const b2Shape* shape = f->GetShape();
-    switch (shape->GetType()) {
-    case b2Shape::e_circle: return b2TestOverlap(shape, 0, &circle, 0, xf, identity);
-    case b2Shape::e_polygon: {
-        b2PolygonShape core = *static_cast<const b2PolygonShape*>(shape);
-        core.m_radius = 0;
-        return b2TestOverlap(&core, 0, &circle, 0, xf, identity);
-    }
-    case b2Shape::e_edge: {
-        b2EdgeShape core = *static_cast<const b2EdgeShape*>(shape);
-        core.m_radius = 0;
-        return b2TestOverlap(&core, 0, &circle, 0, xf, identity);
-    }
-    case b2Shape::e_chain: {
-        b2EdgeShape core;
-        static_cast<const b2ChainShape*>(shape)->GetChildEdge(&core, proxy.childIndex);
-        core.m_radius = 0;
-        return b2TestOverlap(&core, 0, &circle, 0, xf, identity);
-    }
-    default: return false;
-    }
+    const b2Shape::Type type = shape->GetType();
+    if (type != b2Shape::e_circle && type != b2Shape::e_polygon && type != b2Shape::e_edge &&
+        type != b2Shape::e_chain)
+        return false;
+    b2DistanceInput input;
+    input.proxyA.Set(shape, type == b2Shape::e_chain ? proxy.childIndex : 0);
+    if (type != b2Shape::e_circle) input.proxyA.m_radius = 0;
+    input.proxyB.Set(&circle, 0);
+    input.transformA = f->GetBody()->GetTransform();
+    input.transformB.SetIdentity();
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output.distance < 10.0f * b2_epsilon;
 }
 
 // The first hit, or every hit once (a chain reports once per segment).
@@ -68,7 +64,6 @@ bool MakeCircle(Vector2 point, float radius, Circle& out) {
     return true;
 }
 
-// Layer first: most shapes near a runner are on layers a probe does not look at.
 bool Test(const b2FixtureProxy& proxy, const Circle& circle, LayerMask mask, Hits& hits) {
     Collider2D* c = ColliderOf(proxy.fixture);
     if (!c || !mask.Contains(c->gameObject().GetLayer())) return true;
@@ -164,8 +159,11 @@ void OverlapRegionAccess::Query(PhysicsWorld2D::Impl& impl, OverlapRegion& regio
             std::vector<OverlapRegion::Candidate>& out;
             bool QueryCallback(int32 proxyId) {
                 const b2AABB& fat = broadPhase.GetFatAABB(proxyId);
-                out.push_back({fat.lowerBound.x, fat.lowerBound.y, fat.upperBound.x, fat.upperBound.y,
-                               broadPhase.GetUserData(proxyId)});
+                const void* proxy = broadPhase.GetUserData(proxyId);
+                const Collider2D* c = ColliderOf(static_cast<const b2FixtureProxy*>(proxy)->fixture);
+                // Layers are 0..31; a layer change touches the epoch.
+                const std::uint32_t bit = c ? std::uint32_t{1} << c->gameObject().GetLayer() : 0;
+                out.push_back({fat.lowerBound.x, fat.lowerBound.y, fat.upperBound.x, fat.upperBound.y, proxy, bit});
                 return true;
             }
         } collect{broadPhase, region.candidates_};
@@ -175,12 +173,15 @@ void OverlapRegionAccess::Query(PhysicsWorld2D::Impl& impl, OverlapRegion& regio
         region.foundLower_ = lower;
         region.foundUpper_ = upper;
     }
+    // Layer first: most shapes near a runner are on layers a probe does not look at.
     for (const OverlapRegion::Candidate& c : region.candidates_) {
+        if ((c.layerBit & mask.value) == 0) continue;
         b2AABB fat;
         fat.lowerBound = {c.lowerX, c.lowerY};
         fat.upperBound = {c.upperX, c.upperY};
         if (!b2TestOverlap(fat, circle.box)) continue;  // the test the tree makes
-        if (!Test(*static_cast<const b2FixtureProxy*>(c.proxy), circle, mask, hits)) return;
+        const auto* proxy = static_cast<const b2FixtureProxy*>(c.proxy);
+        if (Overlaps(*proxy, circle.shape) && !hits.Take(ColliderOf(proxy->fixture))) return;
     }
 }
 
