@@ -7,6 +7,10 @@ namespace mk {
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
+void Component::FixedUpdate() { emptyHooks_ |= kNoFixedUpdate; }
+void Component::Update() { emptyHooks_ |= kNoUpdate; }
+void Component::LateUpdate() { emptyHooks_ |= kNoLateUpdate; }
+
 void Component::OnTransformChanged() {
     if (!hearsTransform_) return;
     hearsTransform_ = false;

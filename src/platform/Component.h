@@ -34,13 +34,14 @@ public:
     void StopCoroutine(std::uint64_t id);
     void StopAllCoroutines();
 
-    // Lifecycle hooks.
+    // Lifecycle hooks. The frame stops calling a per-frame hook that is not overridden; an
+    // override must not call the base one.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
@@ -69,6 +70,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool hearsTransform_ = true;  // until the hook shows it is not overridden
+    // Per-frame hooks found not overridden.
+    enum : std::uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+    std::uint8_t emptyHooks_ = 0;
 };
 
 } // namespace mk

@@ -402,12 +402,13 @@ void World::RunPendingStarts() {
 }
 
 template <class Hook>
-void World::RunBehaviourHook(Hook hook) {
+void World::RunBehaviourHook(std::uint8_t emptyBit, Hook hook) {
     // Index loop: hooks may create components (appended, not yet started) or destroy others.
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count && i < behaviours_.size(); ++i) {
         Component* c = behaviours_[i];
-        if (c->started_ && c->enabled_ && !c->gameObject_->destroyed_ && c->gameObject_->activeInHierarchy())
+        if ((c->emptyHooks_ & emptyBit) == 0 && c->started_ && c->enabled_ && !c->gameObject_->destroyed_ &&
+            c->gameObject_->activeInHierarchy())
             hook(*c);
     }
 }
@@ -419,14 +420,14 @@ void World::RunPhysicsSteps() {
     while (physicsAccumulator_ + 1e-9 >= fixed && steps < Time::kMaxPhysicsStepsPerFrame) {
         physicsAccumulator_ -= fixed;
         ++steps;
-        RunBehaviourHook([](Component& c) { c.FixedUpdate(); });
+        RunBehaviourHook(Component::kNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PhysicsStep(time_.fixedDeltaTime);
     }
     if (steps == Time::kMaxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, fixed);
 }
 
 void World::RunUpdates() {
-    RunBehaviourHook([](Component& c) { c.Update(); });
+    RunBehaviourHook(Component::kNoUpdate, [](Component& c) { c.Update(); });
 }
 
 void World::ResumeRoutines() {
@@ -443,7 +444,7 @@ void World::EvaluateAnimators() {
 }
 
 void World::RunLateUpdates() {
-    RunBehaviourHook([](Component& c) { c.LateUpdate(); });
+    RunBehaviourHook(Component::kNoLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::ApplySceneLoadsAndRelease() {

@@ -165,7 +165,7 @@ private:
             }
     }
     template <class Hook>
-    void RunBehaviourHook(Hook hook);
+    void RunBehaviourHook(std::uint8_t emptyBit, Hook hook);
 
     // Lifecycle.
     void Register(Component& component);
