@@ -107,7 +107,7 @@ Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, LayerMask
     Circle circle;
     if (!MakeCircle(point, radius, circle)) return nullptr;
     Log(*impl_, point, radius, mask, false);
-    impl_->Flush();
+    impl_->FlushIfPending();
     Hits hits;
     Query(*impl_, circle, mask, hits);
     return hits.first;
@@ -118,7 +118,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 point, float r
     Circle circle;
     if (!MakeCircle(point, radius, circle)) return all;
     Log(*impl_, point, radius, mask, true);
-    impl_->Flush();
+    impl_->FlushIfPending();
     Hits hits;
     hits.all = &all;
     Query(*impl_, circle, mask, hits);
@@ -140,7 +140,7 @@ void OverlapRegionAccess::Query(PhysicsWorld2D::Impl& impl, OverlapRegion& regio
     Circle circle;
     if (!MakeCircle(point, radius, circle)) return;
     Log(impl, point, radius, mask, hits.all != nullptr);
-    impl.Flush();
+    impl.FlushIfPending();
     const b2BroadPhase& broadPhase = impl.b2world.GetContactManager().m_broadPhase;
     if (region.physics_ != &impl || region.epoch_ != impl.epoch ||
         !Within(circle.box, region.foundLower_, region.foundUpper_)) {

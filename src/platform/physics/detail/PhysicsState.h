@@ -140,6 +140,10 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionL
 
     // Placement.
     void Flush();
+    // Queries call this before each look at the broad phase.
+    void FlushIfPending() {
+        if (!pendingBodies.empty() || !pendingColliders.empty() || !pendingSliders.empty()) Flush();
+    }
     void SyncFields();
     b2Body* EnsureBody(Rigidbody2D& rb);
     void DestroyBody(Rigidbody2D& rb);
