@@ -146,11 +146,13 @@ private:
     int fixtureCount = 0;
 };
 
-// Settings are applied inside the engine's step, so they are read right after it.
-class PostStepRecorder : public FrameSystem {
+// Settings are applied inside the engine's step, so they are read right after Box2D's step:
+// what write-back and triggers do after it (a trigger that teleports) counts as the game's
+// doing before the next step.
+class PostStepRecorder {
 public:
     PostStepRecorder(World& w, Recording& out) : world(w), recording(out) {}
-    void PhysicsStep(float) override {
+    void operator()() {
         recording.after.push_back(Snapshot(world.System<PhysicsWorld2D>()));
         std::vector<BodyInput>& step = recording.steps.back();
         std::vector<b2Body*> bodies = BodiesOf(Box2DOf(world));
@@ -302,6 +304,47 @@ double Median(std::vector<double> v) {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+struct BareRun {
+    double stepSeconds = 0;
+    double querySeconds = 0;
+    long long hits = 0;
+    std::uint64_t hash = 0;
+};
+
+// The recorded race as bare Box2D calls on a world set up as the game's was before it.
+BareRun Replay(const LevelData& level, const Recording& recording, bool withQueries) {
+    BareRun run;
+    RaceWorld replay(level, kSeed);
+    for (int i = 0; i < kWarmUpFrames; ++i) replay.world->Frame(kFrame);
+    PhysicsWorld2D::Impl& impl = replay.world->System<PhysicsWorld2D>().impl();
+    b2World& w = impl.b2world;
+    BareFilter filter(w, impl.collides);
+    w.SetContactFilter(&filter);
+    w.SetContactListener(nullptr);
+    const std::vector<b2Body*> bodies = BodiesOf(w);
+    if (!withQueries) {
+        const auto t = std::chrono::steady_clock::now();
+        for (const std::vector<BodyInput>& step : recording.steps) ReplayStep(w, bodies, step);
+        run.stepSeconds = Seconds(std::chrono::steady_clock::now() - t);
+    } else {
+        BareFixtures records(w);
+        BareQuery query;
+        std::size_t next = 0;
+        for (std::size_t k = 0; k < recording.steps.size(); ++k) {
+            const auto tq = std::chrono::steady_clock::now();
+            for (; next < recording.queriesBefore[k]; ++next) run.hits += query.Run(w, recording.queries[next]);
+            run.querySeconds += Seconds(std::chrono::steady_clock::now() - tq);
+            const auto ts = std::chrono::steady_clock::now();
+            ReplayStep(w, bodies, recording.steps[k]);
+            run.stepSeconds += Seconds(std::chrono::steady_clock::now() - ts);
+        }
+    }
+    Apply(bodies, recording.end);
+    run.hash = StateHash(w);
+    w.SetContactFilter(&impl);
+    return run;
+}
+
 void BM_EngineOverhead(benchmark::State& state) {
     Log::SetEchoToStderr(false);
     const LevelData& level = ShippedLevel(static_cast<std::size_t>(state.range(0)));
@@ -315,7 +358,7 @@ void BM_EngineOverhead(benchmark::State& state) {
             w.AddSystem(std::make_unique<PreStepRecorder>(w, recording));
             w.System<PhysicsWorld2D>().impl().queryLog = &recording.queries;
         });
-        race.world->AddSystem(std::make_unique<PostStepRecorder>(*race.world, recording));
+        race.world->System<PhysicsWorld2D>().impl().solved = PostStepRecorder(*race.world, recording);
         for (int i = 0; i < kWarmUpFrames; ++i) race.world->Frame(kFrame);
         recording.steps.clear();
         recording.after.clear();
@@ -327,6 +370,7 @@ void BM_EngineOverhead(benchmark::State& state) {
         expected = StateHash(Box2DOf(*race.world));
         recording.end = Snapshot(race.world->System<PhysicsWorld2D>());
         race.world->System<PhysicsWorld2D>().impl().queryLog = nullptr;
+        race.world->System<PhysicsWorld2D>().impl().solved = nullptr;
         MarkChanges(recording);
     }
     if (recording.layoutChanged) {
@@ -337,62 +381,30 @@ void BM_EngineOverhead(benchmark::State& state) {
     std::vector<double> engine, bare, bareQueries;
     long long bareHits = 0;
     for (auto _ : state) {
-        RaceWorld game(level, kSeed);
-        for (int i = 0; i < kWarmUpFrames; ++i) game.world->Frame(kFrame);
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRaceFrames; ++i) game.world->Frame(kFrame);
-        const double engineSeconds = Seconds(std::chrono::steady_clock::now() - t0);
-        const std::uint64_t engineHash = StateHash(Box2DOf(*game.world));
-
-        RaceWorld replay(level, kSeed);
-        for (int i = 0; i < kWarmUpFrames; ++i) replay.world->Frame(kFrame);
-        b2World& w = Box2DOf(*replay.world);
-        BareFilter filter(w, replay.world->System<PhysicsWorld2D>().impl().collides);
-        w.SetContactFilter(&filter);
-        w.SetContactListener(nullptr);
-        const std::vector<b2Body*> bodies = BodiesOf(w);
-        const auto t1 = std::chrono::steady_clock::now();
-        for (const std::vector<BodyInput>& step : recording.steps) ReplayStep(w, bodies, step);
-        const double bareSeconds = Seconds(std::chrono::steady_clock::now() - t1);
-        Apply(bodies, recording.end);
-
-        // Queries do not change the world: a second replay from the same start, each step's
-        // queries timed on their own, right before that step.
-        RaceWorld sensed(level, kSeed);
-        for (int i = 0; i < kWarmUpFrames; ++i) sensed.world->Frame(kFrame);
-        b2World& ws = Box2DOf(*sensed.world);
-        BareFilter sensedFilter(ws, sensed.world->System<PhysicsWorld2D>().impl().collides);
-        ws.SetContactFilter(&sensedFilter);
-        ws.SetContactListener(nullptr);
-        const std::vector<b2Body*> sensedBodies = BodiesOf(ws);
-        double querySeconds = 0;
-        long long hits = 0;
+        // One world at a time: each run starts as the recorded one did, alone in the process.
+        double engineSeconds = 0;
+        std::uint64_t engineHash = 0;
         {
-            BareFixtures records(ws);
-            BareQuery query;
-            std::size_t next = 0;
-            for (std::size_t k = 0; k < recording.steps.size(); ++k) {
-                const auto tq = std::chrono::steady_clock::now();
-                for (; next < recording.queriesBefore[k]; ++next) hits += query.Run(ws, recording.queries[next]);
-                querySeconds += Seconds(std::chrono::steady_clock::now() - tq);
-                ReplayStep(ws, sensedBodies, recording.steps[k]);
-            }
+            RaceWorld game(level, kSeed);
+            for (int i = 0; i < kWarmUpFrames; ++i) game.world->Frame(kFrame);
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kRaceFrames; ++i) game.world->Frame(kFrame);
+            engineSeconds = Seconds(std::chrono::steady_clock::now() - t0);
+            engineHash = StateHash(Box2DOf(*game.world));
         }
-        Apply(sensedBodies, recording.end);
-        const std::uint64_t sensedHash = StateHash(ws);
-        ws.SetContactFilter(&sensed.world->System<PhysicsWorld2D>().impl());
-        const std::uint64_t bareHash = StateHash(w);
-        w.SetContactFilter(&replay.world->System<PhysicsWorld2D>().impl());
+        const BareRun stepsOnly = Replay(level, recording, false);
+        // Queries do not change the world: a second replay, each step's queries timed on their own.
+        const BareRun withQueries = Replay(level, recording, true);
 
-        if (engineHash != expected || bareHash != expected || sensedHash != expected) {
+        if (engineHash != expected || stepsOnly.hash != expected || withQueries.hash != expected) {
             state.SkipWithError(engineHash != expected ? "engine runs differ from each other"
                                                        : "bare replay reached a different state");
             return;
         }
         engine.push_back(engineSeconds);
-        bare.push_back(bareSeconds);
-        bareQueries.push_back(querySeconds);
-        bareHits = hits;
+        bare.push_back(stepsOnly.stepSeconds);
+        bareQueries.push_back(withQueries.querySeconds);
+        bareHits = withQueries.hits;
         state.SetIterationTime(engineSeconds);
     }
     const double e = Median(engine), b = Median(bare), q = Median(bareQueries);

@@ -102,6 +102,7 @@ void PhysicsWorld2D::Impl::Step(float dt) {
     }
     b2world.Step(dt, PhysicsWorld2D::kVelocityIterations, PhysicsWorld2D::kPositionIterations);
     Touch();
+    if (solved) solved();
     rebuilt.clear();
     WriteBack();
     DeliverTriggers();

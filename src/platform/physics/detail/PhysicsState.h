@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -108,6 +109,9 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionL
     void Touch() { epoch = NextPhysicsEpoch(); }
     // Off in the game: benchmarks point it at a log of every circle query.
     std::vector<OverlapQuery>* queryLog = nullptr;
+    // Off in the game: benchmarks read the bodies right after Box2D's step, before write-back
+    // and triggers move any.
+    std::function<void()> solved;
 
     // Trigger contacts: touching Box2D contacts per collider pair, so a pair enters once.
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
