@@ -164,6 +164,10 @@ PhysicsWorld2D& CharacterController2D::Physics() {
     return *physics_;
 }
 
+Collider2D* CharacterController2D::OverlapNearby(Vector2 point, float radius, LayerMask mask) {
+    return Physics().OverlapCircle(point, radius, mask, around_);
+}
+
 Collider2D* CharacterController2D::Probe(const Ref<Transform>& point, float radius, LayerMask mask) {
     if (!point) return nullptr;
     return Physics().OverlapCircle(point->GetPosition().xy(), radius, mask, around_);

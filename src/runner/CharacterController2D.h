@@ -103,6 +103,10 @@ public:
     // Drives the runner for one physics step.
     void Move(float move, bool crouch, bool jump);
 
+    // Physics2D::OverlapCircle from the neighbourhood this step's probes share: for other
+    // sensing of the same runner near its probe points.
+    Collider2D* OverlapNearby(Vector2 point, float radius, LayerMask mask);
+
 private:
     void Flip();
     Coroutine Teleporting();
