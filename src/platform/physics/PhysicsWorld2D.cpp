@@ -109,7 +109,7 @@ void PhysicsWorld2D::Impl::Step(float dt) {
 }
 
 void PhysicsWorld2D::Impl::WriteBack() {
-    std::vector<Rigidbody2D*> moved;
+    moved.clear();
     for (Rigidbody2D* rb : bodies) {
         Rigidbody2D::Impl& r = rb->impl();
         b2Body* b = r.body;

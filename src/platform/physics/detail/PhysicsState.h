@@ -123,6 +123,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionL
         Ref<Collider2D> a, b;
     };
     std::vector<Began> began;
+    std::vector<Rigidbody2D*> moved;  // by the last step; kept to spare an allocation per step
 
     // Components.
     void Register(Collider2D& c);
