@@ -1,7 +1,9 @@
 // Engine overhead: a race stepped by the whole game (engine frame, sensing, Move, runners, race
 // manager, animation) against the same Box2D world stepped by bare Box2D calls that replay what
 // the game asked of every body before each step. Equal state hashes show that both did the same
-// physics work; the ratio of the medians is the price of everything else.
+// physics work; the ratio of the medians is the price of everything else. A second bare figure
+// also replays the circle queries the game asked between steps, work any program sensing the
+// same runners must do too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,6 +86,8 @@ struct BodyInput {
 struct Recording {
     std::vector<BodyInput> start;               // before the first measured frame
     std::vector<std::vector<BodyInput>> steps;  // right before each step
+    std::vector<OverlapQuery> queries;          // every circle query, in the order asked
+    std::vector<std::size_t> queriesBefore;     // per step: end of the queries asked before it
     std::vector<std::vector<BodyInput>> after;  // right after each step
     // After the last frame: the game may move bodies after a step (a trigger that teleports),
     // which the bare run applies before its next step, so both are compared from here.
@@ -133,6 +137,7 @@ public:
             recording.layoutChanged = true;
         fixtureCount = fixtures;
         recording.steps.push_back(std::move(step));
+        recording.queriesBefore.push_back(recording.queries.size());
     }
 
 private:
@@ -141,11 +146,13 @@ private:
     int fixtureCount = 0;
 };
 
-// Settings are applied inside the engine's step, so they are read right after it.
-class PostStepRecorder : public FrameSystem {
+// Settings are applied inside the engine's step, so they are read right after Box2D's step:
+// what write-back and triggers do after it (a trigger that teleports) counts as the game's
+// doing before the next step.
+class PostStepRecorder {
 public:
     PostStepRecorder(World& w, Recording& out) : world(w), recording(out) {}
-    void PhysicsStep(float) override {
+    void operator()() {
         recording.after.push_back(Snapshot(world.System<PhysicsWorld2D>()));
         std::vector<BodyInput>& step = recording.steps.back();
         std::vector<b2Body*> bodies = BodiesOf(Box2DOf(world));
@@ -208,12 +215,135 @@ void ReplayStep(b2World& w, const std::vector<b2Body*>& bodies, const std::vecto
     w.Step(0.02f, PhysicsWorld2D::kVelocityIterations, PhysicsWorld2D::kPositionIterations);
 }
 
+// What a bare program keeps on a fixture for its own queries.
+struct BareFixture {
+    std::uint32_t layerBit = 0;
+};
+
+// The fixtures' user data points at bare records for the replay, and back at the colliders after.
+class BareFixtures {
+public:
+    explicit BareFixtures(b2World& w) {
+        for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+        records.resize(fixtures.size());
+        saved.resize(fixtures.size());
+        for (std::size_t i = 0; i < fixtures.size(); ++i) {
+            const Collider2D* c = ColliderOf(fixtures[i]);
+            records[i].layerBit = c ? std::uint32_t{1} << c->gameObject().GetLayer() : 0;
+            saved[i] = fixtures[i]->GetUserData().pointer;
+            fixtures[i]->GetUserData().pointer = reinterpret_cast<uintptr_t>(&records[i]);
+        }
+    }
+    ~BareFixtures() {
+        for (std::size_t i = 0; i < fixtures.size(); ++i) fixtures[i]->GetUserData().pointer = saved[i];
+    }
+    BareFixtures(const BareFixtures&) = delete;
+    BareFixtures& operator=(const BareFixtures&) = delete;
+
+private:
+    std::vector<b2Fixture*> fixtures;
+    std::vector<BareFixture> records;
+    std::vector<uintptr_t> saved;
+};
+
+// One circle query as bare Box2D: the world's AABB query, the layer, then the shape test.
+class BareQuery : public b2QueryCallback {
+public:
+    int Run(b2World& w, const OverlapQuery& q) {
+        circle.m_p = {q.point.x, q.point.y};
+        circle.m_radius = q.radius;
+        mask = q.mask.value;
+        all = q.all;
+        hits = 0;
+        tested.clear();
+        box.lowerBound = {q.point.x - q.radius, q.point.y - q.radius};
+        box.upperBound = {q.point.x + q.radius, q.point.y + q.radius};
+        w.QueryAABB(this, box);
+        return hits;
+    }
+    // A chain is reported once per segment near the box; its segments are tested on the first.
+    bool ReportFixture(b2Fixture* f) override {
+        const auto* record = reinterpret_cast<const BareFixture*>(f->GetUserData().pointer);
+        if (!record || (record->layerBit & mask) == 0) return true;
+        const b2Shape* shape = f->GetShape();
+        const int32 children = shape->GetChildCount();
+        if (children > 1) {
+            if (std::find(tested.begin(), tested.end(), f) != tested.end()) return true;
+            tested.push_back(f);
+        }
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        b2Transform identity;
+        identity.SetIdentity();
+        for (int32 child = 0; child < children; ++child) {
+            if (children > 1) {
+                b2AABB near;
+                shape->ComputeAABB(&near, xf, child);
+                if (!b2TestOverlap(near, box)) continue;
+            }
+            if (!b2TestOverlap(shape, child, &circle, 0, xf, identity)) continue;
+            ++hits;
+            return all;
+        }
+        return true;
+    }
+
+private:
+    b2CircleShape circle;
+    b2AABB box;
+    std::vector<b2Fixture*> tested;
+    std::uint32_t mask = 0;
+    bool all = false;
+    int hits = 0;
+};
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct BareRun {
+    double stepSeconds = 0;
+    double querySeconds = 0;
+    long long hits = 0;
+    std::uint64_t hash = 0;
+};
+
+// The recorded race as bare Box2D calls on a world set up as the game's was before it.
+BareRun Replay(const LevelData& level, const Recording& recording, bool withQueries) {
+    BareRun run;
+    RaceWorld replay(level, kSeed);
+    for (int i = 0; i < kWarmUpFrames; ++i) replay.world->Frame(kFrame);
+    PhysicsWorld2D::Impl& impl = replay.world->System<PhysicsWorld2D>().impl();
+    b2World& w = impl.b2world;
+    BareFilter filter(w, impl.collides);
+    w.SetContactFilter(&filter);
+    w.SetContactListener(nullptr);
+    const std::vector<b2Body*> bodies = BodiesOf(w);
+    if (!withQueries) {
+        const auto t = std::chrono::steady_clock::now();
+        for (const std::vector<BodyInput>& step : recording.steps) ReplayStep(w, bodies, step);
+        run.stepSeconds = Seconds(std::chrono::steady_clock::now() - t);
+    } else {
+        BareFixtures records(w);
+        BareQuery query;
+        std::size_t next = 0;
+        for (std::size_t k = 0; k < recording.steps.size(); ++k) {
+            const auto tq = std::chrono::steady_clock::now();
+            for (; next < recording.queriesBefore[k]; ++next) run.hits += query.Run(w, recording.queries[next]);
+            run.querySeconds += Seconds(std::chrono::steady_clock::now() - tq);
+            const auto ts = std::chrono::steady_clock::now();
+            ReplayStep(w, bodies, recording.steps[k]);
+            run.stepSeconds += Seconds(std::chrono::steady_clock::now() - ts);
+        }
+    }
+    Apply(bodies, recording.end);
+    run.hash = StateHash(w);
+    w.SetContactFilter(&impl);
+    return run;
+}
 
 void BM_EngineOverhead(benchmark::State& state) {
     Log::SetEchoToStderr(false);
@@ -224,16 +354,23 @@ void BM_EngineOverhead(benchmark::State& state) {
     Recording recording;
     std::uint64_t expected = 0;
     {
-        RaceWorld race(level, kSeed, [&](World& w) { w.AddSystem(std::make_unique<PreStepRecorder>(w, recording)); });
-        race.world->AddSystem(std::make_unique<PostStepRecorder>(*race.world, recording));
+        RaceWorld race(level, kSeed, [&](World& w) {
+            w.AddSystem(std::make_unique<PreStepRecorder>(w, recording));
+            w.System<PhysicsWorld2D>().impl().queryLog = &recording.queries;
+        });
+        race.world->System<PhysicsWorld2D>().impl().solved = PostStepRecorder(*race.world, recording);
         for (int i = 0; i < kWarmUpFrames; ++i) race.world->Frame(kFrame);
         recording.steps.clear();
         recording.after.clear();
+        recording.queries.clear();
+        recording.queriesBefore.clear();
         recording.layoutChanged = false;
         recording.start = Snapshot(race.world->System<PhysicsWorld2D>());
         for (int i = 0; i < kRaceFrames; ++i) race.world->Frame(kFrame);
         expected = StateHash(Box2DOf(*race.world));
         recording.end = Snapshot(race.world->System<PhysicsWorld2D>());
+        race.world->System<PhysicsWorld2D>().impl().queryLog = nullptr;
+        race.world->System<PhysicsWorld2D>().impl().solved = nullptr;
         MarkChanges(recording);
     }
     if (recording.layoutChanged) {
@@ -241,43 +378,44 @@ void BM_EngineOverhead(benchmark::State& state) {
         return;
     }
 
-    std::vector<double> engine, bare;
+    std::vector<double> engine, bare, bareQueries;
+    long long bareHits = 0;
     for (auto _ : state) {
-        RaceWorld game(level, kSeed);
-        for (int i = 0; i < kWarmUpFrames; ++i) game.world->Frame(kFrame);
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRaceFrames; ++i) game.world->Frame(kFrame);
-        const double engineSeconds = Seconds(std::chrono::steady_clock::now() - t0);
-        const std::uint64_t engineHash = StateHash(Box2DOf(*game.world));
+        // One world at a time: each run starts as the recorded one did, alone in the process.
+        double engineSeconds = 0;
+        std::uint64_t engineHash = 0;
+        {
+            RaceWorld game(level, kSeed);
+            for (int i = 0; i < kWarmUpFrames; ++i) game.world->Frame(kFrame);
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kRaceFrames; ++i) game.world->Frame(kFrame);
+            engineSeconds = Seconds(std::chrono::steady_clock::now() - t0);
+            engineHash = StateHash(Box2DOf(*game.world));
+        }
+        const BareRun stepsOnly = Replay(level, recording, false);
+        // Queries do not change the world: a second replay, each step's queries timed on their own.
+        const BareRun withQueries = Replay(level, recording, true);
 
-        RaceWorld replay(level, kSeed);
-        for (int i = 0; i < kWarmUpFrames; ++i) replay.world->Frame(kFrame);
-        b2World& w = Box2DOf(*replay.world);
-        BareFilter filter(w, replay.world->System<PhysicsWorld2D>().impl().collides);
-        w.SetContactFilter(&filter);
-        w.SetContactListener(nullptr);
-        const std::vector<b2Body*> bodies = BodiesOf(w);
-        const auto t1 = std::chrono::steady_clock::now();
-        for (const std::vector<BodyInput>& step : recording.steps) ReplayStep(w, bodies, step);
-        const double bareSeconds = Seconds(std::chrono::steady_clock::now() - t1);
-        Apply(bodies, recording.end);
-        const std::uint64_t bareHash = StateHash(w);
-        w.SetContactFilter(&replay.world->System<PhysicsWorld2D>().impl());
-
-        if (engineHash != expected || bareHash != expected) {
+        if (engineHash != expected || stepsOnly.hash != expected || withQueries.hash != expected) {
             state.SkipWithError(engineHash != expected ? "engine runs differ from each other"
                                                        : "bare replay reached a different state");
             return;
         }
         engine.push_back(engineSeconds);
-        bare.push_back(bareSeconds);
+        bare.push_back(stepsOnly.stepSeconds);
+        bareQueries.push_back(withQueries.querySeconds);
+        bareHits = withQueries.hits;
         state.SetIterationTime(engineSeconds);
     }
-    const double e = Median(engine), b = Median(bare);
+    const double e = Median(engine), b = Median(bare), q = Median(bareQueries);
     state.counters["engine_ms"] = e * 1e3;
     state.counters["bare_ms"] = b * 1e3;
+    state.counters["bare_queries_ms"] = q * 1e3;
     state.counters["ratio"] = b > 0 ? e / b : 0;
+    state.counters["ratio_with_queries"] = b + q > 0 ? e / (b + q) : 0;
     state.counters["steps"] = static_cast<double>(recording.steps.size());
+    state.counters["queries"] = static_cast<double>(recording.queries.size());
+    state.counters["query_hits"] = static_cast<double>(bareHits);
 }
 
 void AllLevels(benchmark::internal::Benchmark* b) {

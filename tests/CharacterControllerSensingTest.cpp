@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TrackFixture.h"
+#include "platform/physics/Physics2D.h"
 
 using namespace mk;
 using namespace mk::track;
@@ -245,4 +246,20 @@ TEST(CharacterControllerSensing, TeleportWithoutExitIsIgnored) {
     ASSERT_TRUE(t.StepUntil([&] { return r.Position().x > 5; }, 200));
     EXPECT_TRUE(r.controller->porting);
     EXPECT_TRUE(r.controller->right);
+}
+
+TEST(CharacterControllerSensing, NearbyQueriesAnswerAsPlainQueries) {
+    Track t;
+    t.Ground({0, -0.5f}, {40, 1});
+    t.Wall({0.6f, 1}, {0.4f, 2});
+    Runner r = t.AddRunner({0, kStandingHeight, 0});
+    r.driver->speed = 0;
+    t.Step(3);
+    const Vector2 feet = r.controller->m_GroundCheck->GetPosition().xy();
+    for (const LayerMask mask : {r.controller->m_WhatIsGround, r.controller->m_WhatIsWall, LayerMask::All(), LayerMask{}})
+        for (const Vector2 at : {feet, Vector2{feet.x + 0.5f, feet.y + 1}, Vector2{feet.x + 9, feet.y}}) {
+            SCOPED_TRACE(testing::Message() << mask.value << " at " << at.x << ", " << at.y);
+            EXPECT_EQ(r.controller->OverlapNearby(at, 0.2f, mask), Physics2D::OverlapCircle(at, 0.2f, mask));
+        }
+    EXPECT_NE(r.controller->OverlapNearby(feet, 0.2f, r.controller->m_WhatIsGround), nullptr);
 }

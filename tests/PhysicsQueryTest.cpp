@@ -1,5 +1,7 @@
 #include <limits>
 
+#include "platform/physics/OverlapRegion.h"
+
 #include "PhysicsFixture.h"
 
 using namespace mk;
@@ -90,6 +92,74 @@ TEST_F(PhysicsQuery, QueriesWithoutAFiniteCircleFindNothing) {
     EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 0}, nan, LayerMask::All()).empty());
     EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 0}, -1, LayerMask::All()).empty());
     EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, inf, LayerMask::All()), nullptr);
+}
+
+// Probes sharing one broad-phase query must answer as separate queries would, in the same order,
+// also after the world changes under the region (moves, layers, colliders off, steps).
+struct SharedProbes : PhysicsQuery {
+    OverlapRegion region;
+    struct Probe {
+        Vector2 point;
+        float radius;
+        LayerMask mask;
+    };
+    std::vector<Probe> probes;
+
+    void SetUp() override {
+        Ground({0, -0.5f}, {6, 1}, 3);
+        Ground({1.2f, 0.8f}, {0.6f, 0.6f}, 8);  // a wall
+        Shape<BoxCollider2D>("water", {-1, 0.5f}, 4)->isTrigger = true;
+        Shape<CircleCollider2D>("spring", {0.4f, 0.1f}, 11)->isTrigger = true;
+        auto* run = Shape<EdgeCollider2D>("run", {-2, 0}, 3);
+        for (int i = 0; i <= 20; ++i) run->points.push_back({i * 0.2f, 0.05f * (i % 3)});
+        crate = Crate({-0.3f, 1.4f}, {0.5f, 0.5f}, 3);
+        const LayerMask ground = LayerMask::Of({3}), all = LayerMask::All();
+        probes = {{{0, 0}, 0.1f, ground},          {{0, 0}, 0.5f, all},
+                  {{0, 1.2f}, 0.4f, ground},       {{1, 0.8f}, 0.4f, LayerMask::Of({8})},
+                  {{-0.8f, 0.5f}, 0.4f, LayerMask::Of({4})}, {{0.3f, 0.05f}, 0.1f, LayerMask::Of({11})},
+                  {{0, 0}, 0.5f, LayerMask::Of({5, 21})},    {{6, 0}, 0.3f, all}};  // the last outside the region
+        region.Expect({-0.5f, -0.5f}, {1.4f, 1.6f});
+    }
+    void ExpectSameAsSeparate(const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<Collider2D*> shared;
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(::testing::Message() << p.point.x << ", " << p.point.y << " r " << p.radius);
+            const std::vector<Collider2D*> separate = Physics2D::OverlapCircleAll(p.point, p.radius, p.mask);
+            physics.OverlapCircleAll(p.point, p.radius, p.mask, region, shared);
+            EXPECT_EQ(shared, separate);
+            EXPECT_EQ(physics.OverlapCircle(p.point, p.radius, p.mask, region),
+                      Physics2D::OverlapCircle(p.point, p.radius, p.mask));
+        }
+    }
+    Rigidbody2D* crate = nullptr;
+};
+
+TEST_F(SharedProbes, AnswerAsSeparateQueriesWhateverChanges) {
+    ExpectSameAsSeparate("at first");
+    std::vector<Collider2D*> found;
+    physics.OverlapCircleAll({0, 0}, 0.5f, LayerMask::All(), region, found);
+    EXPECT_GE(found.size(), 4u) << "the scene gives the probes something to find";
+
+    crate->transform().SetPosition({0.1f, 0.3f, 0});
+    ExpectSameAsSeparate("after a body was moved into the probes");
+    Steps(5);
+    ExpectSameAsSeparate("after steps");
+    Physics2D::OverlapCircle({-1, 0.5f}, 0.1f, LayerMask::Of({4}))->gameObject().SetLayer(3);
+    ExpectSameAsSeparate("after a layer change");
+    Physics2D::OverlapCircle({1.2f, 0.8f}, 0.1f, LayerMask::Of({8}))->SetEnabled(false);
+    ExpectSameAsSeparate("after a collider was switched off");
+    Ground({0.2f, 0.2f}, {0.3f, 0.3f}, 3);
+    ExpectSameAsSeparate("after a new collider appeared");
+    world.Destroy(&crate->gameObject());
+    world.Frame(0);
+    ExpectSameAsSeparate("after a body was destroyed");
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    region.Expect({nan, 0}, {1, 1});  // says nothing: each query covers itself
+    ExpectSameAsSeparate("without a usable region");
+    physics.OverlapCircleAll({nan, 0}, 1, LayerMask::All(), region, found);
+    EXPECT_TRUE(found.empty());
 }
 
 } // namespace

@@ -6,7 +6,16 @@
 namespace mk {
 
 Transform& Component::transform() const { return gameObject_->transform(); }
-ObjectHandle Component::Handle() const { return gameObject_->Handle(); }
+
+void Component::FixedUpdate() { emptyHooks_ |= kNoFixedUpdate; }
+void Component::Update() { emptyHooks_ |= kNoUpdate; }
+void Component::LateUpdate() { emptyHooks_ |= kNoLateUpdate; }
+
+void Component::OnTransformChanged() {
+    if (!hearsTransform_) return;
+    hearsTransform_ = false;
+    gameObject_->transform_.AddListeners(-1);
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && gameObject_->live_ && gameObject_->activeInHierarchy();

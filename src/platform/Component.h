@@ -20,7 +20,7 @@ public:
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
-    ObjectHandle Handle() const;
+    ObjectHandle Handle() const { return handle_; }
 
     bool IsEnabled() const { return enabled_; }
     // Runs OnEnable / OnDisable when the object is active in the hierarchy. Does not end routines.
@@ -34,18 +34,20 @@ public:
     void StopCoroutine(std::uint64_t id);
     void StopAllCoroutines();
 
-    // Lifecycle hooks.
+    // Lifecycle hooks. The frame stops calling a per-frame hook that is not overridden; an
+    // override must not call the base one.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     // The transform of this object or of an ancestor changed (physics keeps bodies in step).
-    virtual void OnTransformChanged() {}
+    // Components that do not override it are not told again; an override must not call this one.
+    virtual void OnTransformChanged();
     // The object's layer changed.
     virtual void OnLayerChanged() {}
 
@@ -59,12 +61,18 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class Transform;
     GameObject* gameObject_ = nullptr;
+    ObjectHandle handle_{};
     std::uint64_t sequence_ = 0;  // creation order across the world
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool hearsTransform_ = true;  // until the hook shows it is not overridden
+    // Per-frame hooks found not overridden.
+    enum : std::uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+    std::uint8_t emptyHooks_ = 0;
 };
 
 } // namespace mk

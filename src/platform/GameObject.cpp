@@ -7,7 +7,7 @@
 namespace mk {
 
 GameObject::GameObject(World& world, ObjectHandle handle, std::string objectName)
-    : name(std::move(objectName)), world_(&world), handle_(handle), transform_(*this) {}
+    : name(std::move(objectName)), world_(&world), handle_(handle), transform_(*this, handle) {}
 
 GameObject::~GameObject() = default;
 
@@ -42,7 +42,9 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.handle_ = handle_;
     components_.push_back(std::move(component));
+    transform_.AddListeners(1);  // until it shows it does not listen
     world_->Register(c);
     if (live_ && activeInHierarchy()) world_->EnableComponent(c);
 }

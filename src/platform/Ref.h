@@ -16,8 +16,23 @@ struct ObjectHandle {
 };
 
 namespace detail {
-bool IsHandleAlive(ObjectHandle handle);
+// The current world's objects, readable without a call: per slot the generation of the object
+// in it while that object is alive and not destroyed, 0 otherwise.
+struct HandleTable {
+    std::uint32_t world = 0;
+    const std::uint32_t* live = nullptr;
+    std::uint32_t size = 0;
+};
+extern HandleTable g_currentHandles;
+// For handles of a world other than the current one (alive or long gone).
+bool IsHandleAliveElsewhere(ObjectHandle handle);
+
+inline bool IsHandleAlive(ObjectHandle handle) {
+    const HandleTable& t = g_currentHandles;
+    if (handle.world != t.world || t.world == 0) return handle && IsHandleAliveElsewhere(handle);
+    return handle.index < t.size && handle.generation != 0 && t.live[handle.index] == handle.generation;
 }
+} // namespace detail
 
 // A reference to a GameObject, its Transform or one of its components that tests false as
 // soon as the object is destroyed. Never dangles: the pointer is only handed out while the

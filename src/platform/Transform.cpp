@@ -2,15 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/GameObject.h"
 
 namespace mk {
+namespace {
 
-ObjectHandle Transform::Handle() const { return owner_->Handle(); }
+// Bit for bit, so that -0 for 0 or a new NaN still counts as a change.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
-Transform::Affine Transform::LocalToWorld() const {
+} // namespace
+
+void Transform::Refresh() const {
     const double rad = static_cast<double>(localRotationZ_) * std::numbers::pi / 180.0;
     const float c = static_cast<float>(std::cos(rad));
     const float s = static_cast<float>(std::sin(rad));
@@ -23,9 +31,13 @@ Transform::Affine Transform::LocalToWorld() const {
     local.ty = localPosition_.y;
     local.sz = localScale_.z;
     local.tz = localPosition_.z;
-    if (!parent_) return local;
-    const Affine p = parent_->LocalToWorld();
-    Affine w;
+    stale_ = false;
+    if (!parent_) {
+        world_ = local;
+        return;
+    }
+    const Affine& p = parent_->LocalToWorld();
+    Affine& w = world_;
     w.m00 = p.m00 * local.m00 + p.m01 * local.m10;
     w.m01 = p.m00 * local.m01 + p.m01 * local.m11;
     w.m10 = p.m10 * local.m00 + p.m11 * local.m10;
@@ -34,16 +46,21 @@ Transform::Affine Transform::LocalToWorld() const {
     w.ty = p.m10 * local.tx + p.m11 * local.ty + p.ty;
     w.sz = p.sz * local.sz;
     w.tz = p.sz * local.tz + p.tz;
-    return w;
+}
+
+void Transform::MarkStale() {
+    if (stale_) return;
+    stale_ = true;
+    for (Transform* child : children_) child->MarkStale();
 }
 
 Vector3 Transform::TransformPoint(Vector3 v) const {
-    const Affine a = LocalToWorld();
+    const Affine& a = LocalToWorld();
     return {a.m00 * v.x + a.m01 * v.y + a.tx, a.m10 * v.x + a.m11 * v.y + a.ty, a.sz * v.z + a.tz};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 v) const {
-    const Affine a = LocalToWorld();
+    const Affine& a = LocalToWorld();
     const float det = a.m00 * a.m11 - a.m01 * a.m10;
     Vector3 out{};
     // A zero scale has no inverse; such an object stays where its local values put it.
@@ -74,16 +91,19 @@ float Transform::GetRotationZ() const {
 }
 
 void Transform::SetLocalPosition(Vector3 p, bool notify) {
+    if (Same(p, localPosition_)) return;
     localPosition_ = p;
     Changed(notify);
 }
 
 void Transform::SetLocalRotationZ(float degrees, bool notify) {
+    if (Same(degrees, localRotationZ_)) return;
     localRotationZ_ = degrees;
     Changed(notify);
 }
 
 void Transform::SetLocalScale(Vector3 s, bool notify) {
+    if (Same(s, localScale_)) return;
     localScale_ = s;
     Changed(notify);
 }
@@ -92,9 +112,16 @@ void Transform::SetParent(Transform* parent) {
     if (parent == parent_ || parent == this) return;
     for (Transform* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
-    if (parent_) std::erase(parent_->children_, this);
+    const int listeners = listeners_;
+    if (parent_) {
+        parent_->AddListeners(-listeners);
+        std::erase(parent_->children_, this);
+    }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->AddListeners(listeners);
+    }
     Changed(true);
 }
 
@@ -114,12 +141,24 @@ Transform& Transform::Root() {
     return *t;
 }
 
+void Transform::AddListeners(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->listeners_ += delta;
+}
+
 void Transform::Changed(bool notify) {
+    MarkStale();
     if (!notify || !owner_->live_) return;
-    owner_->VisitTree([](GameObject& o) {
-        for (const auto& c : o.Components()) c->OnTransformChanged();
-        return true;
-    });
+    NotifyListeners();
+}
+
+// This object first, then its children depth first; subtrees where nobody listens are skipped.
+void Transform::NotifyListeners() {
+    if (listeners_ <= 0) return;
+    const auto& components = owner_->components_;
+    // By index: a listener may add components or children while it hears the notice.
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i]->hearsTransform_) components[i]->OnTransformChanged();
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->NotifyListeners();
 }
 
 } // namespace mk

@@ -9,16 +9,17 @@ namespace mk {
 
 class GameObject;
 
-// Position, rotation about z (degrees) and scale relative to the parent. Setting any of them
-// tells the object's and its descendants' components (physics bodies follow at once).
+// Position, rotation about z (degrees) and scale relative to the parent. Changing any of them
+// tells the object's and its descendants' components that listen (physics bodies follow at
+// once); writing the value a field already holds changes nothing and tells no one.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(GameObject& owner, ObjectHandle handle) : owner_(&owner), handle_(handle) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
-    ObjectHandle Handle() const;
+    ObjectHandle Handle() const { return handle_; }
 
     Vector3 GetLocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p, bool notify = true);
@@ -51,18 +52,34 @@ public:
         float tx = 0, ty = 0;
         float sz = 1, tz = 0;
     };
-    Affine LocalToWorld() const;
+    // Kept until this transform or one above it changes.
+    const Affine& LocalToWorld() const {
+        if (stale_) Refresh();
+        return world_;
+    }
 
 private:
     friend class World;
+    friend class GameObject;
+    friend class Component;
     void Changed(bool notify);
+    void Refresh() const;
+    void MarkStale();
+    // Components below (and on) this object that listen to transform notices.
+    void AddListeners(int delta);
+    void NotifyListeners();
 
     GameObject* owner_;
+    ObjectHandle handle_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{};
     float localRotationZ_ = 0;
     Vector3 localScale_{1, 1, 1};
+    int listeners_ = 0;
+    // A stale transform has only stale ones below it, so marking stops at the first stale one.
+    mutable bool stale_ = true;
+    mutable Affine world_;
 };
 
 } // namespace mk

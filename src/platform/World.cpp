@@ -21,14 +21,22 @@ World* g_current = nullptr;
 } // namespace
 
 namespace detail {
-bool IsHandleAlive(ObjectHandle handle) {
-    if (!handle) return false;
-    if (g_current && g_current->IsAlive(handle)) return true;
+HandleTable g_currentHandles;
+
+bool IsHandleAliveElsewhere(ObjectHandle handle) {
     for (World* w : LiveWorlds())
-        if (w != g_current && w->IsAlive(handle)) return true;
+        if (w->IsAlive(handle)) return true;
     return false;
 }
 } // namespace detail
+
+void World::MakeCurrent(World* world) {
+    g_current = world;
+    detail::g_currentHandles =
+        world ? detail::HandleTable{world->serial_, world->liveGenerations_.data(),
+                                    static_cast<std::uint32_t>(world->liveGenerations_.size())}
+              : detail::HandleTable{};
+}
 
 Time& Time::Get() { return World::Get().Clock(); }
 
@@ -38,17 +46,19 @@ float Time::EffectiveTimeScale() const {
 }
 
 World::World(std::uint64_t seed)
-    : serial_(g_nextSerial++), previous_(g_current), prefs_(std::make_unique<PreferenceStore>()), random_(seed) {
+    : serial_(g_nextSerial++), prefs_(std::make_unique<PreferenceStore>()), random_(seed) {
     slots_.emplace_back();  // slot 0 is never used, so a zero handle is none
+    liveGenerations_.push_back(0);
     LiveWorlds().push_back(this);
-    g_current = this;
+    MakeCurrent(this);
 }
 
 World::~World() {
     DestroyEverything();
     systems_.clear();
     std::erase(LiveWorlds(), this);
-    if (g_current == this) g_current = previous_;
+    // The newest one still alive: the one made before this may already be gone.
+    if (g_current == this) MakeCurrent(LiveWorlds().empty() ? nullptr : LiveWorlds().back());
 }
 
 World* World::Current() { return g_current; }
@@ -77,9 +87,12 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        liveGenerations_.push_back(0);
     }
     Slot& slot = slots_[index];
     const ObjectHandle handle{serial_, index, slot.generation};
+    liveGenerations_[index] = slot.generation;
+    if (g_current == this) MakeCurrent(this);  // the table may have moved
     slot.object.reset(new GameObject(*this, handle, std::move(name)));
     GameObject* object = slot.object.get();
     object->scene_ = activeSceneSlot_;
@@ -187,7 +200,10 @@ void World::Destroy(GameObject* object) {
         if (!o.destroyed_) tree.emplace_back(&o, o.live_ && o.activeInHierarchy());
         return true;
     });
-    for (auto& [o, active] : tree) o->destroyed_ = true;
+    for (auto& [o, active] : tree) {
+        o->destroyed_ = true;
+        liveGenerations_[o->handle_.index] = 0;
+    }
     hasDestroyed_ = true;
     for (auto& [o, active] : tree) {
         for (const auto& c : o->components_) {
@@ -236,7 +252,10 @@ void World::ReleaseDestroyed() {
     // Unlink from live parents, then free children before parents' bookkeeping matters.
     for (GameObject* o : released) {
         Transform* parent = o->transform_.parent_;
-        if (parent && !parent->owner_->destroyed_) std::erase(parent->children_, &o->transform_);
+        if (parent && !parent->owner_->destroyed_) {
+            parent->AddListeners(-o->transform_.listeners_);
+            std::erase(parent->children_, &o->transform_);
+        }
     }
     for (GameObject* o : released) {
         const std::uint32_t index = o->handle_.index;
@@ -383,12 +402,13 @@ void World::RunPendingStarts() {
 }
 
 template <class Hook>
-void World::RunBehaviourHook(Hook hook) {
+void World::RunBehaviourHook(std::uint8_t emptyBit, Hook hook) {
     // Index loop: hooks may create components (appended, not yet started) or destroy others.
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count && i < behaviours_.size(); ++i) {
         Component* c = behaviours_[i];
-        if (c->started_ && c->enabled_ && !c->gameObject_->destroyed_ && c->gameObject_->activeInHierarchy())
+        if ((c->emptyHooks_ & emptyBit) == 0 && c->started_ && c->enabled_ && !c->gameObject_->destroyed_ &&
+            c->gameObject_->activeInHierarchy())
             hook(*c);
     }
 }
@@ -400,14 +420,14 @@ void World::RunPhysicsSteps() {
     while (physicsAccumulator_ + 1e-9 >= fixed && steps < Time::kMaxPhysicsStepsPerFrame) {
         physicsAccumulator_ -= fixed;
         ++steps;
-        RunBehaviourHook([](Component& c) { c.FixedUpdate(); });
+        RunBehaviourHook(Component::kNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PhysicsStep(time_.fixedDeltaTime);
     }
     if (steps == Time::kMaxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, fixed);
 }
 
 void World::RunUpdates() {
-    RunBehaviourHook([](Component& c) { c.Update(); });
+    RunBehaviourHook(Component::kNoUpdate, [](Component& c) { c.Update(); });
 }
 
 void World::ResumeRoutines() {
@@ -424,7 +444,7 @@ void World::EvaluateAnimators() {
 }
 
 void World::RunLateUpdates() {
-    RunBehaviourHook([](Component& c) { c.LateUpdate(); });
+    RunBehaviourHook(Component::kNoLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::ApplySceneLoadsAndRelease() {

@@ -167,7 +167,7 @@ private:
             }
     }
     template <class Hook>
-    void RunBehaviourHook(Hook hook);
+    void RunBehaviourHook(std::uint8_t emptyBit, Hook hook);
 
     // Lifecycle.
     void Register(Component& component);
@@ -182,10 +182,11 @@ private:
     bool ResumeEntry(std::uint64_t id);
     RoutineEntry* FindRoutine(std::uint64_t id);
     void EraseRoutine(std::uint64_t id);
+    static void MakeCurrent(World* world);
 
     std::uint32_t serial_;
-    World* previous_;
     std::vector<Slot> slots_;
+    std::vector<std::uint32_t> liveGenerations_;  // by slot, see detail::HandleTable
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> objects_;     // creation order, live and destroyed-not-released
     std::vector<Component*> components_;   // creation order

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-#include "platform/physics/Physics2D.h"
+#include <algorithm>
+
+#include "platform/World.h"
+#include "platform/physics/PhysicsWorld2D.h"
 #include "runner/Teleport.h"
 
 namespace mk {
@@ -23,7 +26,9 @@ void CharacterController2D::FixedUpdate() {
 
     m_FacingRight = transform().GetLocalScale().x >= 0;
 
-    for (Collider2D* ground : ProbeAll(m_GroundCheck, k_GroundedRadius, m_WhatIsGround)) {
+    ExpectProbes();
+    ProbeAll(m_GroundCheck, k_GroundedRadius, m_WhatIsGround, grounds_);
+    for (Collider2D* ground : grounds_) {
         if (&ground->gameObject() == &gameObject()) continue;
         m_Grounded = true;
         m_CountJumps = 2;
@@ -133,15 +138,46 @@ void CharacterController2D::Flip() {
     if (goSmoke) goSmoke->transform().SetLocalScale(scale);
 }
 
-Collider2D* CharacterController2D::Probe(const Ref<Transform>& point, float radius, LayerMask mask) const {
-    if (!point) return nullptr;
-    return Physics2D::OverlapCircle(point->GetPosition().xy(), radius, mask);
+void CharacterController2D::ExpectProbes() {
+    constexpr float kFeetRadius = std::max({k_GroundedRadius, k_HillRadius, k_SpringRadius});
+    const struct {
+        const Ref<Transform>& point;
+        float radius;
+    } probes[] = {{m_GroundCheck, kFeetRadius}, {m_CeilingCheck, k_CeilingRadius}, {m_BodyCheck, k_CeilingRadius},
+                  {m_CeilingWall, k_CeilingRadius}};
+    bool any = false;
+    Vector2 lower{}, upper{};
+    for (const auto& probe : probes) {
+        const Transform* t = probe.point.get();
+        if (!t) continue;
+        const Vector2 p = t->GetPosition().xy();
+        const Vector2 lo{p.x - probe.radius, p.y - probe.radius}, hi{p.x + probe.radius, p.y + probe.radius};
+        lower = any ? Vector2{std::min(lower.x, lo.x), std::min(lower.y, lo.y)} : lo;
+        upper = any ? Vector2{std::max(upper.x, hi.x), std::max(upper.y, hi.y)} : hi;
+        any = true;
+    }
+    if (any) around_.Expect(lower, upper);
 }
 
-std::vector<Collider2D*> CharacterController2D::ProbeAll(const Ref<Transform>& point, float radius,
-                                                         LayerMask mask) const {
-    if (!point) return {};
-    return Physics2D::OverlapCircleAll(point->GetPosition().xy(), radius, mask);
+PhysicsWorld2D& CharacterController2D::Physics() {
+    if (!physics_) physics_ = &gameObject().world().System<PhysicsWorld2D>();
+    return *physics_;
+}
+
+Collider2D* CharacterController2D::OverlapNearby(Vector2 point, float radius, LayerMask mask) {
+    return Physics().OverlapCircle(point, radius, mask, around_);
+}
+
+Collider2D* CharacterController2D::Probe(const Ref<Transform>& point, float radius, LayerMask mask) {
+    if (!point) return nullptr;
+    return Physics().OverlapCircle(point->GetPosition().xy(), radius, mask, around_);
+}
+
+void CharacterController2D::ProbeAll(const Ref<Transform>& point, float radius, LayerMask mask,
+                                     std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!point) return;
+    Physics().OverlapCircleAll(point->GetPosition().xy(), radius, mask, around_, out);
 }
 
 Vector3 CharacterController2D::ProbePosition(const Ref<Transform>& point) const {

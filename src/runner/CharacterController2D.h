@@ -10,12 +10,15 @@
 #include "platform/Transform.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/OverlapRegion.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/SliderJoint2D.h"
 #include "runner/SceneEvent.h"
 #include "runner/Sling.h"
 
 namespace mk {
+
+class PhysicsWorld2D;
 
 // The motion body of a runner: senses the track around four probe points every physics step,
 // turns the runner's input into velocity and placements (Move), mirrors the model and
@@ -100,6 +103,10 @@ public:
     // Drives the runner for one physics step.
     void Move(float move, bool crouch, bool jump);
 
+    // Physics2D::OverlapCircle from the neighbourhood this step's probes share: for other
+    // sensing of the same runner near its probe points.
+    Collider2D* OverlapNearby(Vector2 point, float radius, LayerMask mask);
+
 private:
     void Flip();
     Coroutine Teleporting();
@@ -108,13 +115,21 @@ private:
     void LetGo();
     void PlaceOnSling();
 
-    Collider2D* Probe(const Ref<Transform>& point, float radius, LayerMask mask) const;
-    std::vector<Collider2D*> ProbeAll(const Ref<Transform>& point, float radius, LayerMask mask) const;
+    // The probes of one step look at one neighbourhood: the broad phase is asked once for it.
+    void ExpectProbes();
+    PhysicsWorld2D& Physics();
+    Collider2D* Probe(const Ref<Transform>& point, float radius, LayerMask mask);
+    // Into `out`, replacing what it held.
+    void ProbeAll(const Ref<Transform>& point, float radius, LayerMask mask, std::vector<Collider2D*>& out);
     Vector3 ProbePosition(const Ref<Transform>& point) const;
     Vector2 Velocity() const;
     void SetVelocity(Vector2 velocity);
     // Moves the runner; a non-finite position never reaches the physics world.
     void Place(Vector3 position);
+
+    PhysicsWorld2D* physics_ = nullptr;
+    OverlapRegion around_;
+    std::vector<Collider2D*> grounds_;
 };
 
 } // namespace mk

@@ -108,6 +108,7 @@ void PhysicsWorld2D::Impl::RequestPlace(Rigidbody2D& rb) {
     Rigidbody2D::Impl& r = rb.impl();
     if (r.body) {
         BodyMoved(rb);
+        Touch();
         r.body->SetEnabled(true);
         return;
     }
@@ -137,7 +138,10 @@ void PhysicsWorld2D::Impl::Unplace(Rigidbody2D& rb) {
         r.pending = false;
         EraseFrom(pendingBodies, &rb);
     }
-    if (r.body) r.body->SetEnabled(false);
+    if (r.body) {
+        Touch();
+        r.body->SetEnabled(false);
+    }
 }
 
 void PhysicsWorld2D::Impl::Unplace(SliderJoint2D& s) {
@@ -154,6 +158,7 @@ void PhysicsWorld2D::Impl::Unplace(SliderJoint2D& s) {
 
 void PhysicsWorld2D::Impl::Flush() {
     if (pendingBodies.empty() && pendingColliders.empty() && pendingSliders.empty()) return;
+    Touch();
     // Bodies first, so that colliders enabled with them land on them.
     std::vector<Rigidbody2D*> rbs;
     rbs.swap(pendingBodies);
@@ -241,6 +246,7 @@ b2Body* PhysicsWorld2D::Impl::EnsureBody(Rigidbody2D& rb) {
 void PhysicsWorld2D::Impl::DestroyBody(Rigidbody2D& rb) {
     Rigidbody2D::Impl& r = rb.impl();
     if (!r.body) return;
+    Touch();
     for (Collider2D* c : colliders) {
         Collider2D::Impl& ci = c->impl();
         if (ci.host != &rb) continue;
@@ -264,6 +270,7 @@ void PhysicsWorld2D::Impl::BodyMoved(Rigidbody2D& rb) {
         return;
     }
     if (PoseOf(*r.body).Same(pose)) return;
+    Touch();
     r.body->SetTransform(pose.position, pose.angle);
     r.synced = PoseOf(*r.body);
 }
@@ -275,6 +282,7 @@ void PhysicsWorld2D::Impl::ApplySettings(Rigidbody2D& rb) {
     bool massChanged = false;
     if (rb.bodyType != r.type) {
         r.type = rb.bodyType;
+        Touch();
         b->SetType(ToBox2D(r.type));
         massChanged = true;
     }

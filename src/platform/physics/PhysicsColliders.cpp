@@ -8,6 +8,7 @@ namespace mk {
 
 void PhysicsWorld2D::Impl::Attach(Collider2D& c) {
     Collider2D::Impl& ci = c.impl();
+    Touch();
     const Affine2 toWorld = WorldAffine(c.transform());
     if (Rigidbody2D* rb = NearestBody(c)) {
         ci.body = EnsureBody(*rb);
@@ -33,6 +34,7 @@ void PhysicsWorld2D::Impl::Attach(Collider2D& c) {
 void PhysicsWorld2D::Impl::Detach(Collider2D& c, bool sameContacts) {
     Collider2D::Impl& ci = c.impl();
     if (!ci.attached) return;
+    Touch();
     DestroyFixtures(c, sameContacts);
     if (ci.ownBody) b2world.DestroyBody(ci.ownBody);
     Rigidbody2D* host = ci.host;
@@ -44,6 +46,7 @@ void PhysicsWorld2D::Impl::Detach(Collider2D& c, bool sameContacts) {
 
 void PhysicsWorld2D::Impl::Build(Collider2D& c) {
     Collider2D::Impl& ci = c.impl();
+    Touch();
     ci.built = ColliderFields::Of(c);
     if (!ci.frame.IsFinite()) return;
     ShapeSet shapes;
@@ -67,6 +70,7 @@ void PhysicsWorld2D::Impl::Build(Collider2D& c) {
 
 void PhysicsWorld2D::Impl::DestroyFixtures(Collider2D& c, bool sameContacts) {
     Collider2D::Impl& ci = c.impl();
+    Touch();
     if (sameContacts)
         for (const auto& [key, count] : touching)
             if (key.first == ci.id || key.second == ci.id) rebuilt.insert(key);
@@ -94,7 +98,10 @@ void PhysicsWorld2D::Impl::ColliderMoved(Collider2D& c) {
         frame = InFrame(PoseOf(rb->transform()), toWorld);
     } else if (ci.ownBody) {
         const BodyPose pose = PoseOf(c.transform());
-        if (!PoseOf(*ci.ownBody).Same(pose)) ci.ownBody->SetTransform(pose.position, pose.angle);
+        if (!PoseOf(*ci.ownBody).Same(pose)) {
+            Touch();
+            ci.ownBody->SetTransform(pose.position, pose.angle);
+        }
         frame = InFrame(pose, toWorld);
     } else {
         if (toWorld.Near(ci.frame)) return;
@@ -111,6 +118,7 @@ void PhysicsWorld2D::Impl::ColliderMoved(Collider2D& c) {
 }
 
 void PhysicsWorld2D::Impl::Refilter(Collider2D& c) {
+    Touch();  // shared queries keep the layers they found
     for (b2Fixture* f : c.impl().fixtures) f->Refilter();
 }
 

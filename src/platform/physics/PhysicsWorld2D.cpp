@@ -25,68 +25,6 @@ bool IsTriggerContact(b2Contact* contact) {
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
 
-// The real shape against the circle, without the skin Box2D keeps around polygons and edges.
-bool Overlaps(const b2FixtureProxy& proxy, const b2CircleShape& circle) {
-    const b2Fixture* f = proxy.fixture;
-    const b2Transform& xf = f->GetBody()->GetTransform();
-    b2Transform identity;
-    identity.SetIdentity();
-    const b2Shape* shape = f->GetShape();
-    switch (shape->GetType()) {
-    case b2Shape::e_circle: return b2TestOverlap(shape, 0, &circle, 0, xf, identity);
-    case b2Shape::e_polygon: {
-        b2PolygonShape core = *static_cast<const b2PolygonShape*>(shape);
-        core.m_radius = 0;
-        return b2TestOverlap(&core, 0, &circle, 0, xf, identity);
-    }
-    case b2Shape::e_edge: {
-        b2EdgeShape core = *static_cast<const b2EdgeShape*>(shape);
-        core.m_radius = 0;
-        return b2TestOverlap(&core, 0, &circle, 0, xf, identity);
-    }
-    case b2Shape::e_chain: {
-        b2EdgeShape core;
-        static_cast<const b2ChainShape*>(shape)->GetChildEdge(&core, proxy.childIndex);
-        core.m_radius = 0;
-        return b2TestOverlap(&core, 0, &circle, 0, xf, identity);
-    }
-    default: return false;
-    }
-}
-
-// Visits, in the broad phase's order, each collider on the masked layers whose shape
-// overlaps the circle, once. `found` returns false to stop.
-template <class Found>
-void QueryCircle(PhysicsWorld2D::Impl& impl, Vector2 point, float radius, LayerMask mask, Found&& found) {
-    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(radius) || !(radius >= 0)) return;
-    impl.Flush();
-    b2CircleShape circle;
-    circle.m_p = {point.x, point.y};
-    circle.m_radius = radius;
-    b2AABB box;
-    box.lowerBound = {point.x - radius, point.y - radius};
-    box.upperBound = {point.x + radius, point.y + radius};
-    const b2BroadPhase& broadPhase = impl.b2world.GetContactManager().m_broadPhase;
-
-    struct Callback {
-        const b2BroadPhase& broadPhase;
-        const b2CircleShape& circle;
-        LayerMask mask;
-        Found& found;
-        std::vector<const Collider2D*> seen;  // a chain reports once per segment
-        bool QueryCallback(int32 proxyId) {
-            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
-            Collider2D* c = ColliderOf(proxy->fixture);
-            if (!c || !mask.Contains(c->gameObject().GetLayer())) return true;
-            if (std::find(seen.begin(), seen.end(), c) != seen.end()) return true;
-            if (!Overlaps(*proxy, circle)) return true;
-            seen.push_back(c);
-            return found(c);
-        }
-    } callback{broadPhase, circle, mask, found, {}};
-    broadPhase.Query(&callback, box);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the system
@@ -95,24 +33,6 @@ PhysicsWorld2D::PhysicsWorld2D(World& /*world*/) : impl_(std::make_unique<Impl>(
 PhysicsWorld2D::~PhysicsWorld2D() = default;
 
 void PhysicsWorld2D::PhysicsStep(float fixedDeltaTime) { impl_->Step(fixedDeltaTime); }
-
-Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, LayerMask mask) {
-    Collider2D* first = nullptr;
-    QueryCircle(*impl_, point, radius, mask, [&](Collider2D* c) {
-        first = c;
-        return false;
-    });
-    return first;
-}
-
-std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 point, float radius, LayerMask mask) {
-    std::vector<Collider2D*> all;
-    QueryCircle(*impl_, point, radius, mask, [&](Collider2D* c) {
-        all.push_back(c);
-        return true;
-    });
-    return all;
-}
 
 void PhysicsWorld2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) return;
@@ -181,13 +101,15 @@ void PhysicsWorld2D::Impl::Step(float dt) {
         r.force = {};  // lasts this step only
     }
     b2world.Step(dt, PhysicsWorld2D::kVelocityIterations, PhysicsWorld2D::kPositionIterations);
+    Touch();
+    if (solved) solved();
     rebuilt.clear();
     WriteBack();
     DeliverTriggers();
 }
 
 void PhysicsWorld2D::Impl::WriteBack() {
-    std::vector<Rigidbody2D*> moved;
+    moved.clear();
     for (Rigidbody2D* rb : bodies) {
         Rigidbody2D::Impl& r = rb->impl();
         b2Body* b = r.body;
@@ -196,6 +118,7 @@ void PhysicsWorld2D::Impl::WriteBack() {
         if (now.Same(r.synced)) continue;
         if (!now.IsFinite()) {
             // Never hand a blown-up solve to the transforms: back to where it was, at rest.
+            Touch();
             b->SetTransform(r.synced.position, r.synced.angle);
             b->SetLinearVelocity({0, 0});
             b->SetAngularVelocity(0);
@@ -300,6 +223,7 @@ void PhysicsWorld2D::Impl::SayGoodbye(b2Joint* joint) {
 
 void PhysicsWorld2D::Impl::SayGoodbye(b2Fixture* fixture) {
     // Fixtures leave with their collider before a body goes; this only guards the rest.
+    Touch();
     Collider2D* c = ColliderOf(fixture);
     if (!c) return;
     std::erase(c->impl().fixtures, fixture);

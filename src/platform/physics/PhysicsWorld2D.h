@@ -9,6 +9,7 @@
 namespace mk {
 
 class Collider2D;
+class OverlapRegion;
 class World;
 
 // The World's 2D physics: one Box2D world stepped once per fixed step, right after every
@@ -29,6 +30,11 @@ public:
     // See Physics2D.
     Collider2D* OverlapCircle(Vector2 point, float radius, LayerMask mask);
     std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius, LayerMask mask);
+    // The same answers, from the shapes `region` found in the broad phase (see OverlapRegion).
+    Collider2D* OverlapCircle(Vector2 point, float radius, LayerMask mask, OverlapRegion& region);
+    // Replaces the contents of `out`.
+    void OverlapCircleAll(Vector2 point, float radius, LayerMask mask, OverlapRegion& region,
+                          std::vector<Collider2D*>& out);
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
     Vector2 Gravity() const;

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -76,6 +77,18 @@ struct SliderJoint2D::Impl {
     bool warned = false;
 };
 
+// One circle query as it was asked (benchmarks replay them with bare Box2D calls).
+struct OverlapQuery {
+    Vector2 point;
+    float radius;
+    LayerMask mask;
+    bool all;  // every hit, not only the first
+};
+
+// A value no physics world has had: shapes found in the broad phase under one epoch are valid
+// while it lasts.
+std::uint64_t NextPhysicsEpoch();
+
 struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionListener {
     Impl();
     ~Impl() override;
@@ -91,6 +104,14 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionL
     std::vector<Collider2D*> pendingColliders;
     std::vector<SliderJoint2D*> pendingSliders;
     std::uint64_t nextColliderId = 1;
+    // Changes whenever the broad phase or a fixture may have changed (steps, moves, placement).
+    std::uint64_t epoch = NextPhysicsEpoch();
+    void Touch() { epoch = NextPhysicsEpoch(); }
+    // Off in the game: benchmarks point it at a log of every circle query.
+    std::vector<OverlapQuery>* queryLog = nullptr;
+    // Off in the game: benchmarks read the bodies right after Box2D's step, before write-back
+    // and triggers move any.
+    std::function<void()> solved;
 
     // Trigger contacts: touching Box2D contacts per collider pair, so a pair enters once.
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
@@ -102,6 +123,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionL
         Ref<Collider2D> a, b;
     };
     std::vector<Began> began;
+    std::vector<Rigidbody2D*> moved;  // by the last step; kept to spare an allocation per step
 
     // Components.
     void Register(Collider2D& c);
@@ -123,6 +145,10 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionL
 
     // Placement.
     void Flush();
+    // Queries call this before each look at the broad phase.
+    void FlushIfPending() {
+        if (!pendingBodies.empty() || !pendingColliders.empty() || !pendingSliders.empty()) Flush();
+    }
     void SyncFields();
     b2Body* EnsureBody(Rigidbody2D& rb);
     void DestroyBody(Rigidbody2D& rb);

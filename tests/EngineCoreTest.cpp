@@ -1,0 +1,174 @@
+// Transforms (notices, the cached local-to-world map), handle checks and frame hooks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+using namespace mk;
+
+namespace {
+
+class Listener : public Component {
+public:
+    int heard = 0;
+    bool IsBehaviour() const override { return false; }
+    void OnTransformChanged() override { ++heard; }
+};
+
+// Does not listen: notices skip it once it has shown that.
+class Quiet : public Component {
+public:
+    bool IsBehaviour() const override { return false; }
+};
+
+struct TransformNotices : ::testing::Test {
+    World world;
+    GameObject* root = world.CreateObject("root");
+    GameObject* mid = world.CreateObject("mid", &root->transform());
+    GameObject* leaf = world.CreateObject("leaf", &mid->transform());
+    void Move(GameObject* o) {
+        const Vector3 p = o->transform().GetLocalPosition();
+        o->transform().SetLocalPosition({p.x + 1, p.y, p.z});
+    }
+};
+
+TEST_F(TransformNotices, ReachListenersBelowAMovedParentAsListenersComeAndGo) {
+    mid->AddComponent<Quiet>();
+    Listener* atLeaf = leaf->AddComponent<Listener>();
+    Move(root);
+    Move(root);
+    EXPECT_EQ(atLeaf->heard, 2);
+
+    Listener* atMid = mid->AddComponent<Listener>();  // added after mid was found quiet
+    Move(root);
+    EXPECT_EQ(atMid->heard, 1);
+    EXPECT_EQ(atLeaf->heard, 3);
+
+    // The leaf leaves for another parent: the old one no longer reaches it, the new one does.
+    GameObject* other = world.CreateObject("other");
+    leaf->transform().SetParent(&other->transform());
+    const int afterReparent = atLeaf->heard;
+    Move(root);
+    EXPECT_EQ(atLeaf->heard, afterReparent);
+    EXPECT_EQ(atMid->heard, 2);
+    Move(other);
+    EXPECT_EQ(atLeaf->heard, afterReparent + 1);
+
+    // And back below a subtree with a destroyed listener, released at the end of the frame.
+    leaf->transform().SetParent(&mid->transform());
+    GameObject* doomed = world.CreateObject("doomed", &mid->transform());
+    doomed->AddComponent<Listener>();
+    world.Destroy(doomed);
+    world.Frame(1.0 / 60);
+    Move(root);
+    EXPECT_EQ(atLeaf->heard, afterReparent + 3);  // the reparent itself, then the move
+    Listener* late = mid->AddComponent<Listener>();
+    Move(root);
+    EXPECT_EQ(late->heard, 1);
+}
+
+TEST_F(TransformNotices, OnlyRealChangesAreTold) {
+    Listener* atLeaf = leaf->AddComponent<Listener>();
+    root->transform().SetLocalPosition({0, 0, 0});
+    root->transform().SetLocalRotationZ(0);
+    root->transform().SetLocalScale({1, 1, 1});
+    EXPECT_EQ(atLeaf->heard, 0);
+    root->transform().SetLocalPosition({-0.f, 0, 0});  // a different value bit for bit
+    EXPECT_EQ(atLeaf->heard, 1);
+    root->transform().SetLocalPosition({3, 0, 0}, false);
+    EXPECT_EQ(atLeaf->heard, 1);
+    EXPECT_FLOAT_EQ(leaf->transform().GetPosition().x, 3);  // untold, yet the map follows
+}
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-5f);
+    EXPECT_NEAR(a.y, b.y, 1e-5f);
+    EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+TEST(TransformMap, LocalToWorldFollowsParentsMovesAndReparenting) {
+    World world;
+    GameObject* a = world.CreateObject("a");
+    a->transform().SetLocalPosition({1, 2, 0});
+    a->transform().SetLocalRotationZ(90);
+    a->transform().SetLocalScale({2, 2, 1});
+    GameObject* child = world.CreateObject("child", &a->transform());
+    child->transform().SetLocalPosition({1, 0, 0});
+    GameObject* grandchild = world.CreateObject("grandchild", &child->transform());
+    grandchild->transform().SetLocalPosition({0, 1, 0});
+    ExpectNear(child->transform().GetPosition(), {1, 4, 0});
+    ExpectNear(grandchild->transform().GetPosition(), {-1, 4, 0});
+
+    a->transform().SetLocalRotationZ(0);  // both below follow the cached map's refresh
+    ExpectNear(grandchild->transform().GetPosition(), {3, 4, 0});
+
+    GameObject* b = world.CreateObject("b");
+    b->transform().SetLocalPosition({10, 0, 0});
+    child->transform().SetParent(&b->transform());  // keeps its local values
+    ExpectNear(child->transform().GetPosition(), {11, 0, 0});
+    ExpectNear(grandchild->transform().GetPosition(), {11, 1, 0});
+    a->transform().SetLocalPosition({50, 50, 0});  // the old parent no longer matters
+    ExpectNear(grandchild->transform().GetPosition(), {11, 1, 0});
+    b->transform().SetLocalScale({1, -1, 1});
+    ExpectNear(grandchild->transform().GetPosition(), {11, -1, 0});
+    child->transform().SetParent(nullptr);
+    ExpectNear(grandchild->transform().GetPosition(), {1, 1, 0});
+    ExpectNear(grandchild->transform().InverseTransformPoint({1, 1, 0}), {0, 0, 0});
+}
+
+TEST(Handles, DestroyedObjectsAndObjectsOfDestroyedWorldsReadAsNull) {
+    auto first = std::make_unique<World>();
+    GameObject* early = first->CreateObject("early");
+    Ref<GameObject> toEarly(early);
+    Ref<Transform> toEarlyTransform(&early->transform());
+
+    auto second = std::make_unique<World>();  // now current
+    GameObject* late = second->CreateObject("late");
+    Ref<GameObject> toLate(late);
+    EXPECT_EQ(toEarly.get(), early) << "an object of a world that is not current is still alive";
+
+    second->Destroy(late);
+    EXPECT_FALSE(toLate) << "destroyed reads as null before the frame releases it";
+    GameObject* again = second->CreateObject("again");
+    Ref<GameObject> toAgain(again);
+    EXPECT_TRUE(toAgain);
+
+    first.reset();  // not the current one
+    EXPECT_FALSE(toEarly);
+    EXPECT_FALSE(toEarlyTransform);
+    EXPECT_EQ(World::Current(), second.get());
+
+    second.reset();  // its predecessor is gone too: no current world is left
+    EXPECT_EQ(World::Current(), nullptr);
+    EXPECT_FALSE(toAgain);
+
+    World third;
+    EXPECT_FALSE(toAgain) << "a new world's slots are not the old ones";
+    EXPECT_FALSE(Ref<GameObject>(nullptr));
+}
+
+class OnlyLate : public Component {
+public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+
+TEST(FrameHooks, HooksThatAreOverriddenKeepRunningOnceOthersAreSkipped) {
+    World world;
+    world.Clock().fixedDeltaTime = 1.f / 60;
+    GameObject* o = world.CreateObject("o");
+    OnlyLate* c = o->AddComponent<OnlyLate>();
+    for (int i = 0; i < 3; ++i) world.Frame(1.0 / 60);
+    EXPECT_EQ(c->late, 3);
+    c->SetEnabled(false);
+    world.Frame(1.0 / 60);
+    c->SetEnabled(true);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(c->late, 4);
+}
+
+} // namespace
