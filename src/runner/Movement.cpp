@@ -161,7 +161,7 @@ void Movement::FixedUpdate() {
 void Movement::CheckBotJumpPoint(CharacterController2D& controller) {
     const Transform* feet = controller.m_GroundCheck.get();
     if (!feet) return;
-    Collider2D* found = Physics2D::OverlapCircle(feet->GetPosition().xy(), kJumpPointRadius, m_WhatIsJump);
+    Collider2D* found = controller.OverlapNearby(feet->GetPosition().xy(), kJumpPointRadius, m_WhatIsJump);
     if (!found) return;
     GameObject& point = found->gameObject();
     if (&point == jumpTransform.get()) return;
