@@ -331,7 +331,9 @@ TEST(ContentEffects, DustTrailsBehindTheRunnerWhicheverWayItRuns) {
         dust->SetActive(true);
         g.Frames(20);
         ASSERT_GT(trail->PuffCount(), 0);
+        g.world.PrepareDraw();  // the puffs become shapes only for a draw
         auto* r = dust->GetComponent<ShapeRenderer>();
+        ASSERT_EQ(r->shapes.size(), static_cast<std::size_t>(trail->PuffCount()));
         float sum = 0;
         for (const Shape& s : r->shapes) sum += dust->transform().TransformPoint(Vector3{s.center.x, s.center.y, 0}).x;
         const float meanX = sum / static_cast<float>(r->shapes.size());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FrameSystem.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
@@ -169,6 +170,39 @@ TEST(FrameHooks, HooksThatAreOverriddenKeepRunningOnceOthersAreSkipped) {
     c->SetEnabled(true);
     world.Frame(1.0 / 60);
     EXPECT_EQ(c->late, 4);
+}
+
+// Records the order in which a draw's preparation reaches systems and components.
+class DrawLog : public FrameSystem {
+public:
+    explicit DrawLog(std::vector<std::string>& log) : log_(log) {}
+    void PrepareDraw() override { log_.push_back("system"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class Looks : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnWillDraw() override { log->push_back(gameObject().name); }
+};
+
+TEST(FrameHooks, OnlyADrawPreparesLooksSystemsFirstThenLiveComponents) {
+    World world;
+    std::vector<std::string> log;
+    world.AddSystem(std::make_unique<DrawLog>(log));
+    std::vector<GameObject*> objects;
+    for (const char* name : {"shown", "disabled", "inactive"}) {
+        objects.push_back(world.CreateObject(name));
+        objects.back()->AddComponent<Looks>()->log = &log;
+    }
+    world.Frame(1.0 / 60);
+    EXPECT_TRUE(log.empty()) << "a frame alone draws nothing";
+    objects[1]->GetComponent<Looks>()->SetEnabled(false);
+    objects[2]->SetActive(false);
+    world.PrepareDraw();
+    EXPECT_EQ(log, (std::vector<std::string>{"system", "shown"}));
 }
 
 } // namespace

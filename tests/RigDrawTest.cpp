@@ -11,7 +11,6 @@
 #include "NoDisplay.h"
 #include "content/LevelWorld.h"
 #include "content/ManekenRig.h"
-#include "content/ManekenRigSystem.h"
 #include "content/Skins.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
@@ -118,7 +117,6 @@ TEST(RigDraw, AWindowlessRaceLeavesTheLookUndoneYetItsPictureEqualsOneDrawnEvery
             ASSERT_GE(rigs.size(), 3u);
             for (const Animator* a : animators) EXPECT_TRUE(a->PosePending()) << a->gameObject().name;
             for (const ManekenRig* r : rigs) EXPECT_TRUE(r->NeedsRedraw()) << r->gameObject().name;
-            EXPECT_EQ(race.world.System<ManekenRigSystem>().Count(), static_cast<int>(rigs.size()));
 
             OffscreenRenderer offscreen(kScreenshotWidth, kScreenshotHeight);
             ASSERT_TRUE(offscreen.Ok()) << offscreen.Error();

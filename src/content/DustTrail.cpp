@@ -67,8 +67,9 @@ void DustTrail::Update() {
         p.velocity = p.velocity * std::max(0.f, 1 - 2.5f * dt);
     }
     std::erase_if(puffs_, [](const Puff& p) { return p.age >= p.life; });
-    Draw();
 }
+
+void DustTrail::OnWillDraw() { Draw(); }
 
 void DustTrail::Draw() {
     ShapeRenderer* drawn = renderer.get();

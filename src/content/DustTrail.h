@@ -26,6 +26,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    void OnWillDraw() override;
 
 private:
     struct Puff {

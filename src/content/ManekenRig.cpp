@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "content/ManekenRigSystem.h"
 #include "content/ShapeLayout.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -27,17 +26,10 @@ void ManekenRig::Start() {
     ShapeRenderer* drawn = renderer.get();
     const Movement* owner = runner.get();
     if (drawn && owner) drawn->sortingOrder = !owner->isBot && !owner->isMenu ? kPlayerOrder : kRunnerOrder;
-    if (!registered_) {
-        gameObject().world().System<ManekenRigSystem>().Add(*this);
-        registered_ = true;
-    }
 }
 
-void ManekenRig::OnDestroy() {
-    if (!registered_) return;
-    registered_ = false;
-    if (auto* system = gameObject().world().FindSystem<ManekenRigSystem>()) system->Remove(*this);
-}
+// The animators' pending poses are on the joints by now (systems prepare first).
+void ManekenRig::OnWillDraw() { RedrawIfMoved(); }
 
 bool ManekenRig::NeedsRedraw() const {
     if (!laidOut_ || renderer.get() != laidOutInto_ || partJoints_.size() != parts_.size()) return true;

@@ -14,7 +14,7 @@ class Movement;
 
 // Draws a jointed model through one renderer on the model's object: every part is a set of
 // shapes fixed to a joint, laid out in the model's frame right before the world is drawn, and
-// only when a joint moved since the last layout (ManekenRigSystem). One renderer keeps each
+// only when a joint moved since the last layout. One renderer keeps each
 // runner drawn as a whole, so runners side by side never interleave their limbs, and one
 // enabled flag shows or hides the body.
 class ManekenRig : public Component {
@@ -35,7 +35,7 @@ public:
     const std::vector<Part>& Parts() const { return parts_; }
 
     void Start() override;
-    void OnDestroy() override;
+    void OnWillDraw() override;
     // Lays the parts out now, whatever moved.
     void Redraw();
     // Lays the parts out if a joint moved (or the parts changed) since the last layout.
@@ -62,7 +62,6 @@ private:
     std::vector<Seen> seen_;
     const ShapeRenderer* laidOutInto_ = nullptr;
     bool laidOut_ = false;
-    bool registered_ = false;
 };
 
 } // namespace mk

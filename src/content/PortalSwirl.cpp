@@ -13,7 +13,7 @@ constexpr float kTau = 2 * std::numbers::pi_v<float>;
 
 void PortalSwirl::Start() { Draw(0); }
 
-void PortalSwirl::Update() { Draw(static_cast<float>(Time::Get().time)); }
+void PortalSwirl::OnWillDraw() { Draw(static_cast<float>(Time::Get().time)); }
 
 void PortalSwirl::Draw(float seconds) {
     ShapeRenderer* drawn = renderer.get();

@@ -16,7 +16,7 @@ public:
     float turnSpeed = 120;  // degrees per second
 
     void Start() override;
-    void Update() override;
+    void OnWillDraw() override;
     void Draw(float seconds);
 };
 

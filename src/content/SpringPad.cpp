@@ -39,7 +39,7 @@ void SpringPad::FixedUpdate() {
     if (std::fabs(squash_) < 1e-4f && std::fabs(speed_) < 1e-3f) squash_ = speed_ = 0;
 }
 
-void SpringPad::Update() { Draw(); }
+void SpringPad::OnWillDraw() { Draw(); }
 
 void SpringPad::Draw() {
     ShapeRenderer* drawn = renderer.get();

@@ -22,7 +22,7 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
-    void Update() override;
+    void OnWillDraw() override;
 
 private:
     void Draw();

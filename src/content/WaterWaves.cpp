@@ -15,7 +15,7 @@ constexpr float kTau = 2 * std::numbers::pi_v<float>;
 
 void WaterWaves::Start() { Draw(0); }
 
-void WaterWaves::Update() { Draw(static_cast<float>(Time::Get().time)); }
+void WaterWaves::OnWillDraw() { Draw(static_cast<float>(Time::Get().time)); }
 
 void WaterWaves::Draw(float seconds) {
     ShapeRenderer* drawn = renderer.get();

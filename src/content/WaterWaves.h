@@ -17,7 +17,7 @@ public:
     float speed = 0.6f;  // wave lengths per second
 
     void Start() override;
-    void Update() override;
+    void OnWillDraw() override;
     void Draw(float seconds);
 };
 

@@ -101,12 +101,13 @@ void WinBurst::Update() {
         p.position = p.position + p.velocity * dt;
         p.angle += p.spin * dt;
     }
-    Draw();
     if (age_ >= lifetime) {
         done_ = true;
         World::Get().Destroy(&gameObject());
     }
 }
+
+void WinBurst::OnWillDraw() { Draw(); }
 
 void WinBurst::Draw() {
     ShapeRenderer* drawn = renderer.get();

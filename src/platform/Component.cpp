@@ -10,6 +10,7 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 void Component::FixedUpdate() { emptyHooks_ |= kNoFixedUpdate; }
 void Component::Update() { emptyHooks_ |= kNoUpdate; }
 void Component::LateUpdate() { emptyHooks_ |= kNoLateUpdate; }
+void Component::OnWillDraw() { emptyHooks_ |= kNoWillDraw; }
 
 void Component::OnTransformChanged() {
     if (!hearsTransform_) return;

@@ -42,6 +42,9 @@ public:
     virtual void FixedUpdate();
     virtual void Update();
     virtual void LateUpdate();
+    // Right before the world is drawn (a window's every frame, a screenshot): the place to turn
+    // state into shapes, so a world nobody looks at never pays for its looks.
+    virtual void OnWillDraw();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
@@ -71,7 +74,7 @@ private:
     bool startQueued_ = false;
     bool hearsTransform_ = true;  // until the hook shows it is not overridden
     // Per-frame hooks found not overridden.
-    enum : std::uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+    enum : std::uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4, kNoWillDraw = 8 };
     std::uint8_t emptyHooks_ = 0;
 };
 

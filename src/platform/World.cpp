@@ -482,7 +482,9 @@ void World::RenderFrame() {
 }
 
 void World::PrepareDraw() {
+    // Systems first: the animators' pending poses reach the joints before anything is laid out.
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PrepareDraw();
+    RunBehaviourHook(Component::kNoWillDraw, [](Component& c) { c.OnWillDraw(); });
 }
 
 // ---------------------------------------------------------------- scenes
