@@ -12,8 +12,10 @@ void CloudDrift::Start() {
     for (const Transform* child : transform().Children()) startX_.push_back(child->GetLocalPosition().x);
 }
 
-void CloudDrift::Update() {
-    elapsed_ += Time::Get().deltaTime;
+void CloudDrift::Update() { elapsed_ += Time::Get().deltaTime; }
+
+// Clouds are only looks: they are placed for a draw, from the time that has passed.
+void CloudDrift::OnWillDraw() {
     const float span = maxX - minX;
     if (!(span > 0)) return;
     const auto& children = transform().Children();

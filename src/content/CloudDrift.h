@@ -14,6 +14,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnWillDraw() override;
 
 private:
     std::vector<float> startX_;
