@@ -205,4 +205,31 @@ TEST(FrameHooks, OnlyADrawPreparesLooksSystemsFirstThenLiveComponents) {
     EXPECT_EQ(log, (std::vector<std::string>{"system", "shown"}));
 }
 
+class SeesItsWorld : public Component {
+public:
+    int frames = 0, wrong = 0;
+    void Update() override {
+        ++frames;
+        if (&World::Get() != &gameObject().world()) ++wrong;
+    }
+};
+
+TEST(WorldCurrent, AnOlderWorldStepsAsItselfWhileANewerOneLives) {
+    auto older = std::make_unique<World>();
+    SeesItsWorld* a = older->CreateObject("a")->AddComponent<SeesItsWorld>();
+    Ref<GameObject> own(&a->gameObject());
+    auto newer = std::make_unique<World>();
+    SeesItsWorld* b = newer->CreateObject("b")->AddComponent<SeesItsWorld>();
+    older->Frame(1.0 / 60);
+    EXPECT_EQ(World::Current(), newer.get()) << "the newer world is current again after the older one's frame";
+    newer->Frame(1.0 / 60);
+    older->Frame(1.0 / 60);
+    EXPECT_EQ(a->frames, 2);
+    EXPECT_EQ(b->frames, 1);
+    EXPECT_EQ(a->wrong + b->wrong, 0);
+    newer.reset();
+    EXPECT_EQ(World::Current(), older.get());
+    EXPECT_TRUE(own) << "handles of the older world read through the right table";
+}
+
 } // namespace

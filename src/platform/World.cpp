@@ -63,6 +63,21 @@ World::~World() {
 
 World* World::Current() { return g_current; }
 
+World::CurrentScope::CurrentScope(World& world)
+    : previous_(g_current), previousSerial_(g_current ? g_current->serial_ : 0) {
+    if (g_current != &world) MakeCurrent(&world);
+}
+
+World::CurrentScope::~CurrentScope() {
+    if (g_current == previous_) return;
+    // The previous world may have gone meanwhile (or another took its address).
+    for (World* w : LiveWorlds())
+        if (w == previous_ && w->serial_ == previousSerial_) {
+            MakeCurrent(w);
+            return;
+        }
+}
+
 World& World::Get() {
     if (!g_current) {
         std::fprintf(stderr, "no World is current\n");
@@ -342,6 +357,7 @@ void World::StopRoutinesOf(const Component& owner) {
 // ---------------------------------------------------------------- the frame
 
 void World::Frame(double realDeltaSeconds) {
+    CurrentScope current(*this);
     if (!(realDeltaSeconds >= 0)) realDeltaSeconds = 0;
     const double realDt = std::min(realDeltaSeconds, static_cast<double>(Time::kMaxFrameTime));
     ++time_.frameCount;
@@ -482,6 +498,7 @@ void World::RenderFrame() {
 }
 
 void World::PrepareDraw() {
+    CurrentScope current(*this);
     // Systems first: the animators' pending poses reach the joints before anything is laid out.
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PrepareDraw();
     RunBehaviourHook(Component::kNoWillDraw, [](Component& c) { c.OnWillDraw(); });

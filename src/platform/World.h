@@ -183,6 +183,19 @@ private:
     RoutineEntry* FindRoutine(std::uint64_t id);
     void EraseRoutine(std::uint64_t id);
     static void MakeCurrent(World* world);
+    // Makes a world current while it steps or draws, so its components' World::Get() and
+    // handle checks mean that world even while a newer one exists; the previous one comes back.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(World& world);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        World* previous_;
+        std::uint32_t previousSerial_;
+    };
 
     std::uint32_t serial_;
     std::vector<Slot> slots_;
