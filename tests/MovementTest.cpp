@@ -643,3 +643,19 @@ TEST_F(MovementTest, ARunnerWhoseRaceIsOverCountsNoMoreLaps) {
 }
 
 } // namespace
+
+TEST(MovementShownName, LongNamesAreCutToTheNameFieldsLengthByCodePoint) {
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"", ""},
+        {"Zo\xC3\xAB", "Zo\xC3\xAB"},
+        {std::string(16, 'x'), std::string(16, 'x')},
+        {std::string(17, 'x'), std::string(15, 'x') + "\xE2\x80\xA6"},
+        {emoji + std::string(9998, 'x') + emoji, emoji + std::string(14, 'x') + "\xE2\x80\xA6"},
+        {std::string(15, 'x') + emoji, std::string(15, 'x') + emoji},  // 16 code points, 19 bytes
+        {"a\xFF" "b", "ab"},  // broken bytes never reach a label
+    };
+    for (const auto& c : cases) EXPECT_EQ(Movement::ShownName(c.name), c.shown) << c.name.substr(0, 40);
+}

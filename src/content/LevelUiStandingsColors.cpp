@@ -15,7 +15,7 @@ void StandingsColors::LateUpdate() {
         const Movement* named = nullptr;
         for (const Ref<Movement>& runner : manager->movementsBot) {
             const Movement* m = runner.get();
-            if (!m || m->namePlayer != label->text) continue;
+            if (!m || Movement::ShownName(m->namePlayer) != label->text) continue;
             if (!named || (named->loose && !m->loose)) named = m;
         }
         if (!named) continue;

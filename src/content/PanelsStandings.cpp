@@ -38,7 +38,7 @@ void StandingsBoard::Fill() {
         if (!used) continue;
         const Movement* runner = order[i];
         if (Text* name = row.name.get()) {
-            name->text = runner->namePlayer;
+            name->text = Movement::ShownName(runner->namePlayer);
             name->color = runner->colorArrow;
             name->color.a = 1;
         }

@@ -94,7 +94,7 @@ void LevelLoader::SpownMan(const ObjectTemplate* man, Ref<Transform> slot, Color
     }
     if (Text* text = textName.get()) {
         text->color = colorArrow;
-        text->text = nametxt;
+        text->text = Movement::ShownName(nametxt);
     }
 }
 

@@ -23,7 +23,7 @@ void Show(const Ref<GameObject>& object, bool shown) {
 void Write(const Ref<Text>& readout, const Ref<Movement>& runner) {
     Text* text = readout.get();
     const Movement* m = runner.get();
-    if (text && m) text->text = m->namePlayer;
+    if (text && m) text->text = Movement::ShownName(m->namePlayer);
 }
 } // namespace
 

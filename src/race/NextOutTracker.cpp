@@ -43,7 +43,7 @@ void NextOutTracker::Refresh() {
         // Out without having won: knocked out (a bot's last lap marks it both).
         if (m && m->loose && !m->win && std::find(out_.begin(), out_.end(), r) == out_.end()) {
             out_.push_back(r);
-            knockedOutName = m->namePlayer;
+            knockedOutName = Movement::ShownName(m->namePlayer);
             knockedOutTime = Time::Get().time;
             ++knockOuts;
         }

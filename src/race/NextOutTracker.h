@@ -19,7 +19,7 @@ public:
 
     // The runner the knock-out rule takes next, or none.
     Ref<Movement> nextOut;
-    // The runner that went out last in this race, and the game time it happened.
+    // The runner that went out last in this race (its name as shown), and the game time it happened.
     std::string knockedOutName;
     double knockedOutTime = -1;  // below 0: nobody yet
     // Every knock-out seen, across races; others compare it to notice a new one.

@@ -11,6 +11,7 @@
 #include "platform/World.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/ui/InputField.h"
 #include "race/CanvasName.h"
 #include "race/LevelManager.h"
 #include "runner/JumpBot.h"
@@ -39,6 +40,12 @@ const AnimatorParameterId kLoose = Animator::ParameterId("Loose");
 const AnimatorParameterId kIdAnimation = Animator::ParameterId("IdAnimation");
 
 } // namespace
+
+std::string Movement::ShownName(std::string_view name) {
+    std::string clean = Utf8::Sanitize(name);
+    if (Utf8::CountCodePoints(clean) <= kShownNameLength) return clean;
+    return Utf8::Prefix(clean, kShownNameLength - 1) + "\u2026";
+}
 
 void Movement::Awake() {
     if (namePlayer.empty() && !isBot) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Component.h"
 #include "platform/Coroutine.h"
@@ -49,6 +50,10 @@ public:
     Ref<LevelManager> levelManager;
     Ref<MenuManager> menuManager;
     std::string namePlayer;
+    // A name as races show it: at most kShownNameLength code points (the name field's limit),
+    // longer ones cut with "…", so a hand-edited name cannot run out of the panels.
+    static constexpr int kShownNameLength = 16;
+    static std::string ShownName(std::string_view name);
     const ObjectTemplate* arrowPlayer = nullptr;  // name tag of the player runner
     Color colorArrow{1, 1, 1, 1};
     std::int32_t laps = 0;            // laps still to run
