@@ -57,9 +57,14 @@ Rgba8 ToRgba8(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Chann
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 PixelRect PixelRect::Intersect(const PixelRect& o) const {
+    // In 64 bits: a far-off clip's right edge may not fit an int.
+    using Wide = long long;
     const int left = std::max(x, o.x), top = std::max(y, o.y);
-    const int right = std::min(x + w, o.x + o.w), bottom = std::min(y + h, o.y + o.h);
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    const Wide right = std::min(Wide{x} + w, Wide{o.x} + o.w), bottom = std::min(Wide{y} + h, Wide{o.y} + o.h);
+    const auto extent = [](Wide from, Wide to) {
+        return static_cast<int>(std::clamp<Wide>(to - from, 0, std::numeric_limits<int>::max()));
+    };
+    return {left, top, extent(left, right), extent(top, bottom)};
 }
 
 Affine2D Affine2D::Compose(const Affine2D& in) const {
@@ -89,7 +94,8 @@ Fill Fill::Tinted(Color tint) const {
     return f;
 }
 
-Painter::Painter(PaintTarget& target, bool preferOpaqueRows) : target_(target), preferRows_(preferOpaqueRows) {}
+Painter::Painter(PaintTarget& target, bool preferOpaqueRows)
+    : target_(target), preferRows_(preferOpaqueRows), blendRows_(preferOpaqueRows && target.BlendsRects()) {}
 
 void Painter::SetClip(const PixelRect& clip) {
     Flush();
@@ -108,7 +114,10 @@ void Painter::Flush() {
 
 void Painter::EmitRows() {
     if (rows_.empty()) return;
-    target_.FillOpaqueRects(rows_.data(), static_cast<int>(rows_.size()), rowsColor_);
+    if (rowsColor_.a == 255)
+        target_.FillOpaqueRects(rows_.data(), static_cast<int>(rows_.size()), rowsColor_);
+    else
+        target_.BlendRects(rows_.data(), static_cast<int>(rows_.size()), rowsColor_);
     rows_.clear();
 }
 
@@ -394,7 +403,7 @@ void Painter::FillScreen(const Vector2* s, const Rgba8* colors, int n, const Fil
         }
         solid = inset_.data();
     }
-    if (preferRows_ && opaque && (uniform || rowFill)) {
+    if (preferRows_ && (opaque || blendRows_) && (uniform || rowFill)) {
         rowM11_ = transform_.m11;
         rowTy_ = transform_.ty;
         FillRows(solid, n, uniform ? nullptr : rowFill, colors[0]);
@@ -478,6 +487,7 @@ void Painter::FillRows(const Vector2* s, int n, const Fill* rowFill, Rgba8 unifo
         const int y = firstRow + k;
         const int x0 = static_cast<int>(left), width = static_cast<int>(right) - x0 + 1;
         const Rgba8 color = rowFill ? ToRgba8(rowFill->At((static_cast<float>(y) + 0.5f - rowTy_) / rowM11_)) : uniform;
+        if (color.a == 0) continue;
         if (!rows_.empty() && !(color == rowsColor_)) EmitRows();
         if (!rows_.empty()) {
             PixelRect& last = rows_.back();

@@ -34,6 +34,10 @@ public:
     virtual void DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount) = 0;
     // Opaque rectangles of one colour, written without blending.
     virtual void FillOpaqueRects(const PixelRect* rects, int count, Rgba8 color) = 0;
+    // Rectangles of one see-through colour, blended like triangles; only for targets whose
+    // BlendsRects() is true (a CPU raster, where one row costs far less than the triangles of a fan).
+    virtual bool BlendsRects() const { return false; }
+    virtual void BlendRects(const PixelRect* /*rects*/, int /*count*/, Rgba8 /*color*/) {}
     virtual void SetClip(const PixelRect& clip) = 0;
 };
 
@@ -66,7 +70,8 @@ struct Fill {
 // Turns shapes into triangles and opaque pixel rows for a PaintTarget. Coordinates are in the
 // painter's current space, mapped to output pixels (y down) by its transform. Edges get a soft
 // one-pixel ramp centred on the outline (what a pixel's coverage would give). With `preferOpaqueRows` (the software renderer) opaque shapes are written as
-// rows of pixels, which that renderer fills much faster than triangles. Holds its buffers
+// rows of pixels, which that renderer fills much faster than triangles, and so are see-through
+// ones when the target blends rows. Holds its buffers
 // between frames, so drawing does not allocate once warmed up.
 class Painter {
 public:
@@ -118,6 +123,7 @@ private:
 
     PaintTarget& target_;
     bool preferRows_;
+    bool blendRows_;
     Affine2D transform_;
     PixelRect clip_{0, 0, 1 << 20, 1 << 20};
 

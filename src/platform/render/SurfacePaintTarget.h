@@ -2,7 +2,7 @@
 // Private to the engine layer: includes SDL.
 #include <SDL.h>
 
-#include "platform/render/Painter.h"
+#include "platform/render/PixelRaster.h"
 
 namespace mk {
 
@@ -15,15 +15,17 @@ public:
     SurfacePaintTarget(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {}
     void DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount) override;
     void FillOpaqueRects(const PixelRect* rects, int count, Rgba8 color) override;
+    bool BlendsRects() const override { return true; }
+    void BlendRects(const PixelRect* rects, int count, Rgba8 color) override;
     void SetClip(const PixelRect& clip) override;
 
 private:
-    void Triangle(const PaintVertex& a, const PaintVertex& b, const PaintVertex& c);
-    PixelRect Bounds() const;
+    // Flushes what SDL has queued and points the raster at the surface's pixels.
+    PixelRaster& Raster();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
-    PixelRect clip_{0, 0, 1 << 20, 1 << 20};
+    PixelRaster raster_;
 };
 
 } // namespace mk

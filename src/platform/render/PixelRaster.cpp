@@ -1,0 +1,203 @@
+#include "platform/render/PixelRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace mk {
+namespace {
+
+// Channels are blended two at a time in the 16-bit lanes of a 32-bit word: red and blue in one,
+// alpha and green in the other. Each lane holds s·a + d·(255 − a) + 127 ≤ 65152, and
+// (x + 1 + (x >> 8)) >> 8 is x / 255 for every x below 65535, so this is exact, not approximate.
+constexpr std::uint32_t kLanes = 0x00FF00FFu;
+constexpr std::uint32_t kHalf = 0x007F007Fu;  // the +127 that rounds the division
+
+std::uint32_t DivideLanes(std::uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & kLanes)) >> 8) & kLanes; }
+
+// Source (premultiplied by its alpha, plus 127 a lane) over `dst`; `inv` is 255 − alpha. Alpha
+// blends like a channel whose source is 255, which keeps an opaque frame opaque.
+std::uint32_t Over(std::uint32_t dst, std::uint32_t srcRb, std::uint32_t srcAg, std::uint32_t inv) {
+    const std::uint32_t rb = DivideLanes(srcRb + (dst & kLanes) * inv);
+    const std::uint32_t ag = DivideLanes(srcAg + ((dst >> 8) & kLanes) * inv);
+    return rb | (ag << 8);
+}
+
+std::uint32_t RedBlue(std::uint32_t r, std::uint32_t b) { return (r << 16) | b; }
+std::uint32_t AlphaGreen(std::uint32_t g) { return (255u << 16) | g; }
+
+std::uint32_t Opaque(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
+
+// ceil(v) clamped to lo..hi (NaN gives lo), for lo >= 0, without the general rounding of
+// std::ceil.
+int CeilClamped(float v, int lo, int hi) {
+    if (!(v > static_cast<float>(lo))) return lo;  // also NaN
+    if (v > static_cast<float>(hi)) return hi;
+    const int whole = static_cast<int>(v);  // v > lo >= 0: truncation is floor
+    return whole + (static_cast<float>(whole) < v ? 1 : 0);
+}
+
+// A channel in 16.16 fixed point, biased by one half so that the integer part is the rounded
+// value. Degenerate triangles can have enormous gradients: the limit keeps a whole span of steps
+// inside 64 bits.
+constexpr double kFixedLimit = 1099511627776.0;  // 2^40
+std::int64_t Fixed(double v) {
+    if (!(v > -kFixedLimit)) return static_cast<std::int64_t>(-kFixedLimit);  // also NaN
+    if (v > kFixedLimit) return static_cast<std::int64_t>(kFixedLimit);
+    return static_cast<std::int64_t>(v);
+}
+std::uint32_t Channel(std::int64_t fixed) { return static_cast<std::uint32_t>(std::clamp<std::int64_t>(fixed >> 16, 0, 255)); }
+
+struct Gradient {
+    float dx = 0, dy = 0, at0 = 0;  // value = dx·x + dy·y + at0
+};
+
+float ChannelOf(const Rgba8& c, int k) {
+    return static_cast<float>(k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : c.a);
+}
+
+} // namespace
+
+PixelRect PixelRaster::Bounds() const { return clip_.Intersect({0, 0, buffer_.width, buffer_.height}); }
+
+void PixelRaster::FillOpaqueRects(const PixelRect* rects, int count, Rgba8 color) {
+    if (!buffer_.pixels) return;
+    const PixelRect bounds = Bounds();
+    const std::uint32_t value = (static_cast<std::uint32_t>(color.a) << 24) | (static_cast<std::uint32_t>(color.r) << 16) |
+                                (static_cast<std::uint32_t>(color.g) << 8) | color.b;
+    for (int i = 0; i < count; ++i) {
+        const PixelRect r = rects[i].Intersect(bounds);
+        if (r.Empty()) continue;
+        for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(Row(y) + r.x, r.w, value);
+    }
+}
+
+void PixelRaster::BlendRects(const PixelRect* rects, int count, Rgba8 color) {
+    if (!buffer_.pixels || color.a == 0) return;
+    if (color.a == 255) {
+        FillOpaqueRects(rects, count, color);
+        return;
+    }
+    const PixelRect bounds = Bounds();
+    const std::uint32_t alpha = color.a, inv = 255 - alpha;
+    const std::uint32_t srcRb = RedBlue(color.r, color.b) * alpha + kHalf, srcAg = AlphaGreen(color.g) * alpha + kHalf;
+    for (int i = 0; i < count; ++i) {
+        const PixelRect r = rects[i].Intersect(bounds);
+        if (r.Empty()) continue;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            std::uint32_t* row = Row(y);
+            for (int x = r.x; x < r.x + r.w; ++x) row[x] = Over(row[x], srcRb, srcAg, inv);
+        }
+    }
+}
+
+void PixelRaster::DrawTriangles(const PaintVertex* v, int vertexCount, const int* indices, int indexCount) {
+    if (!buffer_.pixels) return;
+    const PixelRect bounds = Bounds();
+    if (bounds.Empty()) return;
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        Triangle(v[a], v[b], v[c], bounds);
+    }
+}
+
+void PixelRaster::Triangle(const PaintVertex& p0, const PaintVertex& p1, const PaintVertex& p2, const PixelRect& bounds) {
+    const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+    if (!(std::abs(area) > 1e-6f)) return;
+    const bool uniform = p0.color == p1.color && p1.color == p2.color;
+    if (uniform && p0.color.a == 0) return;
+    if (!uniform && p0.color.a == 0 && p1.color.a == 0 && p2.color.a == 0) return;
+
+    // Top to bottom: the long edge a–c, and the short ones a–b then b–c.
+    const PaintVertex* a = &p0;
+    const PaintVertex* b = &p1;
+    const PaintVertex* c = &p2;
+    if (b->y < a->y) std::swap(a, b);
+    if (c->y < b->y) std::swap(b, c);
+    if (b->y < a->y) std::swap(a, b);
+    const int top = CeilClamped(a->y - 0.5f, bounds.y, bounds.y + bounds.h);
+    const int bottom = CeilClamped(c->y - 0.5f, bounds.y, bounds.y + bounds.h);  // exclusive
+    if (top >= bottom) return;
+    const auto slope = [](const PaintVertex* from, const PaintVertex* to) {
+        const float h = to->y - from->y;
+        return h > 0 ? (to->x - from->x) / h : 0.f;
+    };
+    const float longSlope = slope(a, c), upperSlope = slope(a, b), lowerSlope = slope(b, c);
+    const int left = bounds.x, right = bounds.x + bounds.w;
+
+    // Calls `span(row, x0, x1, yc)` for each row's run of covered pixels.
+    const auto forEachSpan = [&](auto&& span) {
+        for (int y = top; y < bottom; ++y) {
+            const float yc = static_cast<float>(y) + 0.5f;
+            const float xLong = a->x + (yc - a->y) * longSlope;
+            const float xShort = yc < b->y ? a->x + (yc - a->y) * upperSlope : b->x + (yc - b->y) * lowerSlope;
+            const int x0 = CeilClamped(std::min(xLong, xShort) - 0.5f, left, right);
+            const int x1 = CeilClamped(std::max(xLong, xShort) - 0.5f, left, right);  // exclusive
+            if (x0 < x1) span(Row(y), x0, x1, yc);
+        }
+    };
+
+    if (uniform) {
+        const Rgba8 col = p0.color;
+        if (col.a == 255) {
+            const std::uint32_t value = Opaque(col.r, col.g, col.b);
+            forEachSpan([value](std::uint32_t* row, int x0, int x1, float) { std::fill(row + x0, row + x1, value); });
+            return;
+        }
+        const std::uint32_t alpha = col.a, inv = 255 - alpha;
+        const std::uint32_t srcRb = RedBlue(col.r, col.b) * alpha + kHalf, srcAg = AlphaGreen(col.g) * alpha + kHalf;
+        forEachSpan([=](std::uint32_t* row, int x0, int x1, float) {
+            for (int x = x0; x < x1; ++x) row[x] = Over(row[x], srcRb, srcAg, inv);
+        });
+        return;
+    }
+
+    const bool sameRgb = p0.color.r == p1.color.r && p1.color.r == p2.color.r && p0.color.g == p1.color.g &&
+                         p1.color.g == p2.color.g && p0.color.b == p1.color.b && p1.color.b == p2.color.b;
+    // Each channel as an affine function over the triangle.
+    Gradient grad[4];
+    const float inv = 1.f / area;
+    for (int k = sameRgb ? 3 : 0; k < 4; ++k) {
+        const float c0 = ChannelOf(p0.color, k), c1 = ChannelOf(p1.color, k), c2 = ChannelOf(p2.color, k);
+        grad[k].dx = ((c1 - c0) * (p2.y - p0.y) - (c2 - c0) * (p1.y - p0.y)) * inv;
+        grad[k].dy = ((c2 - c0) * (p1.x - p0.x) - (c1 - c0) * (p2.x - p0.x)) * inv;
+        grad[k].at0 = c0 - grad[k].dx * p0.x - grad[k].dy * p0.y;
+    }
+    std::int64_t step[4];
+    for (int k = 0; k < 4; ++k) step[k] = Fixed(static_cast<double>(grad[k].dx) * 65536.0);
+    const auto startOf = [&grad](int k, float xc, float yc) {
+        const float value = grad[k].dx * xc + grad[k].dy * yc + grad[k].at0;
+        return Fixed(static_cast<double>(value) * 65536.0 + 32768.0);
+    };
+    if (sameRgb) {
+        // Only alpha changes (the soft edges of solid shapes).
+        const Rgba8 col = p0.color;
+        const std::uint32_t rb = RedBlue(col.r, col.b), ag = AlphaGreen(col.g), opaque = Opaque(col.r, col.g, col.b);
+        forEachSpan([&](std::uint32_t* row, int x0, int x1, float yc) {
+            std::int64_t alphaAt = startOf(3, static_cast<float>(x0) + 0.5f, yc);
+            for (int x = x0; x < x1; ++x, alphaAt += step[3]) {
+                const std::uint32_t alpha = Channel(alphaAt);
+                if (alpha == 0) continue;
+                row[x] = alpha == 255 ? opaque : Over(row[x], rb * alpha + kHalf, ag * alpha + kHalf, 255 - alpha);
+            }
+        });
+        return;
+    }
+    forEachSpan([&](std::uint32_t* row, int x0, int x1, float yc) {
+        const float xc = static_cast<float>(x0) + 0.5f;
+        std::int64_t at[4];
+        for (int k = 0; k < 4; ++k) at[k] = startOf(k, xc, yc);
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t alpha = Channel(at[3]);
+            if (alpha != 0) {
+                const std::uint32_t r = Channel(at[0]), g = Channel(at[1]), bl = Channel(at[2]);
+                row[x] = alpha == 255 ? Opaque(r, g, bl)
+                                      : Over(row[x], RedBlue(r, bl) * alpha + kHalf, AlphaGreen(g) * alpha + kHalf, 255 - alpha);
+            }
+            for (int k = 0; k < 4; ++k) at[k] += step[k];
+        }
+    });
+}
+
+} // namespace mk
