@@ -91,6 +91,25 @@ void PixelRaster::BlendRects(const PixelRect* rects, int count, Rgba8 color) {
     }
 }
 
+void PixelRaster::BlendCoverage(const std::uint32_t* glyphs, int glyphPitch, int width, int height, int x, int y,
+                                Rgba8 color) {
+    if (!buffer_.pixels || !glyphs || color.a == 0) return;
+    const PixelRect r = PixelRect{x, y, width, height}.Intersect(Bounds());
+    if (r.Empty()) return;
+    const std::uint32_t rb = RedBlue(color.r, color.b), ag = AlphaGreen(color.g), tint = color.a;
+    for (int row = r.y; row < r.y + r.h; ++row) {
+        const std::uint32_t* from = glyphs + static_cast<std::ptrdiff_t>(row - y) * glyphPitch + (r.x - x);
+        std::uint32_t* to = Row(row) + r.x;
+        for (int i = 0; i < r.w; ++i) {
+            const std::uint32_t cover = from[i] >> 24;
+            if (cover == 0) continue;
+            const std::uint32_t product = cover * tint + 127;
+            const std::uint32_t alpha = (product + 1 + (product >> 8)) >> 8;  // product / 255, exactly
+            to[i] = Over(to[i], rb * alpha + kHalf, ag * alpha + kHalf, 255 - alpha);
+        }
+    }
+}
+
 void PixelRaster::DrawTriangles(const PaintVertex* v, int vertexCount, const int* indices, int indexCount) {
     if (!buffer_.pixels) return;
     const PixelRect bounds = Bounds();

@@ -25,6 +25,8 @@ public:
     bool BlendsRects() const override { return true; }
     void BlendRects(const PixelRect* rects, int count, Rgba8 color) override;
     void SetClip(const PixelRect& clip) override { clip_ = clip; }
+    // White glyphs (ARGB, coverage in alpha) at (x, y), tinted `color`: a line of text.
+    void BlendCoverage(const std::uint32_t* glyphs, int glyphPitch, int width, int height, int x, int y, Rgba8 color);
 
 private:
     void Triangle(const PaintVertex& a, const PaintVertex& b, const PaintVertex& c, const PixelRect& bounds);

@@ -42,8 +42,9 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool software, SDL_Surface*
     : renderer_(renderer),
       target_(surface ? std::unique_ptr<PaintTarget>(std::make_unique<SurfacePaintTarget>(renderer, surface))
                       : std::unique_ptr<PaintTarget>(std::make_unique<SdlPaintTarget>(renderer))),
+      surfaceTarget_(surface ? static_cast<SurfacePaintTarget*>(target_.get()) : nullptr),
       painter_(*target_, software || surface),
-      text_(renderer) {}
+      text_(renderer, surface != nullptr) {}
 
 bool SceneRenderer::Init(std::string* error) { return text_.Init(error); }
 

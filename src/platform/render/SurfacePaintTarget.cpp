@@ -26,6 +26,14 @@ void SurfacePaintTarget::BlendRects(const PixelRect* rects, int count, Rgba8 col
     Raster().BlendRects(rects, count, color);
 }
 
+void SurfacePaintTarget::DrawText(SDL_Surface* line, int x, int y, Rgba8 color) {
+    if (!line || line->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    if (SDL_MUSTLOCK(line) && SDL_LockSurface(line) != 0) return;
+    Raster().BlendCoverage(static_cast<const std::uint32_t*>(line->pixels), line->pitch / static_cast<int>(sizeof(std::uint32_t)),
+                           line->w, line->h, x, y, color);
+    if (SDL_MUSTLOCK(line)) SDL_UnlockSurface(line);
+}
+
 void SurfacePaintTarget::DrawTriangles(const PaintVertex* v, int vertexCount, const int* indices, int indexCount) {
     Raster().DrawTriangles(v, vertexCount, indices, indexCount);
 }

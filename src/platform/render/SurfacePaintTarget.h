@@ -9,7 +9,8 @@ namespace mk {
 // A Painter's output written straight into the ARGB8888 surface of a software renderer.
 // SDL 2.26's software renderer blends each triangle through a temporary surface of its own and
 // fences every small fill, which made a race frame several times slower than this. What the
-// renderer itself still draws (text) is flushed first, so the order of drawing holds.
+// renderer itself still draws is flushed first, so the order of drawing holds; text lines are
+// blended here too, as SDL's tinted blit costs several times more.
 class SurfacePaintTarget : public PaintTarget {
 public:
     SurfacePaintTarget(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {}
@@ -18,6 +19,8 @@ public:
     bool BlendsRects() const override { return true; }
     void BlendRects(const PixelRect* rects, int count, Rgba8 color) override;
     void SetClip(const PixelRect& clip) override;
+    // A text line kept as a surface (see TextCache), tinted, with its top left at (x, y).
+    void DrawText(SDL_Surface* line, int x, int y, Rgba8 color);
 
 private:
     // Flushes what SDL has queued and points the raster at the surface's pixels.
