@@ -43,6 +43,19 @@ bool IsIntegerAxisRect(const Vector2* s, int n) {
     return true;
 }
 
+// `points` points of an ellipse arc from angle `start`, `step` radians apart, by turning one unit
+// vector: a sine and cosine per arc rather than per point.
+void AppendArc(std::vector<Vector2>& out, Vector2 c, Vector2 radii, double start, double step, int points) {
+    const double cs = std::cos(step), sn = std::sin(step);
+    double x = std::cos(start), y = std::sin(start);
+    for (int i = 0; i < points; ++i) {
+        out.push_back({c.x + static_cast<float>(x) * radii.x, c.y + static_cast<float>(y) * radii.y});
+        const double turned = x * cs - y * sn;
+        y = x * sn + y * cs;
+        x = turned;
+    }
+}
+
 Rgba8 Lerp(Rgba8 a, Rgba8 b, float t) {
     auto mix = [t](std::uint8_t x, std::uint8_t y) {
         return static_cast<std::uint8_t>(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t + 0.5f);
@@ -87,6 +100,10 @@ Color Fill::At(float y) const {
             color.b + (color2.b - color.b) * t, color.a + (color2.a - color.a) * t};
 }
 
+Rgba8 RowColors::At(int row) const {
+    return fill ? ToRgba8(fill->At((static_cast<float>(row) + 0.5f - ty) / m11)) : uniform;
+}
+
 Fill Fill::Tinted(Color tint) const {
     Fill f = *this;
     f.color = Multiply(color, tint);
@@ -95,7 +112,10 @@ Fill Fill::Tinted(Color tint) const {
 }
 
 Painter::Painter(PaintTarget& target, bool preferOpaqueRows)
-    : target_(target), preferRows_(preferOpaqueRows), blendRows_(preferOpaqueRows && target.BlendsRects()) {}
+    : target_(target),
+      preferRows_(preferOpaqueRows),
+      blendRows_(preferOpaqueRows && target.BlendsRects()),
+      softConvex_(target.FillsSoftConvex()) {}
 
 void Painter::SetClip(const PixelRect& clip) {
     Flush();
@@ -156,22 +176,16 @@ const std::vector<Vector2>& Painter::RoundedRectPath(Vector2 min, Vector2 max, f
     const int segs = ArcSegments(r, kPi * 0.5f);
     path_.clear();
     const Vector2 centers[4] = {{max.x - r, max.y - r}, {min.x + r, max.y - r}, {min.x + r, min.y + r}, {max.x - r, min.y + r}};
-    for (int corner = 0; corner < 4; ++corner) {
-        for (int i = 0; i <= segs; ++i) {
-            const float a = (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(segs)) * kPi * 0.5f;
-            path_.push_back({centers[corner].x + std::cos(a) * r, centers[corner].y + std::sin(a) * r});
-        }
-    }
+    const double quarter = std::numbers::pi / 2;
+    for (int corner = 0; corner < 4; ++corner)
+        AppendArc(path_, centers[corner], {r, r}, corner * quarter, quarter / segs, segs + 1);
     return path_;
 }
 
 const std::vector<Vector2>& Painter::EllipsePath(Vector2 c, Vector2 radii) {
     const int segs = std::max(8, ArcSegments(std::max(std::abs(radii.x), std::abs(radii.y)), 2 * kPi));
     path_.clear();
-    for (int i = 0; i < segs; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segs);
-        path_.push_back({c.x + std::cos(a) * radii.x, c.y + std::sin(a) * radii.y});
-    }
+    AppendArc(path_, c, radii, 0, 2 * std::numbers::pi / segs, segs);
     return path_;
 }
 
@@ -185,10 +199,7 @@ const std::vector<Vector2>& Painter::CapsulePath(Vector2 a, Vector2 b, float rad
     for (int end = 0; end < 2; ++end) {
         const Vector2 c = end == 0 ? b : a;
         const float start = base - kPi * 0.5f + static_cast<float>(end) * kPi;
-        for (int i = 0; i <= segs; ++i) {
-            const float t = start + kPi * static_cast<float>(i) / static_cast<float>(segs);
-            path_.push_back({c.x + std::cos(t) * radius, c.y + std::sin(t) * radius});
-        }
+        AppendArc(path_, c, {radius, radius}, start, std::numbers::pi / segs, segs + 1);
     }
     return path_;
 }
@@ -290,10 +301,7 @@ void Painter::Stroke(const Vector2* points, int count, float width, Color color,
         if (!closed && (i == 0 || i == count - 1)) continue;
         const Vector2 p = strokeScreen_[static_cast<std::size_t>(i)];
         join_.clear();
-        for (int k = 0; k < joinSegs; ++k) {
-            const float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(joinSegs);
-            join_.push_back({p.x + std::cos(a) * h, p.y + std::sin(a) * h});
-        }
+        AppendArc(join_, p, {h, h}, 0, 2 * std::numbers::pi / joinSegs, joinSegs);
         joinColors_.assign(join_.size(), c);
         FillScreen(join_.data(), joinColors_.data(), joinSegs, nullptr, antiAlias);
     }
@@ -393,6 +401,15 @@ void Painter::FillScreen(const Vector2* s, const Rgba8* colors, int n, const Fil
     // The solid part stops half the ramp inside the outline; the ramp runs on past it.
     const Vector2* solid = s;
     if (feather > 0) {
+        if (softConvex_ && (uniform || rowFill) && Offset(s, n, -feather * 0.5f, inset_)) {
+            // The outward move mirrors the inward one.
+            outset_.resize(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) outset_[static_cast<std::size_t>(i)] = s[i] * 2.f - inset_[static_cast<std::size_t>(i)];
+            Flush();
+            const RowColors rows{colors[0], uniform ? nullptr : rowFill, transform_.m11, transform_.ty};
+            target_.FillSoftConvex(s, inset_.data(), outset_.data(), n, feather, rows);
+            return;
+        }
         if (!Offset(s, n, -feather * 0.5f, inset_)) {
             // Smaller than its ramp: fade out from the middle.
             Vector2 c{0, 0};

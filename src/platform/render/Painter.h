@@ -26,6 +26,17 @@ struct PixelRect {
     PixelRect Intersect(const PixelRect& o) const;
 };
 
+struct Fill;
+
+// The colour of each output row of a shape: one colour, or a vertical gradient read at the
+// row's centre, y = (row + 0.5 − ty) / m11 in the fill's space.
+struct RowColors {
+    Rgba8 uniform;
+    const Fill* fill = nullptr;
+    float m11 = 1, ty = 0;
+    Rgba8 At(int row) const;
+};
+
 // Where a Painter's triangles and rectangles end up (an SDL renderer, a test's recorder).
 class PaintTarget {
 public:
@@ -38,7 +49,16 @@ public:
     // BlendsRects() is true (a CPU raster, where one row costs far less than the triangles of a fan).
     virtual bool BlendsRects() const { return false; }
     virtual void BlendRects(const PixelRect* /*rects*/, int /*count*/, Rgba8 /*color*/) {}
+    // A convex polygon in output pixels whose edge fades over `feather` pixels centred on the
+    // outline: solid inside `inset`, clear outside `outset` (the outline moved in and out by
+    // half the feather, all with `n` points). Only for targets whose FillsSoftConvex() is true
+    // (a CPU raster: one scan of the shape in place of the many thin triangles of its ramp).
+    virtual bool FillsSoftConvex() const { return false; }
+    virtual void FillSoftConvex(const Vector2* /*outline*/, const Vector2* /*inset*/, const Vector2* /*outset*/, int /*n*/,
+                                float /*feather*/, const RowColors& /*colors*/) {}
     virtual void SetClip(const PixelRect& clip) = 0;
+    // Everything drawn so far reaches the output (at the end of a frame).
+    virtual void Finish() {}
 };
 
 // x' = m00·x + m01·y + tx, y' = m10·x + m11·y + ty.
@@ -124,6 +144,7 @@ private:
     PaintTarget& target_;
     bool preferRows_;
     bool blendRows_;
+    bool softConvex_;
     Affine2D transform_;
     PixelRect clip_{0, 0, 1 << 20, 1 << 20};
 
@@ -140,7 +161,7 @@ private:
     std::vector<Vector2> join_;
     std::vector<Rgba8> joinColors_;
     std::vector<Vector2> strokeScreen_;
-    std::vector<Vector2> outer_, inner_, inset_;
+    std::vector<Vector2> outer_, inner_, inset_, outset_;
     std::vector<float> rowLeft_, rowRight_;
 };
 

@@ -4,38 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/render/PixelBlend.h"
+
 namespace mk {
 namespace {
 
-// Channels are blended two at a time in the 16-bit lanes of a 32-bit word: red and blue in one,
-// alpha and green in the other. Each lane holds s·a + d·(255 − a) + 127 ≤ 65152, and
-// (x + 1 + (x >> 8)) >> 8 is x / 255 for every x below 65535, so this is exact, not approximate.
-constexpr std::uint32_t kLanes = 0x00FF00FFu;
-constexpr std::uint32_t kHalf = 0x007F007Fu;  // the +127 that rounds the division
-
-std::uint32_t DivideLanes(std::uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & kLanes)) >> 8) & kLanes; }
-
-// Source (premultiplied by its alpha, plus 127 a lane) over `dst`; `inv` is 255 − alpha. Alpha
-// blends like a channel whose source is 255, which keeps an opaque frame opaque.
-std::uint32_t Over(std::uint32_t dst, std::uint32_t srcRb, std::uint32_t srcAg, std::uint32_t inv) {
-    const std::uint32_t rb = DivideLanes(srcRb + (dst & kLanes) * inv);
-    const std::uint32_t ag = DivideLanes(srcAg + ((dst >> 8) & kLanes) * inv);
-    return rb | (ag << 8);
-}
-
-std::uint32_t RedBlue(std::uint32_t r, std::uint32_t b) { return (r << 16) | b; }
-std::uint32_t AlphaGreen(std::uint32_t g) { return (255u << 16) | g; }
-
-std::uint32_t Opaque(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
-
-// ceil(v) clamped to lo..hi (NaN gives lo), for lo >= 0, without the general rounding of
-// std::ceil.
-int CeilClamped(float v, int lo, int hi) {
-    if (!(v > static_cast<float>(lo))) return lo;  // also NaN
-    if (v > static_cast<float>(hi)) return hi;
-    const int whole = static_cast<int>(v);  // v > lo >= 0: truncation is floor
-    return whole + (static_cast<float>(whole) < v ? 1 : 0);
-}
+using namespace pixel;
 
 // A channel in 16.16 fixed point, biased by one half so that the integer part is the rounded
 // value. Degenerate triangles can have enormous gradients: the limit keeps a whole span of steps
@@ -60,6 +34,26 @@ float ChannelOf(const Rgba8& c, int k) {
 
 PixelRect PixelRaster::Bounds() const { return clip_.Intersect({0, 0, buffer_.width, buffer_.height}); }
 
+void PixelRaster::SetBuffer(PixelBuffer buffer) {
+    if (buffer.pixels != buffer_.pixels || buffer.width != buffer_.width || buffer.height != buffer_.height ||
+        buffer.pitch != buffer_.pitch) {
+        Finish();  // into the buffer it belongs to
+        buffer_ = buffer;
+    }
+}
+
+void PixelRaster::WritePending(int y) {
+    pending_[static_cast<std::size_t>(y)] = 0;
+    --pendingRows_;
+    std::fill_n(buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.pitch + pendingRect_.x, pendingRect_.w, pendingValue_);
+}
+
+void PixelRaster::Finish() {
+    for (int y = 0; pendingRows_ > 0 && y < static_cast<int>(pending_.size()); ++y)
+        if (pending_[static_cast<std::size_t>(y)]) WritePending(y);
+    pendingRows_ = 0;
+}
+
 void PixelRaster::FillOpaqueRects(const PixelRect* rects, int count, Rgba8 color) {
     if (!buffer_.pixels) return;
     const PixelRect bounds = Bounds();
@@ -68,7 +62,15 @@ void PixelRaster::FillOpaqueRects(const PixelRect* rects, int count, Rgba8 color
     for (int i = 0; i < count; ++i) {
         const PixelRect r = rects[i].Intersect(bounds);
         if (r.Empty()) continue;
-        for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(Row(y) + r.x, r.w, value);
+        if (pendingRows_ == 0 && count == 1 && r.w == buffer_.width && r.h * 2 >= buffer_.height) {
+            pending_.assign(static_cast<std::size_t>(buffer_.height), 0);
+            std::fill_n(pending_.begin() + r.y, r.h, 1);
+            pendingRows_ = r.h;
+            pendingRect_ = r;
+            pendingValue_ = value;
+            continue;
+        }
+        for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(CoveredRow(y, r.x, r.x + r.w) + r.x, r.w, value);
     }
 }
 
@@ -79,15 +81,11 @@ void PixelRaster::BlendRects(const PixelRect* rects, int count, Rgba8 color) {
         return;
     }
     const PixelRect bounds = Bounds();
-    const std::uint32_t alpha = color.a, inv = 255 - alpha;
-    const std::uint32_t srcRb = RedBlue(color.r, color.b) * alpha + kHalf, srcAg = AlphaGreen(color.g) * alpha + kHalf;
+    const SpanBlend blend(color.r, color.g, color.b, color.a);
     for (int i = 0; i < count; ++i) {
         const PixelRect r = rects[i].Intersect(bounds);
         if (r.Empty()) continue;
-        for (int y = r.y; y < r.y + r.h; ++y) {
-            std::uint32_t* row = Row(y);
-            for (int x = r.x; x < r.x + r.w; ++x) row[x] = Over(row[x], srcRb, srcAg, inv);
-        }
+        for (int y = r.y; y < r.y + r.h; ++y) blend.Apply(Row(y) + r.x, r.w);
     }
 }
 
@@ -103,8 +101,7 @@ void PixelRaster::BlendCoverage(const std::uint32_t* glyphs, int glyphPitch, int
         for (int i = 0; i < r.w; ++i) {
             const std::uint32_t cover = from[i] >> 24;
             if (cover == 0) continue;
-            const std::uint32_t product = cover * tint + 127;
-            const std::uint32_t alpha = (product + 1 + (product >> 8)) >> 8;  // product / 255, exactly
+            const std::uint32_t alpha = Scale255(cover * tint);
             to[i] = Over(to[i], rb * alpha + kHalf, ag * alpha + kHalf, 255 - alpha);
         }
     }
@@ -164,11 +161,8 @@ void PixelRaster::Triangle(const PaintVertex& p0, const PaintVertex& p1, const P
             forEachSpan([value](std::uint32_t* row, int x0, int x1, float) { std::fill(row + x0, row + x1, value); });
             return;
         }
-        const std::uint32_t alpha = col.a, inv = 255 - alpha;
-        const std::uint32_t srcRb = RedBlue(col.r, col.b) * alpha + kHalf, srcAg = AlphaGreen(col.g) * alpha + kHalf;
-        forEachSpan([=](std::uint32_t* row, int x0, int x1, float) {
-            for (int x = x0; x < x1; ++x) row[x] = Over(row[x], srcRb, srcAg, inv);
-        });
+        const SpanBlend blend(col.r, col.g, col.b, col.a);
+        forEachSpan([&blend](std::uint32_t* row, int x0, int x1, float) { blend.Apply(row + x0, x1 - x0); });
         return;
     }
 

@@ -76,6 +76,7 @@ void SceneRenderer::Draw(World& world) {
         if (video.showing) DrawAdsOverlay(video, {lb.x, lb.y + RectTransform::kReferenceHeight * lb.scale, lb.scale});
     }
     painter_.Flush();
+    target_->Finish();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -26,6 +26,11 @@ void SurfacePaintTarget::BlendRects(const PixelRect* rects, int count, Rgba8 col
     Raster().BlendRects(rects, count, color);
 }
 
+void SurfacePaintTarget::FillSoftConvex(const Vector2* outline, const Vector2* inset, const Vector2* outset, int n,
+                                        float feather, const RowColors& colors) {
+    Raster().FillSoftConvex(outline, inset, outset, n, feather, colors);
+}
+
 void SurfacePaintTarget::DrawText(SDL_Surface* line, int x, int y, Rgba8 color) {
     if (!line || line->format->format != SDL_PIXELFORMAT_ARGB8888) return;
     if (SDL_MUSTLOCK(line) && SDL_LockSurface(line) != 0) return;

@@ -18,7 +18,11 @@ public:
     void FillOpaqueRects(const PixelRect* rects, int count, Rgba8 color) override;
     bool BlendsRects() const override { return true; }
     void BlendRects(const PixelRect* rects, int count, Rgba8 color) override;
+    bool FillsSoftConvex() const override { return true; }
+    void FillSoftConvex(const Vector2* outline, const Vector2* inset, const Vector2* outset, int n, float feather,
+                        const RowColors& colors) override;
     void SetClip(const PixelRect& clip) override;
+    void Finish() override { Raster().Finish(); }
     // A text line kept as a surface (see TextCache), tinted, with its top left at (x, y).
     void DrawText(SDL_Surface* line, int x, int y, Rgba8 color);
 
