@@ -371,10 +371,16 @@ void Painter::FillConvexOutlined(const Vector2* points, int count, const Fill& f
     }
     // The band as the shape grown by half of it, the fill as the shape shrunk by half on top.
     if (!Offset(screen_.data(), count, w * 0.5f, outer_)) return;
-    joinColors_.assign(outer_.size(), ToRgba8(outline));
-    FillScreen(outer_.data(), joinColors_.data(), static_cast<int>(outer_.size()), nullptr, antiAlias);
-    if (!Offset(screen_.data(), count, -w * 0.5f, inner_)) return;
+    const bool hasInner = Offset(screen_.data(), count, -w * 0.5f, inner_);
     const bool rowsFollow = fill.gradient && transform_.IsAxisAligned() && transform_.m11 != 0;
+    // Where the fill's solid part will lie, the band need not be written first.
+    const bool innerScanned = hasInner && softConvex_ && antiAlias > 0 && (!fill.gradient || rowsFollow) &&
+                              !IsIntegerAxisRect(inner_.data(), count);
+    joinColors_.assign(outer_.size(), ToRgba8(outline));
+    coveredNext_ = innerScanned ? &inner_ : nullptr;
+    FillScreen(outer_.data(), joinColors_.data(), static_cast<int>(outer_.size()), nullptr, antiAlias);
+    coveredNext_ = nullptr;
+    if (!hasInner) return;
     FillScreen(inner_.data(), colors_.data(), static_cast<int>(inner_.size()), rowsFollow ? &fill : nullptr, antiAlias);
 }
 
@@ -401,14 +407,12 @@ void Painter::FillScreen(const Vector2* s, const Rgba8* colors, int n, const Fil
     // The solid part stops half the ramp inside the outline; the ramp runs on past it.
     const Vector2* solid = s;
     if (feather > 0) {
-        if (softConvex_ && (uniform || rowFill) && Offset(s, n, -feather * 0.5f, inset_)) {
-            // The outward move mirrors the inward one.
-            outset_.resize(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) outset_[static_cast<std::size_t>(i)] = s[i] * 2.f - inset_[static_cast<std::size_t>(i)];
+        if (softConvex_ && (uniform || rowFill)) {
             Flush();
             const RowColors rows{colors[0], uniform ? nullptr : rowFill, transform_.m11, transform_.ty};
-            target_.FillSoftConvex(s, inset_.data(), outset_.data(), n, feather, rows);
-            return;
+            const Vector2* covered = coveredNext_ ? coveredNext_->data() : nullptr;
+            const int coveredCount = coveredNext_ ? static_cast<int>(coveredNext_->size()) : 0;
+            if (target_.FillSoftConvex(s, n, feather, rows, covered, coveredCount)) return;
         }
         if (!Offset(s, n, -feather * 0.5f, inset_)) {
             // Smaller than its ramp: fade out from the middle.

@@ -49,13 +49,16 @@ public:
     // BlendsRects() is true (a CPU raster, where one row costs far less than the triangles of a fan).
     virtual bool BlendsRects() const { return false; }
     virtual void BlendRects(const PixelRect* /*rects*/, int /*count*/, Rgba8 /*color*/) {}
-    // A convex polygon in output pixels whose edge fades over `feather` pixels centred on the
-    // outline: solid inside `inset`, clear outside `outset` (the outline moved in and out by
-    // half the feather, all with `n` points). Only for targets whose FillsSoftConvex() is true
-    // (a CPU raster: one scan of the shape in place of the many thin triangles of its ramp).
+    // A convex polygon in output pixels whose edge fades over `feather` pixels centred on its
+    // outline, for targets whose FillsSoftConvex() is true (a CPU raster: one scan of the shape
+    // in place of the many thin triangles of its ramp). `covered`, when given, is the next shape
+    // to be drawn, opaque and with the same feather: where its solid part will hide this one,
+    // nothing need be written. False, drawing nothing, for a shape smaller than its ramp.
     virtual bool FillsSoftConvex() const { return false; }
-    virtual void FillSoftConvex(const Vector2* /*outline*/, const Vector2* /*inset*/, const Vector2* /*outset*/, int /*n*/,
-                                float /*feather*/, const RowColors& /*colors*/) {}
+    virtual bool FillSoftConvex(const Vector2* /*outline*/, int /*n*/, float /*feather*/, const RowColors& /*colors*/,
+                                const Vector2* /*covered*/, int /*coveredCount*/) {
+        return false;
+    }
     virtual void SetClip(const PixelRect& clip) = 0;
     // Everything drawn so far reaches the output (at the end of a frame).
     virtual void Finish() {}
@@ -161,7 +164,8 @@ private:
     std::vector<Vector2> join_;
     std::vector<Rgba8> joinColors_;
     std::vector<Vector2> strokeScreen_;
-    std::vector<Vector2> outer_, inner_, inset_, outset_;
+    std::vector<Vector2> outer_, inner_, inset_;
+    const std::vector<Vector2>* coveredNext_ = nullptr;  // see PaintTarget::FillSoftConvex
     std::vector<float> rowLeft_, rowRight_;
 };
 

@@ -29,8 +29,8 @@ public:
     void BlendRects(const PixelRect* rects, int count, Rgba8 color) override;
     void SetClip(const PixelRect& clip) override { clip_ = clip; }
     bool FillsSoftConvex() const override { return true; }
-    void FillSoftConvex(const Vector2* outline, const Vector2* inset, const Vector2* outset, int n, float feather,
-                        const RowColors& colors) override;
+    bool FillSoftConvex(const Vector2* outline, int n, float feather, const RowColors& colors, const Vector2* covered,
+                        int coveredCount) override;
     // White glyphs (ARGB, coverage in alpha) at (x, y), tinted `color`: a line of text.
     void BlendCoverage(const std::uint32_t* glyphs, int glyphPitch, int width, int height, int x, int y, Rgba8 color);
 
@@ -61,13 +61,18 @@ private:
     int pendingRows_ = 0;
     PixelRect pendingRect_;
     std::uint32_t pendingValue_ = 0;
-    // FillSoftConvex's buffers, kept between shapes.
+    // FillSoftConvex's parts and buffers, kept between shapes.
     struct Edge {
         float nx, ny, c;     // outward unit normal and offset: nx·x + ny·y − c is the signed distance
         float fromY, toY;    // the box of pixels whose ramp this edge can shape
         float fromX, toX;
     };
+    // `outline` moved in (and out) by `distance`, mitred; false when moving in leaves nothing.
+    bool MoveOutline(const Vector2* outline, int n, float distance, std::vector<Vector2>& inset,
+                     std::vector<Vector2>* outset, std::vector<Edge>* edges);
+    std::vector<Vector2> inset_, outset_, coveredInset_, coveredOutset_;
     std::vector<float> outerLeft_, outerRight_, innerLeft_, innerRight_;
+    std::vector<float> coveredOuterLeft_, coveredOuterRight_, coveredInnerLeft_, coveredInnerRight_;
     std::vector<Edge> edges_;
     std::vector<int> byTop_, active_, near_;
 };

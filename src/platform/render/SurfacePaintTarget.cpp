@@ -26,9 +26,9 @@ void SurfacePaintTarget::BlendRects(const PixelRect* rects, int count, Rgba8 col
     Raster().BlendRects(rects, count, color);
 }
 
-void SurfacePaintTarget::FillSoftConvex(const Vector2* outline, const Vector2* inset, const Vector2* outset, int n,
-                                        float feather, const RowColors& colors) {
-    Raster().FillSoftConvex(outline, inset, outset, n, feather, colors);
+bool SurfacePaintTarget::FillSoftConvex(const Vector2* outline, int n, float feather, const RowColors& colors,
+                                        const Vector2* covered, int coveredCount) {
+    return Raster().FillSoftConvex(outline, n, feather, colors, covered, coveredCount);
 }
 
 void SurfacePaintTarget::DrawText(SDL_Surface* line, int x, int y, Rgba8 color) {

@@ -19,8 +19,8 @@ public:
     bool BlendsRects() const override { return true; }
     void BlendRects(const PixelRect* rects, int count, Rgba8 color) override;
     bool FillsSoftConvex() const override { return true; }
-    void FillSoftConvex(const Vector2* outline, const Vector2* inset, const Vector2* outset, int n, float feather,
-                        const RowColors& colors) override;
+    bool FillSoftConvex(const Vector2* outline, int n, float feather, const RowColors& colors, const Vector2* covered,
+                        int coveredCount) override;
     void SetClip(const PixelRect& clip) override;
     void Finish() override { Raster().Finish(); }
     // A text line kept as a surface (see TextCache), tinted, with its top left at (x, y).
