@@ -13,6 +13,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // triangle's bounding box, so a long thin diagonal one would cost its whole box.
 constexpr float kMaxRingEdge = 64.f;
 constexpr int kMaxBatchVertices = 48000;
+// Wider soft edges (shadows, glows) reach many edges per pixel, which a ring of triangles
+// interpolates for less.
+constexpr float kMaxScannedFeather = 2.f;
 
 std::uint8_t Channel(float v) {
     if (!(v > 0)) return 0;  // also NaN
@@ -374,7 +377,8 @@ void Painter::FillConvexOutlined(const Vector2* points, int count, const Fill& f
     const bool hasInner = Offset(screen_.data(), count, -w * 0.5f, inner_);
     const bool rowsFollow = fill.gradient && transform_.IsAxisAligned() && transform_.m11 != 0;
     // Where the fill's solid part will lie, the band need not be written first.
-    const bool innerScanned = hasInner && softConvex_ && antiAlias > 0 && (!fill.gradient || rowsFollow) &&
+    const bool innerScanned = hasInner && softConvex_ && antiAlias > 0 && antiAlias <= kMaxScannedFeather &&
+                              (!fill.gradient || rowsFollow) &&
                               !IsIntegerAxisRect(inner_.data(), count);
     joinColors_.assign(outer_.size(), ToRgba8(outline));
     coveredNext_ = innerScanned ? &inner_ : nullptr;
@@ -407,7 +411,7 @@ void Painter::FillScreen(const Vector2* s, const Rgba8* colors, int n, const Fil
     // The solid part stops half the ramp inside the outline; the ramp runs on past it.
     const Vector2* solid = s;
     if (feather > 0) {
-        if (softConvex_ && (uniform || rowFill)) {
+        if (softConvex_ && (uniform || rowFill) && feather <= kMaxScannedFeather) {
             Flush();
             const RowColors rows{colors[0], uniform ? nullptr : rowFill, transform_.m11, transform_.ty};
             const Vector2* covered = coveredNext_ ? coveredNext_->data() : nullptr;

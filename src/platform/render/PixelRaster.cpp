@@ -100,7 +100,7 @@ void PixelRaster::BlendCoverage(const std::uint32_t* glyphs, int glyphPitch, int
         std::uint32_t* to = Row(row) + r.x;
         for (int i = 0; i < r.w; ++i) {
             const std::uint32_t cover = from[i] >> 24;
-            if (cover == 0) continue;
+            if (cover == 0) continue;  // most of a line's box
             const std::uint32_t alpha = Scale255(cover * tint);
             to[i] = Over(to[i], rb * alpha + kHalf, ag * alpha + kHalf, 255 - alpha);
         }

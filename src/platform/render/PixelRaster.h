@@ -74,7 +74,11 @@ private:
     std::vector<float> outerLeft_, outerRight_, innerLeft_, innerRight_;
     std::vector<float> coveredOuterLeft_, coveredOuterRight_, coveredInnerLeft_, coveredInnerRight_;
     std::vector<Edge> edges_;
-    std::vector<int> byTop_, active_, near_;
+    struct Plane {
+        float nx, offset;  // the signed distance along the current row: nx·x + offset
+    };
+    std::vector<int> byTop_, active_;
+    std::vector<Plane> near_;
 };
 
 } // namespace mk

@@ -157,13 +157,15 @@ bool PixelRaster::FillSoftConvex(const Vector2* outline, int n, float feather, c
             if (from >= to) return;
             const float lo = static_cast<float>(from) + 0.5f, hi = static_cast<float>(to) - 0.5f;
             near_.clear();
-            for (int e : active_)
-                if (edges_[e].toX >= lo && edges_[e].fromX <= hi) near_.push_back(e);
+            for (int i : active_) {
+                const Edge& e = edges_[static_cast<std::size_t>(i)];
+                if (e.toX >= lo && e.fromX <= hi) near_.push_back({e.nx, e.ny * yc - e.c});
+            }
             if (near_.empty()) return;
             for (int x = from; x < to; ++x) {
                 const float px = static_cast<float>(x) + 0.5f;
                 float distance = -std::numeric_limits<float>::infinity();
-                for (int e : near_) distance = std::max(distance, edges_[e].nx * px + edges_[e].ny * yc - edges_[e].c);
+                for (const Plane& plane : near_) distance = std::max(distance, plane.nx * px + plane.offset);
                 const float alpha = 0.5f - distance * inverseFeather;
                 if (!(alpha > 0)) continue;  // also NaN
                 const auto a = alpha >= 1 ? std::uint32_t{color.a} : static_cast<std::uint32_t>(alphaScale * alpha + 0.5f);
