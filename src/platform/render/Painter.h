@@ -94,8 +94,8 @@ struct Fill {
 // painter's current space, mapped to output pixels (y down) by its transform. Edges get a soft
 // one-pixel ramp centred on the outline (what a pixel's coverage would give). With `preferOpaqueRows` (the software renderer) opaque shapes are written as
 // rows of pixels, which that renderer fills much faster than triangles, and so are see-through
-// ones when the target blends rows. Holds its buffers
-// between frames, so drawing does not allocate once warmed up.
+// ones when the target blends rows. Holds its buffers between frames, so drawing does not
+// allocate once warmed up.
 class Painter {
 public:
     Painter(PaintTarget& target, bool preferOpaqueRows);
