@@ -13,6 +13,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // triangle's bounding box, so a long thin diagonal one would cost its whole box.
 constexpr float kMaxRingEdge = 64.f;
 constexpr int kMaxBatchVertices = 48000;
+// Wider soft edges (shadows, glows) reach many edges per pixel, which a ring of triangles
+// interpolates for less.
+constexpr float kMaxScannedFeather = 2.f;
 
 std::uint8_t Channel(float v) {
     if (!(v > 0)) return 0;  // also NaN
@@ -43,6 +46,19 @@ bool IsIntegerAxisRect(const Vector2* s, int n) {
     return true;
 }
 
+// `points` points of an ellipse arc from angle `start`, `step` radians apart, by turning one unit
+// vector: a sine and cosine per arc rather than per point.
+void AppendArc(std::vector<Vector2>& out, Vector2 c, Vector2 radii, double start, double step, int points) {
+    const double cs = std::cos(step), sn = std::sin(step);
+    double x = std::cos(start), y = std::sin(start);
+    for (int i = 0; i < points; ++i) {
+        out.push_back({c.x + static_cast<float>(x) * radii.x, c.y + static_cast<float>(y) * radii.y});
+        const double turned = x * cs - y * sn;
+        y = x * sn + y * cs;
+        x = turned;
+    }
+}
+
 Rgba8 Lerp(Rgba8 a, Rgba8 b, float t) {
     auto mix = [t](std::uint8_t x, std::uint8_t y) {
         return static_cast<std::uint8_t>(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t + 0.5f);
@@ -57,9 +73,14 @@ Rgba8 ToRgba8(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Chann
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 PixelRect PixelRect::Intersect(const PixelRect& o) const {
+    // In 64 bits: a far-off clip's right edge may not fit an int.
+    using Wide = long long;
     const int left = std::max(x, o.x), top = std::max(y, o.y);
-    const int right = std::min(x + w, o.x + o.w), bottom = std::min(y + h, o.y + o.h);
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    const Wide right = std::min(Wide{x} + w, Wide{o.x} + o.w), bottom = std::min(Wide{y} + h, Wide{o.y} + o.h);
+    const auto extent = [](Wide from, Wide to) {
+        return static_cast<int>(std::clamp<Wide>(to - from, 0, std::numeric_limits<int>::max()));
+    };
+    return {left, top, extent(left, right), extent(top, bottom)};
 }
 
 Affine2D Affine2D::Compose(const Affine2D& in) const {
@@ -82,6 +103,10 @@ Color Fill::At(float y) const {
             color.b + (color2.b - color.b) * t, color.a + (color2.a - color.a) * t};
 }
 
+Rgba8 RowColors::At(int row) const {
+    return fill ? ToRgba8(fill->At((static_cast<float>(row) + 0.5f - ty) / m11)) : uniform;
+}
+
 Fill Fill::Tinted(Color tint) const {
     Fill f = *this;
     f.color = Multiply(color, tint);
@@ -89,7 +114,11 @@ Fill Fill::Tinted(Color tint) const {
     return f;
 }
 
-Painter::Painter(PaintTarget& target, bool preferOpaqueRows) : target_(target), preferRows_(preferOpaqueRows) {}
+Painter::Painter(PaintTarget& target, bool preferOpaqueRows)
+    : target_(target),
+      preferRows_(preferOpaqueRows),
+      blendRows_(preferOpaqueRows && target.BlendsRects()),
+      softConvex_(target.FillsSoftConvex()) {}
 
 void Painter::SetClip(const PixelRect& clip) {
     Flush();
@@ -108,7 +137,10 @@ void Painter::Flush() {
 
 void Painter::EmitRows() {
     if (rows_.empty()) return;
-    target_.FillOpaqueRects(rows_.data(), static_cast<int>(rows_.size()), rowsColor_);
+    if (rowsColor_.a == 255)
+        target_.FillOpaqueRects(rows_.data(), static_cast<int>(rows_.size()), rowsColor_);
+    else
+        target_.BlendRects(rows_.data(), static_cast<int>(rows_.size()), rowsColor_);
     rows_.clear();
 }
 
@@ -147,22 +179,16 @@ const std::vector<Vector2>& Painter::RoundedRectPath(Vector2 min, Vector2 max, f
     const int segs = ArcSegments(r, kPi * 0.5f);
     path_.clear();
     const Vector2 centers[4] = {{max.x - r, max.y - r}, {min.x + r, max.y - r}, {min.x + r, min.y + r}, {max.x - r, min.y + r}};
-    for (int corner = 0; corner < 4; ++corner) {
-        for (int i = 0; i <= segs; ++i) {
-            const float a = (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(segs)) * kPi * 0.5f;
-            path_.push_back({centers[corner].x + std::cos(a) * r, centers[corner].y + std::sin(a) * r});
-        }
-    }
+    const double quarter = std::numbers::pi / 2;
+    for (int corner = 0; corner < 4; ++corner)
+        AppendArc(path_, centers[corner], {r, r}, corner * quarter, quarter / segs, segs + 1);
     return path_;
 }
 
 const std::vector<Vector2>& Painter::EllipsePath(Vector2 c, Vector2 radii) {
     const int segs = std::max(8, ArcSegments(std::max(std::abs(radii.x), std::abs(radii.y)), 2 * kPi));
     path_.clear();
-    for (int i = 0; i < segs; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segs);
-        path_.push_back({c.x + std::cos(a) * radii.x, c.y + std::sin(a) * radii.y});
-    }
+    AppendArc(path_, c, radii, 0, 2 * std::numbers::pi / segs, segs);
     return path_;
 }
 
@@ -176,10 +202,7 @@ const std::vector<Vector2>& Painter::CapsulePath(Vector2 a, Vector2 b, float rad
     for (int end = 0; end < 2; ++end) {
         const Vector2 c = end == 0 ? b : a;
         const float start = base - kPi * 0.5f + static_cast<float>(end) * kPi;
-        for (int i = 0; i <= segs; ++i) {
-            const float t = start + kPi * static_cast<float>(i) / static_cast<float>(segs);
-            path_.push_back({c.x + std::cos(t) * radius, c.y + std::sin(t) * radius});
-        }
+        AppendArc(path_, c, {radius, radius}, start, std::numbers::pi / segs, segs + 1);
     }
     return path_;
 }
@@ -281,10 +304,7 @@ void Painter::Stroke(const Vector2* points, int count, float width, Color color,
         if (!closed && (i == 0 || i == count - 1)) continue;
         const Vector2 p = strokeScreen_[static_cast<std::size_t>(i)];
         join_.clear();
-        for (int k = 0; k < joinSegs; ++k) {
-            const float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(joinSegs);
-            join_.push_back({p.x + std::cos(a) * h, p.y + std::sin(a) * h});
-        }
+        AppendArc(join_, p, {h, h}, 0, 2 * std::numbers::pi / joinSegs, joinSegs);
         joinColors_.assign(join_.size(), c);
         FillScreen(join_.data(), joinColors_.data(), joinSegs, nullptr, antiAlias);
     }
@@ -354,10 +374,17 @@ void Painter::FillConvexOutlined(const Vector2* points, int count, const Fill& f
     }
     // The band as the shape grown by half of it, the fill as the shape shrunk by half on top.
     if (!Offset(screen_.data(), count, w * 0.5f, outer_)) return;
-    joinColors_.assign(outer_.size(), ToRgba8(outline));
-    FillScreen(outer_.data(), joinColors_.data(), static_cast<int>(outer_.size()), nullptr, antiAlias);
-    if (!Offset(screen_.data(), count, -w * 0.5f, inner_)) return;
+    const bool hasInner = Offset(screen_.data(), count, -w * 0.5f, inner_);
     const bool rowsFollow = fill.gradient && transform_.IsAxisAligned() && transform_.m11 != 0;
+    // Where the fill's solid part will lie, the band need not be written first.
+    const bool innerScanned = hasInner && softConvex_ && antiAlias > 0 && antiAlias <= kMaxScannedFeather &&
+                              (!fill.gradient || rowsFollow) &&
+                              !IsIntegerAxisRect(inner_.data(), count);
+    joinColors_.assign(outer_.size(), ToRgba8(outline));
+    coveredNext_ = innerScanned ? &inner_ : nullptr;
+    FillScreen(outer_.data(), joinColors_.data(), static_cast<int>(outer_.size()), nullptr, antiAlias);
+    coveredNext_ = nullptr;
+    if (!hasInner) return;
     FillScreen(inner_.data(), colors_.data(), static_cast<int>(inner_.size()), rowsFollow ? &fill : nullptr, antiAlias);
 }
 
@@ -384,6 +411,13 @@ void Painter::FillScreen(const Vector2* s, const Rgba8* colors, int n, const Fil
     // The solid part stops half the ramp inside the outline; the ramp runs on past it.
     const Vector2* solid = s;
     if (feather > 0) {
+        if (softConvex_ && (uniform || rowFill) && feather <= kMaxScannedFeather) {
+            Flush();
+            const RowColors rows{colors[0], uniform ? nullptr : rowFill, transform_.m11, transform_.ty};
+            const Vector2* covered = coveredNext_ ? coveredNext_->data() : nullptr;
+            const int coveredCount = coveredNext_ ? static_cast<int>(coveredNext_->size()) : 0;
+            if (target_.FillSoftConvex(s, n, feather, rows, covered, coveredCount)) return;
+        }
         if (!Offset(s, n, -feather * 0.5f, inset_)) {
             // Smaller than its ramp: fade out from the middle.
             Vector2 c{0, 0};
@@ -394,7 +428,7 @@ void Painter::FillScreen(const Vector2* s, const Rgba8* colors, int n, const Fil
         }
         solid = inset_.data();
     }
-    if (preferRows_ && opaque && (uniform || rowFill)) {
+    if (preferRows_ && (opaque || blendRows_) && (uniform || rowFill)) {
         rowM11_ = transform_.m11;
         rowTy_ = transform_.ty;
         FillRows(solid, n, uniform ? nullptr : rowFill, colors[0]);
@@ -478,6 +512,7 @@ void Painter::FillRows(const Vector2* s, int n, const Fill* rowFill, Rgba8 unifo
         const int y = firstRow + k;
         const int x0 = static_cast<int>(left), width = static_cast<int>(right) - x0 + 1;
         const Rgba8 color = rowFill ? ToRgba8(rowFill->At((static_cast<float>(y) + 0.5f - rowTy_) / rowM11_)) : uniform;
+        if (color.a == 0) continue;
         if (!rows_.empty() && !(color == rowsColor_)) EmitRows();
         if (!rows_.empty()) {
             PixelRect& last = rows_.back();

@@ -26,6 +26,17 @@ struct PixelRect {
     PixelRect Intersect(const PixelRect& o) const;
 };
 
+struct Fill;
+
+// The colour of each output row of a shape: one colour, or a vertical gradient read at the
+// row's centre, y = (row + 0.5 − ty) / m11 in the fill's space.
+struct RowColors {
+    Rgba8 uniform;
+    const Fill* fill = nullptr;
+    float m11 = 1, ty = 0;
+    Rgba8 At(int row) const;
+};
+
 // Where a Painter's triangles and rectangles end up (an SDL renderer, a test's recorder).
 class PaintTarget {
 public:
@@ -34,7 +45,23 @@ public:
     virtual void DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount) = 0;
     // Opaque rectangles of one colour, written without blending.
     virtual void FillOpaqueRects(const PixelRect* rects, int count, Rgba8 color) = 0;
+    // Rectangles of one see-through colour, blended like triangles; only for targets whose
+    // BlendsRects() is true (a CPU raster, where one row costs far less than the triangles of a fan).
+    virtual bool BlendsRects() const { return false; }
+    virtual void BlendRects(const PixelRect* /*rects*/, int /*count*/, Rgba8 /*color*/) {}
+    // A convex polygon in output pixels whose edge fades over `feather` pixels centred on its
+    // outline, for targets whose FillsSoftConvex() is true (a CPU raster: one scan of the shape
+    // in place of the many thin triangles of its ramp). `covered`, when given, is the next shape
+    // to be drawn, opaque and with the same feather: where its solid part will hide this one,
+    // nothing need be written. False, drawing nothing, for a shape smaller than its ramp.
+    virtual bool FillsSoftConvex() const { return false; }
+    virtual bool FillSoftConvex(const Vector2* /*outline*/, int /*n*/, float /*feather*/, const RowColors& /*colors*/,
+                                const Vector2* /*covered*/, int /*coveredCount*/) {
+        return false;
+    }
     virtual void SetClip(const PixelRect& clip) = 0;
+    // Everything drawn so far reaches the output (at the end of a frame).
+    virtual void Finish() {}
 };
 
 // x' = m00·x + m01·y + tx, y' = m10·x + m11·y + ty.
@@ -66,8 +93,9 @@ struct Fill {
 // Turns shapes into triangles and opaque pixel rows for a PaintTarget. Coordinates are in the
 // painter's current space, mapped to output pixels (y down) by its transform. Edges get a soft
 // one-pixel ramp centred on the outline (what a pixel's coverage would give). With `preferOpaqueRows` (the software renderer) opaque shapes are written as
-// rows of pixels, which that renderer fills much faster than triangles. Holds its buffers
-// between frames, so drawing does not allocate once warmed up.
+// rows of pixels, which that renderer fills much faster than triangles, and so are see-through
+// ones when the target blends rows. Holds its buffers between frames, so drawing does not
+// allocate once warmed up.
 class Painter {
 public:
     Painter(PaintTarget& target, bool preferOpaqueRows);
@@ -118,6 +146,8 @@ private:
 
     PaintTarget& target_;
     bool preferRows_;
+    bool blendRows_;
+    bool softConvex_;
     Affine2D transform_;
     PixelRect clip_{0, 0, 1 << 20, 1 << 20};
 
@@ -135,6 +165,7 @@ private:
     std::vector<Rgba8> joinColors_;
     std::vector<Vector2> strokeScreen_;
     std::vector<Vector2> outer_, inner_, inset_;
+    const std::vector<Vector2>* coveredNext_ = nullptr;  // see PaintTarget::FillSoftConvex
     std::vector<float> rowLeft_, rowRight_;
 };
 

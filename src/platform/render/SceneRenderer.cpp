@@ -42,8 +42,9 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool software, SDL_Surface*
     : renderer_(renderer),
       target_(surface ? std::unique_ptr<PaintTarget>(std::make_unique<SurfacePaintTarget>(renderer, surface))
                       : std::unique_ptr<PaintTarget>(std::make_unique<SdlPaintTarget>(renderer))),
+      surfaceTarget_(surface ? static_cast<SurfacePaintTarget*>(target_.get()) : nullptr),
       painter_(*target_, software || surface),
-      text_(renderer) {}
+      text_(renderer, surface != nullptr) {}
 
 bool SceneRenderer::Init(std::string* error) { return text_.Init(error); }
 
@@ -76,6 +77,7 @@ void SceneRenderer::Draw(World& world) {
         if (video.showing) DrawAdsOverlay(video, {lb.x, lb.y + RectTransform::kReferenceHeight * lb.scale, lb.scale});
     }
     painter_.Flush();
+    target_->Finish();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

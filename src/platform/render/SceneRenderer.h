@@ -26,6 +26,7 @@ class ModelView;
 class MotionSmoothing;
 class Slider;
 class ShapeRenderer;
+class SurfacePaintTarget;
 class World;
 struct AdVideoView;
 struct Letterbox;
@@ -81,6 +82,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::unique_ptr<PaintTarget> target_;
+    SurfacePaintTarget* surfaceTarget_;  // target_ when drawing straight into a surface
     Painter painter_;
     TextCache text_;
     double clock_ = 0;

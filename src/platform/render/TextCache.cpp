@@ -27,7 +27,13 @@ void AppendNumber(std::string& out, int value) {
 
 } // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextCache::TextCache(SDL_Renderer* renderer, bool keepSurfaces) : renderer_(renderer), keepSurfaces_(keepSurfaces) {}
+
+void TextCache::Free(Line& line) {
+    if (line.texture) SDL_DestroyTexture(line.texture);
+    if (line.surface) SDL_FreeSurface(line.surface);
+    line = {};
+}
 
 TextCache::~TextCache() {
     Clear();
@@ -106,9 +112,13 @@ TextCache::Line TextCache::Get(std::string_view text, int pixelSize, bool bold) 
             cText_.resize(cut);
         }
         if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, cText_.c_str(), SDL_Color{255, 255, 255, 255})) {
-            line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            if (line.texture) {
-                SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+            if (keepSurfaces_) {
+                line.surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            } else {
+                line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+            }
+            if (line.Drawable()) {
                 line.width = surface->w;
                 line.height = surface->h;
             }
@@ -119,7 +129,7 @@ TextCache::Line TextCache::Get(std::string_view text, int pixelSize, bool bold) 
     lines_.push_front({key_, line});
     lineIndex_[key_] = lines_.begin();
     while (static_cast<int>(lines_.size()) > kMaxLines) {
-        if (lines_.back().line.texture) SDL_DestroyTexture(lines_.back().line.texture);
+        Free(lines_.back().line);
         lineIndex_.erase(lines_.back().key);
         lines_.pop_back();
     }
@@ -180,8 +190,7 @@ const std::vector<std::string>& TextCache::Wrap(std::string_view line, int pixel
 }
 
 void TextCache::Clear() {
-    for (Entry& e : lines_)
-        if (e.line.texture) SDL_DestroyTexture(e.line.texture);
+    for (Entry& e : lines_) Free(e.line);
     lines_.clear();
     lineIndex_.clear();
 }

@@ -13,10 +13,11 @@ namespace mk {
 
 // DejaVu text for one SDL renderer: fonts per pixel size and rendered lines as white textures
 // (tinted when drawn), both kept in least-recently-used caches so a frame's labels cost a
-// lookup each.
+// lookup each. With `keepSurfaces` lines stay CPU surfaces instead, for a caller that blends
+// them into pixels itself.
 class TextCache {
 public:
-    explicit TextCache(SDL_Renderer* renderer);
+    explicit TextCache(SDL_Renderer* renderer, bool keepSurfaces = false);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -25,8 +26,10 @@ public:
     bool Init(std::string* error);
 
     struct Line {
-        SDL_Texture* texture = nullptr;  // null for empty or unrenderable text
+        SDL_Texture* texture = nullptr;  // both null for empty or unrenderable text
+        SDL_Surface* surface = nullptr;  // ARGB8888, white with the glyphs' coverage as alpha
         int width = 0, height = 0;
+        bool Drawable() const { return texture || surface; }
     };
     Line Get(std::string_view text, int pixelSize, bool bold);
     int LineSkip(int pixelSize, bool bold);
@@ -60,7 +63,10 @@ private:
     int Width(TTF_Font* font, std::string_view text);
     void MakeKey(std::string_view text, int pixelSize, bool bold, int extra);
 
+    static void Free(Line& line);
+
     SDL_Renderer* renderer_;
+    bool keepSurfaces_;
     bool ttfStarted_ = false;
     std::vector<char> fontData_[2];
     std::list<Font> fonts_;

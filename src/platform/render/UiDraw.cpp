@@ -9,6 +9,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/Sprites.h"
+#include "platform/render/SurfacePaintTarget.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -135,7 +136,7 @@ void SceneRenderer::DrawInputField(World& world, const InputField& field, const 
     if (width > inner.w) x = focused ? inner.x + inner.w - width : inner.x;  // keep the caret in view
     const float y = r.y + (r.h - lineHeight) * 0.5f;
     DrawLine(main, x, y, placeholder ? field.placeholderColor : field.textColor);
-    if (extra.texture) {
+    if (extra.Drawable()) {
         const float ex = x + static_cast<float>(main.width);
         DrawLine(extra, ex, y, field.textColor);
         painter_.FillRect({ex, y + lineHeight * 0.92f}, {ex + static_cast<float>(extra.width), y + lineHeight * 0.92f + std::max(1.f, 2 * space.k)},
@@ -178,11 +179,15 @@ void SceneRenderer::DrawModelView(World& world, const ModelView& view, const UiS
 }
 
 void SceneRenderer::DrawLine(const TextCache::Line& line, float x, float y, Color color) {
-    if (!line.texture || !std::isfinite(x) || !std::isfinite(y)) return;
+    if (!line.Drawable() || !std::isfinite(x) || !std::isfinite(y)) return;
     const Rgba8 c = ToRgba8(color);
     if (c.a == 0) return;
     const SDL_Rect dst{static_cast<int>(std::lround(std::clamp(x, -1e6f, 1e6f))),
                        static_cast<int>(std::lround(std::clamp(y, -1e6f, 1e6f))), line.width, line.height};
+    if (line.surface) {
+        if (surfaceTarget_) surfaceTarget_->DrawText(line.surface, dst.x, dst.y, c);
+        return;
+    }
     SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(line.texture, c.a);
     SDL_RenderCopy(renderer_, line.texture, nullptr, &dst);
