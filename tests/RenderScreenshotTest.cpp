@@ -254,6 +254,40 @@ TEST(RenderScreenshotTest, BadDataDrawsWhatItCanAndNothingElse) {
     EXPECT_EQ(p.At(320, 5), Rgba8{});
 }
 
+TEST(RenderScreenshotTest, ShrinkToFitKeepsALongNameInsideItsRect) {
+    NoDisplay noDisplay;
+    // Columns of the output that the label's white pixels reach, with and without the fit.
+    auto reach = [](bool fit) {
+        World world;
+        GameObject* cam = world.CreateObject("cam");
+        cam->tag = "MainCamera";
+        cam->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+        GameObject* canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>()->Stretch();
+        auto* text = Widget(world, "name", &canvas->transform(), {960, 540}, {400, 80})->gameObject().AddComponent<Text>();
+        text->text = "Wolfgang Amadeus Mozart";
+        text->fontSize = 60;
+        text->shadow = false;
+        text->wrap = false;
+        text->shrinkToFit = fit;
+        OffscreenRenderer offscreen(kWidth, kHeight);
+        EXPECT_TRUE(offscreen.Render(world));
+        const Picture p = offscreen.Read();
+        int left = kWidth, right = -1;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (p.At(x, y).r > 128) left = std::min(left, x), right = std::max(right, x);
+        return std::pair{left, right};
+    };
+    const auto [wideLeft, wideRight] = reach(false);
+    EXPECT_LT(wideLeft, Rx(760)) << "the plain label runs out of its rect (760..1160)";
+    const auto [left, right] = reach(true);
+    EXPECT_GE(left, Rx(760));
+    EXPECT_LE(right, Rx(1160));
+    EXPECT_GT(right - left, Rx(400) * 3 / 4) << "shrunk only as far as needed";
+}
+
 TEST(RenderScreenshotTest, PngFileAndLetterboxAndSameFrameTwice) {
     NoDisplay noDisplay;
     KnownScene scene;

@@ -36,6 +36,7 @@ GameObject* BuildNameTag(World& world) {
     text->bold = true;
     text->shadow = true;
     text->wrap = false;
+    text->shrinkToFit = true;
     text->color = RunnerColors::kPlayer;
 
     GameObject* arrow = world.CreateObject("arrow", &root->transform());

@@ -56,6 +56,7 @@ GameObject* BuildStandings(World& world, GameObject* uiLevel, LevelManager& mana
         Text* name = Label(world, "pos" + place + "text", box, at::kTopLeft, {226, y}, {280, 64}, "", type::kBody * 0.95f,
                            colors::kWhite, true, TextAlign::Left);
         name->wrap = false;
+        name->shrinkToFit = true;
         *fields[i] = name;
         colorsComponent->readouts.push_back(name);
     }

@@ -101,6 +101,7 @@ NextOutWarning* BuildNextOutWarning(World& world, GameObject* uiLevel) {
     Text* text = Label(world, "textKnockOut", banner, at::kCenter, {0, 8}, {640, 100}, "", type::kHeading * 0.85f,
                        colors::kWhite);
     text->wrap = false;
+    text->shrinkToFit = true;
     banner->SetActive(false);
     warning->banner = banner;
     warning->bannerText = text;

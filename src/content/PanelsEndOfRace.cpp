@@ -64,6 +64,7 @@ void BuildLeadersPanel(World& world, GameObject* parent, MenuManager& menu) {
         Text* name = Label(world, "finishPlayer" + place, row, at::kLeft, {350, 10}, {420, 70}, "", type::kBody * 1.1f,
                            colors::kWhite, true, TextAlign::Left);
         name->wrap = false;
+        name->shrinkToFit = true;
         Text* note = Label(world, "note", row, at::kLeft, {350, -36}, {420, 40}, "", type::kSmall * 0.8f,
                            palette::Alpha(colors::kWhite, 0.75f), true, TextAlign::Left);
         *fields[i] = name;

@@ -56,6 +56,7 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
         Paint(namePlate, "bar", palette::Alpha(colors::kInk, 0.55f));
         Text* name = Label(world, "name" + n, namePlate, at::kCenter, {0, 0}, {380, 80}, "", type::kBody * 1.05f, colors::kWhite);
         name->wrap = false;
+        name->shrinkToFit = true;
         *names[i] = name;
 
         auto* reveal = card->AddComponent<SlotReveal>();

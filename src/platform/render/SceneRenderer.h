@@ -62,6 +62,7 @@ private:
         bool bold = false;
         bool shadow = false;
         bool wrap = true;
+        bool shrinkToFit = false;
     };
 
     void DrawWorld(World& world, const Camera& camera, const Letterbox& lb);
@@ -76,6 +77,8 @@ private:
     void DrawModelView(World& world, const ModelView& view, const UiSpace& space);
     void DrawAdsOverlay(const AdVideoView& video, const UiSpace& space);
     // Lines of `text` centred vertically in `box` (output pixels).
+    // The largest size up to `px` at which every line of `text` fits `width` (at least half).
+    int FittingSize(std::string_view text, int px, bool bold, float width);
     void DrawText(std::string_view text, OutRect box, const TextStyle& style, float k);
     void DrawLine(const TextCache::Line& line, float x, float y, Color color);
     OutRect ToOut(const Rect& r, const UiSpace& space) const;

@@ -64,7 +64,9 @@ void SceneRenderer::DrawNode(World& world, GameObject& object, const UiSpace& sp
         } else if (auto* text = dynamic_cast<Text*>(c)) {
             if (auto* rt = object.GetComponent<RectTransform>())
                 DrawText(text->text, ToOut(rt->WorldRect(), space),
-                         {text->fontSize, text->color, text->alignment, text->bold, text->shadow, text->wrap}, space.k);
+                         {text->fontSize, text->color, text->alignment, text->bold, text->shadow, text->wrap,
+                          text->shrinkToFit},
+                         space.k);
         } else if (auto* slider = dynamic_cast<Slider*>(c)) {
             DrawSlider(*slider, space);
         } else if (auto* field = dynamic_cast<InputField*>(c)) {
@@ -193,12 +195,25 @@ void SceneRenderer::DrawLine(const TextCache::Line& line, float x, float y, Colo
     SDL_RenderCopy(renderer_, line.texture, nullptr, &dst);
 }
 
+int SceneRenderer::FittingSize(std::string_view text, int px, bool bold, float width) {
+    int widest = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        if (end > start) widest = std::max(widest, text_.Get(text.substr(start, end - start), px, bold).width);
+        start = end + 1;
+    }
+    if (static_cast<float>(widest) <= width) return px;
+    const int fitting = static_cast<int>(static_cast<float>(px) * width / static_cast<float>(widest));
+    return std::max({fitting, px / 2, TextCache::kMinPixelSize});
+}
+
 void SceneRenderer::DrawText(std::string_view text, OutRect box, const TextStyle& style, float k) {
     if (text.empty() || !Finite(box.x, box.y, box.w, box.h) || !std::isfinite(k)) return;
-    const int px = static_cast<int>(std::lround(std::clamp(style.fontSize * k, 0.f, 1000.f)));
+    int px = static_cast<int>(std::lround(std::clamp(style.fontSize * k, 0.f, 1000.f)));
     if (px < TextCache::kMinPixelSize) return;
     painter_.Flush();
     const bool bold = style.bold;
+    if (style.shrinkToFit && box.w >= 1) px = FittingSize(text, px, bold, box.w);
     const int maxWidth = style.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
 
     // Visits every line after breaks and wrapping.

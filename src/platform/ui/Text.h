@@ -19,6 +19,9 @@ public:
     bool bold = false;
     bool shadow = true;
     bool wrap = true;
+    // A line wider than the rect (a long name, a long word) is drawn smaller until it fits,
+    // down to half the size, instead of running out of its panel.
+    bool shrinkToFit = false;
     bool IsBehaviour() const override { return false; }
 };
 
