@@ -42,17 +42,16 @@
 #include "runner/Rope.h"
 #include "runner/Sling.h"
 #include "runner/Teleport.h"
+#include "LevelGame.h"
 #include "NoDisplay.h"
 
 using namespace mk;
+using mk_test::LevelGame;
+using mk_test::LevelSceneData;
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-struct LevelSceneData : SceneData {
-    LevelData level;
-};
 
 LevelData ReadFixture(const std::string& name) {
     LevelReadResult read = ReadLevelFile(std::string(MANEKEN_TESTS_DIR) + "/fixtures/levels/" + name);
@@ -60,58 +59,6 @@ LevelData ReadFixture(const std::string& name) {
     return read.Ok() ? *read.level : LevelData{};
 }
 
-// The game's kept objects (the bus and the roster of the real characters), a menu scene and
-// one level scene built from `level`.
-struct LevelGame {
-    struct Quiet {
-        Quiet() { Log::SetEchoToStderr(false); }
-        ~Quiet() { Log::SetEchoToStderr(true); }
-    } quiet;
-    World world;
-    LevelWorld built;
-    PlayersLevel* roster = nullptr;
-
-    explicit LevelGame(LevelData level, bool withRoster = true) {
-        GameObject* bus = world.CreateObject("EventAggregator");
-        world.DontDestroyOnLoad(bus);
-        bus->AddComponent<EventAggregator>();
-        if (withRoster)
-            roster = world.Spawn([](World& w) {
-                              GameObject* o = w.CreateObject("PlayersLevel");
-                              auto* r = o->AddComponent<PlayersLevel>();
-                              r->manekens = Skins::Templates();
-                              return o;
-                          })->GetComponent<PlayersLevel>();
-        auto data = std::make_shared<LevelData>(std::move(level));
-        world.SetSceneList({{"menu", nullptr, [](World&, const SceneData*) {}},
-                            {"level",
-                             [data] {
-                                 auto prepared = std::make_unique<LevelSceneData>();
-                                 prepared->level = *data;
-                                 return PreparedScene{std::move(prepared), {}};
-                             },
-                             [this](World& w, const SceneData* d) {
-                                 built = BuildLevelWorld(w, static_cast<const LevelSceneData*>(d)->level);
-                             }}});
-        world.Frame(kFrame);
-        if (roster) {
-            roster->player = {4, "Hero"};
-            roster->opponent1 = {1, "Bot1"};
-            roster->opponent2 = {7, "Bot2"};
-        }
-        EXPECT_TRUE(world.LoadSceneNow(1));
-    }
-    ~LevelGame() { PlayersLevel::instance = nullptr; }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
-    }
-    Movement* Player() const {
-        for (Movement* m : world.FindObjectsOfType<Movement>())
-            if (!m->isBot && !m->isMenu) return m;
-        return nullptr;
-    }
-};
 
 LevelElement Box(ElementKind kind, int id, Vector2 min, Vector2 max) {
     LevelElement e;

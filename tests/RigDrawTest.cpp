@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelGame.h"
 #include "NoDisplay.h"
 #include "content/LevelWorld.h"
 #include "content/ManekenRig.h"
@@ -29,10 +30,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-struct LevelSceneData : SceneData {
-    LevelData level;
-};
-
 LevelData ShippedLevel(const std::string& name) {
     const auto path = std::filesystem::path(MANEKEN_SOURCE_DIR) / "data" / "levels" / name;
     LevelReadResult read = ReadLevelFile(path.string());
@@ -41,41 +38,8 @@ LevelData ShippedLevel(const std::string& name) {
 }
 
 // A level scene with the real roster, raced for a while.
-struct Race {
-    struct Quiet {
-        Quiet() { Log::SetEchoToStderr(false); }
-        ~Quiet() { Log::SetEchoToStderr(true); }
-    } quiet;
-    World world;
-    LevelWorld built;
-
-    explicit Race(LevelData level) {
-        GameObject* bus = world.CreateObject("EventAggregator");
-        world.DontDestroyOnLoad(bus);
-        bus->AddComponent<EventAggregator>();
-        auto* roster = world.Spawn([](World& w) {
-                                GameObject* o = w.CreateObject("PlayersLevel");
-                                o->AddComponent<PlayersLevel>()->manekens = Skins::Templates();
-                                return o;
-                            })->GetComponent<PlayersLevel>();
-        auto data = std::make_shared<LevelData>(std::move(level));
-        world.SetSceneList({{"menu", nullptr, [](World&, const SceneData*) {}},
-                            {"level",
-                             [data] {
-                                 auto prepared = std::make_unique<LevelSceneData>();
-                                 prepared->level = *data;
-                                 return PreparedScene{std::move(prepared), {}};
-                             },
-                             [this](World& w, const SceneData* d) {
-                                 built = BuildLevelWorld(w, static_cast<const LevelSceneData*>(d)->level);
-                             }}});
-        world.Frame(kFrame);
-        roster->player = {4, "Hero"};
-        roster->opponent1 = {1, "Bot1"};
-        roster->opponent2 = {7, "Bot2"};
-        EXPECT_TRUE(world.LoadSceneNow(1));
-    }
-    ~Race() { PlayersLevel::instance = nullptr; }
+struct Race : mk_test::LevelGame {
+    explicit Race(LevelData level) : LevelGame(std::move(level)) {}
 
     // `drawEach`: a small offscreen draw after every frame, as a window draws.
     void Run(OffscreenRenderer* drawEach) {
