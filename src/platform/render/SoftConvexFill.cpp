@@ -147,7 +147,8 @@ bool PixelRaster::FillSoftConvex(const Vector2* outline, int n, float feather, c
         if (color.a == 0) continue;
         const int solid0 = CeilClamped(innerLeft_[k] - 0.5f, x0, x1);
         const int solid1 = CeilClamped(innerRight_[k] - 0.5f, solid0, x1);
-        std::uint32_t* row = color.a == 255 ? CoveredRow(y, solid0, solid1) : Row(y);
+        if (color.a == 255) Cover(y, solid0, solid1);
+        std::uint32_t* row = Row(y, x0, x1);
         const Source source(color.r, color.g, color.b);
         if (color.a == 255) {
             int skip0 = solid1, skip1 = solid1;
@@ -159,8 +160,12 @@ bool PixelRaster::FillSoftConvex(const Vector2* outline, int n, float feather, c
                     skip1 = std::clamp(to, skip0, solid1);
                 }
             }
-            std::fill(row + solid0, row + skip0, source.opaque);
-            std::fill(row + skip1, row + solid1, source.opaque);
+            if (skip0 == skip1) {
+                OpaqueRun(row, y, solid0, solid1, source.opaque);
+            } else {
+                std::fill(row + solid0, row + skip0, source.opaque);
+                std::fill(row + skip1, row + solid1, source.opaque);
+            }
         } else {
             SpanBlend(color.r, color.g, color.b, color.a).Apply(row + solid0, solid1 - solid0);
         }
