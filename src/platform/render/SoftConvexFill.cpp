@@ -176,9 +176,11 @@ bool PixelRaster::FillSoftConvex(const Vector2* outline, int n, float feather, c
             const float lo = static_cast<float>(from) + 0.5f, hi = static_cast<float>(to) - 0.5f;
             Plane* const nearest = near_.data();
             std::size_t count = 0;
+            // Without a branch: which edges are near follows no pattern the processor could learn.
             for (int i : active_) {
                 const Edge& e = edges_[static_cast<std::size_t>(i)];
-                if (e.toX >= lo && e.fromX <= hi) nearest[count++] = {e.nx, e.ny * yc - e.c};
+                nearest[count] = {e.nx, e.ny * yc - e.c};
+                count += static_cast<std::size_t>((e.toX >= lo) & (e.fromX <= hi));
             }
             const auto blend = [&](int x, float distance) {
                 const float alpha = 0.5f - distance * inverseFeather;
