@@ -261,6 +261,59 @@ TEST(PainterRaster, HeldBackFirstFillIsWrittenWhereNothingCoversIt) {
     }
 }
 
+// Opaque runs are held back until something draws over them: any order of overlapping opaque
+// and see-through rows and text must still give what drawing each at once gives.
+TEST(PainterRaster, HeldBackRunsGiveThePixelsOfDrawingInOrder) {
+    constexpr int kW = 48, kH = 32;
+    std::mt19937 random(7);
+    const auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::vector<std::uint32_t> glyphs(static_cast<std::size_t>(kW * kH));
+    for (std::uint32_t& g : glyphs) g = static_cast<std::uint32_t>(pick(0, 3) == 0 ? 0 : pick(1, 255)) << 24 | 0xFFFFFFu;
+    for (int round = 0; round < 40; ++round) {
+        Canvas canvas(kW, kH);
+        std::vector<std::uint32_t> expected(static_cast<std::size_t>(kW * kH), 0xFF000000u);
+        PixelRaster raster(canvas.Buffer());
+        for (int op = 0; op < 12; ++op) {
+            const PixelRect r{pick(-4, kW - 1), pick(-4, kH - 1), pick(1, kW), pick(1, 12)};
+            const Rgba8 c{static_cast<std::uint8_t>(pick(0, 255)), static_cast<std::uint8_t>(pick(0, 255)),
+                          static_cast<std::uint8_t>(pick(0, 255)), static_cast<std::uint8_t>(pick(0, 3) ? 255 : pick(1, 254))};
+            const int kind = pick(0, 2);
+            if (kind == 2) {
+                raster.BlendCoverage(glyphs.data(), kW, r.w, r.h, r.x, r.y, c);
+            } else if (c.a == 255) {
+                raster.FillOpaqueRects(&r, 1, c);
+            } else {
+                raster.BlendRects(&r, 1, c);
+            }
+            const PixelRect in = r.Intersect({0, 0, kW, kH});
+            for (int y = in.y; y < in.y + in.h; ++y)
+                for (int x = in.x; x < in.x + in.w; ++x) {
+                    std::uint32_t& e = expected[static_cast<std::size_t>(y * kW + x)];
+                    Rgba8 over = c;
+                    if (kind == 2) {
+                        const int cover = static_cast<int>(glyphs[static_cast<std::size_t>((y - r.y) * kW + (x - r.x))] >> 24);
+                        over.a = static_cast<std::uint8_t>((cover * c.a + 127) / 255);
+                    }
+                    e = over.a == 255 ? 0xFF000000u | c.r << 16 | c.g << 8 | c.b : ReferenceOver(e, over);
+                }
+        }
+        raster.Finish();
+        ASSERT_EQ(canvas.Pixels(), expected) << "round " << round;
+        ASSERT_TRUE(canvas.GuardIntact());
+    }
+}
+
+TEST(PainterRaster, HeldBackRunsGoToTheBufferTheyWereDrawnIn) {
+    Canvas first(8, 4), second(8, 4);
+    PixelRaster raster(first.Buffer());
+    const PixelRect row{0, 1, 8, 1};
+    raster.FillOpaqueRects(&row, 1, {255, 0, 0, 255});
+    raster.SetBuffer(second.Buffer());
+    raster.Finish();
+    EXPECT_EQ(first.At(3, 1), 0xFFFF0000u);
+    EXPECT_EQ(second.At(3, 1), 0xFF000000u);
+}
+
 TEST(PainterRaster, FarOffAndBrokenCoordinatesWriteNothingOutside) {
     constexpr float kNan = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
     const float wild[] = {kNan, kInf, -kInf, 1e30f, -1e30f, 3e9f, -3e9f, 16.5f};

@@ -27,10 +27,13 @@ float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+// The index after i around a polygon of n points, without a division.
+int Next(int i, int n) { return i + 1 < n ? i + 1 : 0; }
+
 float SignedArea(const Vector2* s, int n) {
     double sum = 0;
     for (int i = 0; i < n; ++i) {
-        const Vector2 p = s[i], q = s[(i + 1) % n];
+        const Vector2 p = s[i], q = s[Next(i, n)];
         sum += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
     }
     return static_cast<float>(sum * 0.5);
@@ -147,6 +150,21 @@ void Painter::EmitRows() {
 void Painter::Reserve(int vertices) {
     EmitRows();
     if (static_cast<int>(vertices_.size()) + vertices > kMaxBatchVertices) Flush();
+}
+
+bool Painter::MissesClip(Vector2 min, Vector2 max, float margin) const {
+    const Vector2 corners[4] = {transform_.Apply(min), transform_.Apply({max.x, min.y}), transform_.Apply(max),
+                                transform_.Apply({min.x, max.y})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vector2& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    // NaN compares false everywhere, so such a box is never skipped here.
+    return x1 + margin < static_cast<float>(clip_.x) || x0 - margin > static_cast<float>(clip_.x + clip_.w) ||
+           y1 + margin < static_cast<float>(clip_.y) || y0 - margin > static_cast<float>(clip_.y + clip_.h);
 }
 
 // ---------------------------------------------------------------- paths
@@ -334,7 +352,7 @@ bool Painter::Offset(const Vector2* s, int n, float distance, std::vector<Vector
     const float area = SignedArea(s, n);
     const float sign = area > 0 ? 1.f : -1.f;
     auto normal = [&](int i) {
-        const Vector2 e = s[(i + 1) % n] - s[i];
+        const Vector2 e = s[Next(i, n)] - s[i];
         const float len = Length(e);
         return len > 1e-6f ? Vector2{e.y / len * sign, -e.x / len * sign} : Vector2{0, 0};
     };
@@ -447,14 +465,14 @@ void Painter::FillScreen(const Vector2* s, const Rgba8* colors, int n, const Fil
         if (!fine_.empty() && (p - fine_.back()).SqrMagnitude() < 1e-4f) continue;
         fine_.push_back(p);
         fineColors_.push_back(colors[i]);
-        const Vector2 q = solid[(i + 1) % n];
+        const Vector2 q = solid[Next(i, n)];
         const float len = Length(q - p);
         if (len > maxEdge) {
             const int pieces = static_cast<int>(std::clamp(std::ceil(len / maxEdge), 1.f, 4096.f));
             for (int k = 1; k < pieces; ++k) {
                 const float t = static_cast<float>(k) / static_cast<float>(pieces);
                 fine_.push_back(p + (q - p) * t);
-                fineColors_.push_back(Lerp(colors[i], colors[(i + 1) % n], t));
+                fineColors_.push_back(Lerp(colors[i], colors[Next(i, n)], t));
             }
         }
     }
@@ -482,7 +500,7 @@ void Painter::FillRows(const Vector2* s, int n, const Fill* rowFill, Rgba8 unifo
     rowLeft_.assign(static_cast<std::size_t>(rowCount), std::numeric_limits<float>::infinity());
     rowRight_.assign(static_cast<std::size_t>(rowCount), -std::numeric_limits<float>::infinity());
     for (int i = 0; i < n; ++i) {
-        const Vector2 p = s[i], q = s[(i + 1) % n];
+        const Vector2 p = s[i], q = s[Next(i, n)];
         if (p.y == q.y) continue;
         const float ya = std::min(p.y, q.y), yb = std::max(p.y, q.y);
         const float from = std::max(std::ceil(ya - 0.5f), top);
@@ -541,7 +559,7 @@ void Painter::AddRing(const Vector2* s, const Rgba8* colors, int n, float width,
     Reserve(n * 2);
     const int base = static_cast<int>(vertices_.size());
     auto normal = [&](int i) {
-        const Vector2 p = s[(i + n) % n], q = s[(i + 1 + n) % n];
+        const Vector2 p = s[i], q = s[Next(i, n)];  // i is 0..n-1
         const Vector2 e = q - p;
         const float len = Length(e);
         if (!(len > 1e-6f)) return Vector2{0, 0};
@@ -563,7 +581,7 @@ void Painter::AddRing(const Vector2* s, const Rgba8* colors, int n, float width,
     }
     for (int i = 0; i < n; ++i) {
         const int in0 = base + 2 * i, out0 = in0 + 1;
-        const int in1 = base + 2 * ((i + 1) % n), out1 = in1 + 1;
+        const int in1 = base + 2 * Next(i, n), out1 = in1 + 1;
         indices_.insert(indices_.end(), {in0, in1, out1, in0, out1, out0});
     }
 }

@@ -105,6 +105,9 @@ public:
     // Also the target's clip; shapes entirely outside are skipped.
     void SetClip(const PixelRect& clip);
     const PixelRect& Clip() const { return clip_; }
+    // Whether the box min..max of this space, grown by `margin` output pixels, misses the clip:
+    // a cheap test before building a shape's outline.
+    bool MissesClip(Vector2 min, Vector2 max, float margin) const;
     float antiAlias = 1;  // width of the soft edge in output pixels; 0 for hard edges
 
     // `points` convex, either winding.

@@ -39,19 +39,22 @@ void PixelRaster::SetBuffer(PixelBuffer buffer) {
         buffer.pitch != buffer_.pitch) {
         Finish();  // into the buffer it belongs to
         buffer_ = buffer;
+        held_.assign(static_cast<std::size_t>(std::max(0, buffer.height)), Held{});
     }
 }
 
-void PixelRaster::WritePending(int y) {
-    pending_[static_cast<std::size_t>(y)] = 0;
-    --pendingRows_;
-    std::fill_n(buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.pitch + pendingRect_.x, pendingRect_.w, pendingValue_);
+void PixelRaster::WriteHeld(int y) {
+    Held& h = held_[static_cast<std::size_t>(y)];
+    std::fill(buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.pitch + h.x0,
+              buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.pitch + h.x1, h.value);
+    h = {};
+    --heldRows_;
 }
 
 void PixelRaster::Finish() {
-    for (int y = 0; pendingRows_ > 0 && y < static_cast<int>(pending_.size()); ++y)
-        if (pending_[static_cast<std::size_t>(y)]) WritePending(y);
-    pendingRows_ = 0;
+    for (int y = 0; heldRows_ > 0 && y < static_cast<int>(held_.size()); ++y)
+        if (held_[static_cast<std::size_t>(y)].x0 < held_[static_cast<std::size_t>(y)].x1) WriteHeld(y);
+    heldRows_ = 0;
 }
 
 void PixelRaster::FillOpaqueRects(const PixelRect* rects, int count, Rgba8 color) {
@@ -62,15 +65,11 @@ void PixelRaster::FillOpaqueRects(const PixelRect* rects, int count, Rgba8 color
     for (int i = 0; i < count; ++i) {
         const PixelRect r = rects[i].Intersect(bounds);
         if (r.Empty()) continue;
-        if (pendingRows_ == 0 && count == 1 && r.w == buffer_.width && r.h * 2 >= buffer_.height) {
-            pending_.assign(static_cast<std::size_t>(buffer_.height), 0);
-            std::fill_n(pending_.begin() + r.y, r.h, 1);
-            pendingRows_ = r.h;
-            pendingRect_ = r;
-            pendingValue_ = value;
-            continue;
+        const int x1 = r.x + r.w;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            Cover(y, r.x, x1);
+            OpaqueRun(Row(y, r.x, x1), y, r.x, x1, value);
         }
-        for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(CoveredRow(y, r.x, r.x + r.w) + r.x, r.w, value);
     }
 }
 
@@ -85,7 +84,7 @@ void PixelRaster::BlendRects(const PixelRect* rects, int count, Rgba8 color) {
     for (int i = 0; i < count; ++i) {
         const PixelRect r = rects[i].Intersect(bounds);
         if (r.Empty()) continue;
-        for (int y = r.y; y < r.y + r.h; ++y) blend.Apply(Row(y) + r.x, r.w);
+        for (int y = r.y; y < r.y + r.h; ++y) blend.Apply(Row(y, r.x, r.x + r.w) + r.x, r.w);
     }
 }
 
@@ -97,7 +96,7 @@ void PixelRaster::BlendCoverage(const std::uint32_t* glyphs, int glyphPitch, int
     const std::uint32_t rb = RedBlue(color.r, color.b), ag = AlphaGreen(color.g), tint = color.a;
     for (int row = r.y; row < r.y + r.h; ++row) {
         const std::uint32_t* from = glyphs + static_cast<std::ptrdiff_t>(row - y) * glyphPitch + (r.x - x);
-        std::uint32_t* to = Row(row) + r.x;
+        std::uint32_t* to = Row(row, r.x, r.x + r.w) + r.x;
         for (int i = 0; i < r.w; ++i) {
             const std::uint32_t cover = from[i] >> 24;
             if (cover == 0) continue;  // most of a line's box
@@ -150,7 +149,7 @@ void PixelRaster::Triangle(const PaintVertex& p0, const PaintVertex& p1, const P
             const float xShort = yc < b->y ? a->x + (yc - a->y) * upperSlope : b->x + (yc - b->y) * lowerSlope;
             const int x0 = CeilClamped(std::min(xLong, xShort) - 0.5f, left, right);
             const int x1 = CeilClamped(std::max(xLong, xShort) - 0.5f, left, right);  // exclusive
-            if (x0 < x1) span(Row(y), x0, x1, yc);
+            if (x0 < x1) span(Row(y, x0, x1), x0, x1, yc);
         }
     };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct PixelBuffer {
 // blending only, so every machine writes the same pixels.
 class PixelRaster : public PaintTarget {
 public:
-    explicit PixelRaster(PixelBuffer buffer = {}) : buffer_(buffer) {}
+    explicit PixelRaster(PixelBuffer buffer = {}) : buffer_(buffer), held_(static_cast<std::size_t>(std::max(0, buffer.height))) {}
     void SetBuffer(PixelBuffer buffer);
     // Writes what is still held back (see below); the buffer is complete after this.
     void Finish() override;
@@ -37,30 +38,44 @@ public:
 private:
     void Triangle(const PaintVertex& a, const PaintVertex& b, const PaintVertex& c, const PixelRect& bounds);
     PixelRect Bounds() const;
-    // Row y for drawing on, with its held-back fill written first.
-    std::uint32_t* Row(int y) {
-        if (pendingRows_ > 0 && pending_[static_cast<std::size_t>(y)]) WritePending(y);
+    // Row y for drawing on x0..x1 (exclusive), with a held-back run there written first.
+    std::uint32_t* Row(int y, int x0, int x1) {
+        const Held& h = held_[static_cast<std::size_t>(y)];
+        if (h.x0 < h.x1 && x0 < h.x1 && x1 > h.x0) WriteHeld(y);
         return buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.pitch;
     }
-    // The same for an opaque run of x0..x1 (exclusive): a held-back fill under it is dropped.
-    std::uint32_t* CoveredRow(int y, int x0, int x1) {
-        if (pendingRows_ > 0 && pending_[static_cast<std::size_t>(y)] && x0 <= pendingRect_.x &&
-            x1 >= pendingRect_.x + pendingRect_.w) {
-            pending_[static_cast<std::size_t>(y)] = 0;
-            --pendingRows_;
+    // Before an opaque run of x0..x1 (exclusive): a held-back run under it is dropped.
+    void Cover(int y, int x0, int x1) {
+        Held& h = held_[static_cast<std::size_t>(y)];
+        if (h.x0 < h.x1 && x0 <= h.x0 && x1 >= h.x1) {
+            h = {};
+            --heldRows_;
         }
-        return Row(y);
     }
-    void WritePending(int y);
+    // An opaque run of x0..x1 on row y, after Row(y, x0, x1): held back when the row holds none.
+    void OpaqueRun(std::uint32_t* row, int y, int x0, int x1, std::uint32_t value) {
+        if (x0 >= x1) return;
+        Held& h = held_[static_cast<std::size_t>(y)];
+        if (h.x0 < h.x1) {
+            std::fill(row + x0, row + x1, value);
+            return;
+        }
+        h = {x0, x1, value};
+        ++heldRows_;
+    }
+    void WriteHeld(int y);
 
     PixelBuffer buffer_;
     PixelRect clip_{0, 0, 1 << 20, 1 << 20};
-    // A frame starts with a fill of the whole view that the sky mostly covers again at once, so
-    // that fill is held back row by row and written only where something else needs it.
-    std::vector<unsigned char> pending_;  // per row of the buffer
-    int pendingRows_ = 0;
-    PixelRect pendingRect_;
-    std::uint32_t pendingValue_ = 0;
+    // Most opaque runs are soon covered whole by a later one (the sky by hills, far hills by
+    // nearer ones), so the latest opaque run of each row is held back and written only when
+    // something else draws over part of it, or at the end.
+    struct Held {
+        int x0 = 0, x1 = 0;  // nothing held when x0 >= x1
+        std::uint32_t value = 0;
+    };
+    std::vector<Held> held_;  // per row of the buffer
+    int heldRows_ = 0;
     // FillSoftConvex's parts and buffers, kept between shapes.
     struct Edge {
         float nx, ny, c;     // outward unit normal and offset: nx·x + ny·y − c is the signed distance

@@ -31,10 +31,52 @@ Fill FillFor(const Shape& s, const std::vector<Vector2>& path, Color tint) {
     return Fill::Vertical(Multiply(s.bottomColor, tint), lo, Multiply(s.color, tint), hi);
 }
 
+// The shape's extent in its own space, rotation included; false for a line (its strokes test
+// their own pieces).
+bool BoxOf(const Shape& s, Vector2& min, Vector2& max) {
+    switch (s.kind) {
+        case ShapeKind::Rect:
+        case ShapeKind::RoundedRect:
+        case ShapeKind::Ellipse: {
+            Vector2 half{std::abs(s.size.x) * 0.5f, std::abs(s.size.y) * 0.5f};
+            if (s.rotation != 0) half.x = half.y = std::sqrt(half.x * half.x + half.y * half.y);
+            min = s.center - half;
+            max = s.center + half;
+            return true;
+        }
+        case ShapeKind::Capsule: {
+            const float r = std::abs(s.radius);
+            min = {std::min(s.a.x, s.b.x) - r, std::min(s.a.y, s.b.y) - r};
+            max = {std::max(s.a.x, s.b.x) + r, std::max(s.a.y, s.b.y) + r};
+            return true;
+        }
+        case ShapeKind::Polygon:
+            if (s.points.empty()) return false;
+            min = max = s.points[0];
+            for (const Vector2& p : s.points) {
+                min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+                max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+            }
+            return true;
+        case ShapeKind::Polyline: return false;
+    }
+    return false;
+}
+
+// Off the view: most of a level's track art at any moment.
+bool Offscreen(const Painter& painter, const Shape& s) {
+    Vector2 min, max;
+    if (!BoxOf(s, min, max)) return false;
+    // The soft edge, an outline's mitred corners and some rounding, all in output pixels.
+    const float outline = std::max(0.f, s.outlineWidth) * painter.Transform().Scale();
+    const float margin = std::max(0.f, painter.antiAlias) + 4 + 2 * outline;
+    return painter.MissesClip(min, max, margin);
+}
+
 } // namespace
 
 void DrawShape(Painter& painter, const Shape& s, Color tint, std::vector<Vector2>& path) {
-    if (!s.visible) return;
+    if (!s.visible || Offscreen(painter, s)) return;
     const Vector2 half = s.size * 0.5f;
     switch (s.kind) {
         case ShapeKind::Rect: path = painter.RectPath(s.center - half, s.center + half); break;

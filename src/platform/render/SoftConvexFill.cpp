@@ -11,10 +11,13 @@ namespace {
 
 using namespace pixel;
 
+// The index after i around a polygon of n points, without a division.
+int Next(int i, int n) { return i + 1 < n ? i + 1 : 0; }
+
 double TwiceArea(const Vector2* s, int n) {
     double sum = 0;
     for (int i = 0; i < n; ++i) {
-        const Vector2 p = s[i], q = s[(i + 1) % n];
+        const Vector2 p = s[i], q = s[Next(i, n)];
         sum += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
     }
     return sum;
@@ -27,7 +30,7 @@ void Crossings(const Vector2* poly, int n, int top, int bottom, std::vector<floa
     right.assign(rows, -std::numeric_limits<float>::infinity());
     const float first = static_cast<float>(top) + 0.5f, last = static_cast<float>(bottom) - 0.5f;
     for (int i = 0; i < n; ++i) {
-        const Vector2 p = poly[i], q = poly[(i + 1) % n];
+        const Vector2 p = poly[i], q = poly[Next(i, n)];
         const float lo = std::min(p.y, q.y), hi = std::max(p.y, q.y);
         if (!(lo != hi) || hi < first || lo > last) continue;  // flat, NaN or off the rows
         const int from = CeilClamped(lo - 0.5f, top, bottom);
@@ -49,7 +52,7 @@ bool PixelRaster::MoveOutline(const Vector2* s, int n, float distance, std::vect
     const double area = TwiceArea(s, n);
     const float sign = area > 0 ? 1.f : -1.f;
     const auto normal = [&](int i) {
-        const Vector2 e = s[(i + 1) % n] - s[i];
+        const Vector2 e = s[Next(i, n)] - s[i];
         const float len = std::sqrt(e.x * e.x + e.y * e.y);
         return len > 1e-6f ? Vector2{e.y / len * sign, -e.x / len * sign} : Vector2{0, 0};
     };
@@ -68,7 +71,7 @@ bool PixelRaster::MoveOutline(const Vector2* s, int n, float distance, std::vect
         inset[static_cast<std::size_t>(i)] = s[i] - move;
         if (outset) (*outset)[static_cast<std::size_t>(i)] = s[i] + move;
         if (edges && (next.x != 0 || next.y != 0)) {
-            const Vector2 p = s[i], q = s[(i + 1) % n];
+            const Vector2 p = s[i], q = s[Next(i, n)];
             edges->push_back({next.x, next.y, next.x * p.x + next.y * p.y, std::min(p.y, q.y) - reach,
                               std::max(p.y, q.y) + reach, std::min(p.x, q.x) - reach, std::max(p.x, q.x) + reach});
         }
@@ -110,7 +113,9 @@ bool PixelRaster::FillSoftConvex(const Vector2* outline, int n, float feather, c
     for (std::size_t i = 0; i < byTop_.size(); ++i) byTop_[i] = static_cast<int>(i);
     std::sort(byTop_.begin(), byTop_.end(), [this](int a, int b) { return edges_[a].fromY < edges_[b].fromY; });
     active_.clear();
+    near_.resize(edges_.size());  // room for every edge a ramp might reach
     std::size_t next = 0;
+    float firstEnd = std::numeric_limits<float>::infinity();  // the lowest toY of the active edges
 
     const float inverseFeather = 1 / feather;
     const int left = bounds.x, right = bounds.x + bounds.w;
@@ -123,8 +128,16 @@ bool PixelRaster::FillSoftConvex(const Vector2* outline, int n, float feather, c
     };
     for (int y = top; y < bottom; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
-        while (next < byTop_.size() && edges_[byTop_[next]].fromY <= yc) active_.push_back(byTop_[next++]);
-        std::erase_if(active_, [&](int e) { return edges_[e].toY < yc; });
+        while (next < byTop_.size() && edges_[byTop_[next]].fromY <= yc) {
+            const int e = byTop_[next++];
+            active_.push_back(e);
+            firstEnd = std::min(firstEnd, edges_[static_cast<std::size_t>(e)].toY);
+        }
+        if (firstEnd < yc) {  // most rows end no edge
+            std::erase_if(active_, [&](int e) { return edges_[e].toY < yc; });
+            firstEnd = std::numeric_limits<float>::infinity();
+            for (int e : active_) firstEnd = std::min(firstEnd, edges_[static_cast<std::size_t>(e)].toY);
+        }
 
         const auto k = static_cast<std::size_t>(y - top);
         const int x0 = CeilClamped(outerLeft_[k] - 0.5f, left, right);
@@ -134,7 +147,8 @@ bool PixelRaster::FillSoftConvex(const Vector2* outline, int n, float feather, c
         if (color.a == 0) continue;
         const int solid0 = CeilClamped(innerLeft_[k] - 0.5f, x0, x1);
         const int solid1 = CeilClamped(innerRight_[k] - 0.5f, solid0, x1);
-        std::uint32_t* row = color.a == 255 ? CoveredRow(y, solid0, solid1) : Row(y);
+        if (color.a == 255) Cover(y, solid0, solid1);
+        std::uint32_t* row = Row(y, x0, x1);
         const Source source(color.r, color.g, color.b);
         if (color.a == 255) {
             int skip0 = solid1, skip1 = solid1;
@@ -146,8 +160,12 @@ bool PixelRaster::FillSoftConvex(const Vector2* outline, int n, float feather, c
                     skip1 = std::clamp(to, skip0, solid1);
                 }
             }
-            std::fill(row + solid0, row + skip0, source.opaque);
-            std::fill(row + skip1, row + solid1, source.opaque);
+            if (skip0 == skip1) {
+                OpaqueRun(row, y, solid0, solid1, source.opaque);
+            } else {
+                std::fill(row + solid0, row + skip0, source.opaque);
+                std::fill(row + skip1, row + solid1, source.opaque);
+            }
         } else {
             SpanBlend(color.r, color.g, color.b, color.a).Apply(row + solid0, solid1 - solid0);
         }
@@ -156,20 +174,39 @@ bool PixelRaster::FillSoftConvex(const Vector2* outline, int n, float feather, c
         const auto ramp = [&](int from, int to) {
             if (from >= to) return;
             const float lo = static_cast<float>(from) + 0.5f, hi = static_cast<float>(to) - 0.5f;
-            near_.clear();
+            Plane* const nearest = near_.data();
+            std::size_t count = 0;
+            // Without a branch: which edges are near follows no pattern the processor could learn.
             for (int i : active_) {
                 const Edge& e = edges_[static_cast<std::size_t>(i)];
-                if (e.toX >= lo && e.fromX <= hi) near_.push_back({e.nx, e.ny * yc - e.c});
+                nearest[count] = {e.nx, e.ny * yc - e.c};
+                count += static_cast<std::size_t>((e.toX >= lo) & (e.fromX <= hi));
             }
-            if (near_.empty()) return;
-            for (int x = from; x < to; ++x) {
-                const float px = static_cast<float>(x) + 0.5f;
-                float distance = -std::numeric_limits<float>::infinity();
-                for (const Plane& plane : near_) distance = std::max(distance, plane.nx * px + plane.offset);
+            const auto blend = [&](int x, float distance) {
                 const float alpha = 0.5f - distance * inverseFeather;
-                if (!(alpha > 0)) continue;  // also NaN
+                if (!(alpha > 0)) return;  // also NaN
                 const auto a = alpha >= 1 ? std::uint32_t{color.a} : static_cast<std::uint32_t>(alphaScale * alpha + 0.5f);
                 if (a != 0) row[x] = source.Over(row[x], a);
+            };
+            constexpr float kNone = -std::numeric_limits<float>::infinity();
+            // One or two lines shape nearly every ramp; the loops keep the order of the general one.
+            if (count == 1) {
+                const Plane p = nearest[0];
+                for (int x = from; x < to; ++x) blend(x, std::max(kNone, p.nx * (static_cast<float>(x) + 0.5f) + p.offset));
+            } else if (count == 2) {
+                const Plane p = nearest[0], q = nearest[1];
+                for (int x = from; x < to; ++x) {
+                    const float px = static_cast<float>(x) + 0.5f;
+                    blend(x, std::max(std::max(kNone, p.nx * px + p.offset), q.nx * px + q.offset));
+                }
+            } else if (count > 0) {
+                for (int x = from; x < to; ++x) {
+                    const float px = static_cast<float>(x) + 0.5f;
+                    float distance = kNone;
+                    for (std::size_t j = 0; j < count; ++j)
+                        distance = std::max(distance, nearest[j].nx * px + nearest[j].offset);
+                    blend(x, distance);
+                }
             }
         };
         ramp(x0, solid0);
