@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "platform/render/PolygonOutline.h"
+
 namespace mk {
 namespace {
 
@@ -23,21 +25,12 @@ std::uint8_t Channel(float v) {
     return static_cast<std::uint8_t>(v * 255.f + 0.5f);
 }
 
-float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-// The index after i around a polygon of n points, without a division.
-int Next(int i, int n) { return i + 1 < n ? i + 1 : 0; }
+using polygon::Next;
 
-float SignedArea(const Vector2* s, int n) {
-    double sum = 0;
-    for (int i = 0; i < n; ++i) {
-        const Vector2 p = s[i], q = s[Next(i, n)];
-        sum += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-    }
-    return static_cast<float>(sum * 0.5);
-}
+float SignedArea(const Vector2* s, int n) { return static_cast<float>(polygon::TwiceArea(s, n) * 0.5); }
 
 bool IsIntegerAxisRect(const Vector2* s, int n) {
     if (n != 4) return false;
@@ -227,17 +220,22 @@ const std::vector<Vector2>& Painter::CapsulePath(Vector2 a, Vector2 b, float rad
 
 // ---------------------------------------------------------------- fills
 
-void Painter::FillConvex(const Vector2* points, int count, const Fill& fill) {
-    if (count < 3) return;
+bool Painter::ToScreen(const Vector2* points, int count, const Fill& fill) {
     screen_.resize(static_cast<std::size_t>(count));
     colors_.resize(static_cast<std::size_t>(count));
     const Rgba8 solid = ToRgba8(fill.color);
     for (int i = 0; i < count; ++i) {
         const Vector2 s = transform_.Apply(points[i]);
-        if (!Finite(s)) return;
+        if (!Finite(s)) return false;
         screen_[static_cast<std::size_t>(i)] = s;
         colors_[static_cast<std::size_t>(i)] = fill.gradient ? ToRgba8(fill.At(points[i].y)) : solid;
     }
+    return true;
+}
+
+void Painter::FillConvex(const Vector2* points, int count, const Fill& fill) {
+    if (count < 3) return;
+    if (!ToScreen(points, count, fill)) return;
     // Row colours follow the gradient only while space y maps to screen y alone.
     const bool rowsFollow = fill.gradient && transform_.IsAxisAligned() && transform_.m11 != 0;
     FillScreen(screen_.data(), colors_.data(), count, rowsFollow ? &fill : nullptr, antiAlias);
@@ -349,26 +347,11 @@ void Painter::AddFade(Vector2 a, Vector2 b, Vector2 outward, Rgba8 color) {
 bool Painter::Offset(const Vector2* s, int n, float distance, std::vector<Vector2>& out) {
     out.clear();
     if (n < 3) return false;
-    const float area = SignedArea(s, n);
-    const float sign = area > 0 ? 1.f : -1.f;
-    auto normal = [&](int i) {
-        const Vector2 e = s[Next(i, n)] - s[i];
-        const float len = Length(e);
-        return len > 1e-6f ? Vector2{e.y / len * sign, -e.x / len * sign} : Vector2{0, 0};
-    };
-    Vector2 prev = normal(n - 1);
-    for (int i = 0; i < n; ++i) {
-        const Vector2 next = normal(i);
-        Vector2 m = prev + next;
-        const float ml = Length(m);
-        m = ml > 1e-6f ? m * (1.f / ml) : next;
-        const float d = std::max(Dot(m, next), 0.3f);
-        out.push_back(s[i] + m * (distance / d));
-        prev = next;
-    }
-    // Moved inward past its middle, a polygon turns inside out.
-    const float moved = SignedArea(out.data(), n);
-    return moved * area > 0 && std::abs(moved) >= 0.01f;
+    const double area = polygon::TwiceArea(s, n);
+    out.resize(static_cast<std::size_t>(n));
+    polygon::MitredMoves(s, n, area, distance,
+                         [&](int i, Vector2 move, Vector2) { out[static_cast<std::size_t>(i)] = s[i] + move; });
+    return polygon::KeptShape(area, out.data(), n);
 }
 
 void Painter::FillConvexOutlined(const Vector2* points, int count, const Fill& fill, Color outline, float width) {
@@ -381,15 +364,7 @@ void Painter::FillConvexOutlined(const Vector2* points, int count, const Fill& f
         if (w > 0) Stroke(points, count, width, outline, true);
         return;
     }
-    screen_.resize(static_cast<std::size_t>(count));
-    colors_.resize(static_cast<std::size_t>(count));
-    const Rgba8 solid = ToRgba8(fill.color);
-    for (int i = 0; i < count; ++i) {
-        const Vector2 s = transform_.Apply(points[i]);
-        if (!Finite(s)) return;
-        screen_[static_cast<std::size_t>(i)] = s;
-        colors_[static_cast<std::size_t>(i)] = fill.gradient ? ToRgba8(fill.At(points[i].y)) : solid;
-    }
+    if (!ToScreen(points, count, fill)) return;
     // The band as the shape grown by half of it, the fill as the shape shrunk by half on top.
     if (!Offset(screen_.data(), count, w * 0.5f, outer_)) return;
     const bool hasInner = Offset(screen_.data(), count, -w * 0.5f, inner_);
@@ -558,27 +533,13 @@ void Painter::AddFan(const Vector2* s, const Rgba8* colors, int n) {
 void Painter::AddRing(const Vector2* s, const Rgba8* colors, int n, float width, float sign) {
     Reserve(n * 2);
     const int base = static_cast<int>(vertices_.size());
-    auto normal = [&](int i) {
-        const Vector2 p = s[i], q = s[Next(i, n)];  // i is 0..n-1
-        const Vector2 e = q - p;
-        const float len = Length(e);
-        if (!(len > 1e-6f)) return Vector2{0, 0};
-        return Vector2{e.y / len * sign, -e.x / len * sign};
-    };
-    Vector2 prev = normal(n - 1);
-    for (int i = 0; i < n; ++i) {
-        const Vector2 next = normal(i);
-        Vector2 m = prev + next;
-        const float ml = Length(m);
-        m = ml > 1e-6f ? m * (1.f / ml) : next;
-        const float d = std::max(Dot(m, next), 0.3f);
-        const Vector2 outer = s[i] + m * (width / d);
+    polygon::MitredMoves(s, n, sign, width, [&](int i, Vector2 move, Vector2) {
+        const Vector2 outer = s[i] + move;
         Rgba8 clear = colors[i];
         clear.a = 0;
         vertices_.push_back({s[i].x, s[i].y, colors[i]});
         vertices_.push_back({outer.x, outer.y, clear});
-        prev = next;
-    }
+    });
     for (int i = 0; i < n; ++i) {
         const int in0 = base + 2 * i, out0 = in0 + 1;
         const int in1 = base + 2 * Next(i, n), out1 = in1 + 1;

@@ -140,6 +140,9 @@ private:
     // `s` moved outward (negative: inward) by `distance` output pixels, into `out`; false when an
     // inward move leaves nothing.
     static bool Offset(const Vector2* s, int n, float distance, std::vector<Vector2>& out);
+    // `points` through the transform into screen_, with their colours into colors_; false when
+    // one lands on no number.
+    bool ToScreen(const Vector2* points, int count, const Fill& fill);
     void AddFade(Vector2 a, Vector2 b, Vector2 outward, Rgba8 color);
     void FillRows(const Vector2* s, int n, const Fill* rowFill, Rgba8 uniform);
     void AddFan(const Vector2* s, const Rgba8* colors, int n);

@@ -5,23 +5,15 @@
 
 #include "platform/render/PixelBlend.h"
 #include "platform/render/PixelRaster.h"
+#include "platform/render/PolygonOutline.h"
 
 namespace mk {
 namespace {
 
 using namespace pixel;
 
-// The index after i around a polygon of n points, without a division.
-int Next(int i, int n) { return i + 1 < n ? i + 1 : 0; }
-
-double TwiceArea(const Vector2* s, int n) {
-    double sum = 0;
-    for (int i = 0; i < n; ++i) {
-        const Vector2 p = s[i], q = s[Next(i, n)];
-        sum += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-    }
-    return sum;
-}
+using polygon::Next;
+using polygon::TwiceArea;
 
 // Where each row's pixel centres enter and leave `poly`, as the lowest and highest crossing.
 void Crossings(const Vector2* poly, int n, int top, int bottom, std::vector<float>& left, std::vector<float>& right) {
@@ -50,24 +42,11 @@ void Crossings(const Vector2* poly, int n, int top, int bottom, std::vector<floa
 bool PixelRaster::MoveOutline(const Vector2* s, int n, float distance, std::vector<Vector2>& inset,
                               std::vector<Vector2>* outset, std::vector<Edge>* edges) {
     const double area = TwiceArea(s, n);
-    const float sign = area > 0 ? 1.f : -1.f;
-    const auto normal = [&](int i) {
-        const Vector2 e = s[Next(i, n)] - s[i];
-        const float len = std::sqrt(e.x * e.x + e.y * e.y);
-        return len > 1e-6f ? Vector2{e.y / len * sign, -e.x / len * sign} : Vector2{0, 0};
-    };
     inset.resize(static_cast<std::size_t>(n));
     if (outset) outset->resize(static_cast<std::size_t>(n));
     if (edges) edges->clear();
     const float reach = 3.5f * distance + 0.01f;  // the sharpest mitre a move allows, and more
-    Vector2 prev = normal(n - 1);
-    for (int i = 0; i < n; ++i) {
-        const Vector2 next = normal(i);
-        Vector2 m = prev + next;
-        const float ml = std::sqrt(m.x * m.x + m.y * m.y);
-        m = ml > 1e-6f ? m * (1.f / ml) : next;
-        const float d = std::max(m.x * next.x + m.y * next.y, 0.3f);
-        const Vector2 move = m * (distance / d);
+    polygon::MitredMoves(s, n, area, distance, [&](int i, Vector2 move, Vector2 next) {
         inset[static_cast<std::size_t>(i)] = s[i] - move;
         if (outset) (*outset)[static_cast<std::size_t>(i)] = s[i] + move;
         if (edges && (next.x != 0 || next.y != 0)) {
@@ -75,11 +54,8 @@ bool PixelRaster::MoveOutline(const Vector2* s, int n, float distance, std::vect
             edges->push_back({next.x, next.y, next.x * p.x + next.y * p.y, std::min(p.y, q.y) - reach,
                               std::max(p.y, q.y) + reach, std::min(p.x, q.x) - reach, std::max(p.x, q.x) + reach});
         }
-        prev = next;
-    }
-    // Moved inward past its middle, a polygon turns inside out.
-    const double moved = TwiceArea(inset.data(), n);
-    return moved * area > 0 && std::abs(moved) >= 0.02;
+    });
+    return polygon::KeptShape(area, inset.data(), n);
 }
 
 // Inside the inset every pixel is solid; between it and the outset a pixel's alpha falls from
