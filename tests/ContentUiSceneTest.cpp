@@ -365,6 +365,7 @@ TEST(ContentUiScene, LevelSceneShowsTheLevelFormAndWiresTheRaceManager) {
     auto* counter = train->GetComponent<training>();
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(manager->pos1text->text, g.Prefs().GetString(PrefKeys::kNamePlayer));
+    g.W().PrepareDraw();  // the readouts take their colours for a draw
     EXPECT_EQ(manager->pos1text->color, RunnerColors::kPlayer) << "readouts wear their runners' colours";
 
     ASSERT_TRUE(g.Until([&] { return g.Shown("btnSkipLevel"); }, 2.5)) << "a video is ready";

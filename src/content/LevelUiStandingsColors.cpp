@@ -5,7 +5,8 @@
 
 namespace mk {
 
-void StandingsColors::LateUpdate() {
+// Only looks: worked out for a draw.
+void StandingsColors::OnWillDraw() {
     const LevelManager* manager = levelManager.get();
     if (!manager) return;
     for (const Ref<Text>& ref : readouts) {

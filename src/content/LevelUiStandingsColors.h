@@ -16,7 +16,7 @@ public:
     Ref<LevelManager> levelManager;
     std::vector<Ref<Text>> readouts;
 
-    void LateUpdate() override;
+    void OnWillDraw() override;
 };
 
 } // namespace mk
