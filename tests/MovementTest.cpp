@@ -25,20 +25,22 @@
 #include "runner/ManAnimator.h"
 #include "runner/Movement.h"
 #include "runner/ReturnEffect.h"
+#include "TrackFixture.h"
 
 using namespace mk;
 
 namespace {
 
+// The track fixture's layers and runner body, plus the bots' jump points.
 namespace layer {
-constexpr int kGround = 8;
-constexpr int kWall = 9;
+using track::layer::kGround;
+using track::layer::kRunner;
+using track::layer::kWall;
 constexpr int kJumpPoint = 18;
-constexpr int kRunner = 20;
 } // namespace layer
 
-constexpr float kStep = 0.02f;          // one physics step per frame
-constexpr float kStandingHeight = 0.91f;  // origin of a 1.8-tall runner on ground at y = 0
+constexpr float kStep = 0.02f;  // one physics step per frame
+using track::kStandingHeight;
 
 // Stands for the model's renderer: enabled means drawn.
 class Body : public Component {
@@ -148,26 +150,8 @@ struct MovementTest : ::testing::Test {
     // Placed like the race manager does: built, then told what it is before its first frame.
     RunnerRig AddRunner(Vector3 position, bool isBot, const std::function<void(Movement&)>& configure = {}) {
         GameObject* o = world.Spawn([&](World& w) {
-            GameObject* r = w.CreateObject(isBot ? "bot" : "player");
-            r->SetLayer(layer::kRunner);
-            r->transform().SetPosition(position);
-            r->AddComponent<Rigidbody2D>()->freezeRotation = true;
-            auto* box = r->AddComponent<BoxCollider2D>();
-            box->size = Vector2{0.6f, 1.8f};
-            box->friction = 0;
-            auto probe = [&](const char* name, Vector3 local) {
-                GameObject* p = w.CreateObject(name, &r->transform());
-                p->transform().SetLocalPosition(local);
-                return Ref<Transform>(&p->transform());
-            };
-            auto* c = r->AddComponent<CharacterController2D>();
-            c->m_AirControl = true;
-            c->m_WhatIsGround = LayerMask::Of({layer::kGround});
-            c->m_WhatIsWall = LayerMask::Of({layer::kWall});
-            c->m_GroundCheck = probe("groundCheck", {0, -0.9f, 0});
-            c->m_CeilingCheck = probe("ceilingCheck", {0, 1, 0});
-            c->m_BodyCheck = probe("bodyCheck", {0, 0, 0});
-            c->m_CeilingWall = probe("ceilingWall", {0.3f, 0.3f, 0});
+            auto* c = track::BuildRunnerBody(w, isBot ? "bot" : "player", position);
+            GameObject* r = &c->gameObject();
 
             auto* m = r->AddComponent<Movement>();
             m->characterController2D = c;

@@ -92,6 +92,39 @@ struct Runner {
     Vector3 Position() const { return object->transform().GetPosition(); }
 };
 
+// A runner's body as the game builds one, without what drives it: the box, the four probes
+// and a controller that senses every kind of track part.
+inline CharacterController2D* BuildRunnerBody(World& w, const char* name, Vector3 position) {
+    GameObject* r = w.CreateObject(name);
+    r->SetLayer(layer::kRunner);
+    r->transform().SetPosition(position);
+    r->AddComponent<Rigidbody2D>()->freezeRotation = true;
+    auto* box = r->AddComponent<BoxCollider2D>();
+    box->size = Vector2{0.6f, 2 * kHalfHeight};
+    box->friction = 0;
+    auto probe = [&](const char* probeName, Vector3 local) {
+        GameObject* p = w.CreateObject(probeName, &r->transform());
+        p->transform().SetLocalPosition(local);
+        return Ref<Transform>(&p->transform());
+    };
+    auto* c = r->AddComponent<CharacterController2D>();
+    c->m_AirControl = true;
+    c->m_WhatIsGround = LayerMask::Of({layer::kGround});
+    c->m_WhatIsWall = LayerMask::Of({layer::kWall});
+    c->m_WhatIsWater = LayerMask::Of({layer::kWater});
+    c->m_WhatIsHill = LayerMask::Of({layer::kHill});
+    c->m_WhatIsSpring = LayerMask::Of({layer::kSpring});
+    c->m_WhatIsRope = LayerMask::Of({layer::kRope});
+    c->m_WhatIsSling = LayerMask::Of({layer::kSling});
+    c->m_WhatIsStairHorizontal = LayerMask::Of({layer::kStair});
+    c->m_WhatIsSwing = LayerMask::Of({layer::kSwing});
+    c->m_GroundCheck = probe("groundCheck", kGroundProbe);
+    c->m_CeilingCheck = probe("ceilingCheck", kCeilingProbe);
+    c->m_BodyCheck = probe("bodyCheck", kBodyProbe);
+    c->m_CeilingWall = probe("ceilingWall", kWallProbe);
+    return c;
+}
+
 class Track {
 public:
     World world;
@@ -212,35 +245,9 @@ public:
     // A runner at `position`; `configure` may change the controller before it wakes.
     Runner AddRunner(Vector3 position, const std::function<void(CharacterController2D&)>& configure = {}) {
         GameObject* o = world.Spawn([&](World& w) {
-            GameObject* r = w.CreateObject("runner");
-            r->SetLayer(layer::kRunner);
-            r->transform().SetPosition(position);
-            auto* body = r->AddComponent<Rigidbody2D>();
-            body->freezeRotation = true;
-            auto* box = r->AddComponent<BoxCollider2D>();
-            box->size = Vector2{0.6f, 2 * kHalfHeight};
-            box->friction = 0;
-
-            auto probe = [&](const char* name, Vector3 local) {
-                GameObject* p = w.CreateObject(name, &r->transform());
-                p->transform().SetLocalPosition(local);
-                return Ref<Transform>(&p->transform());
-            };
-            auto* c = r->AddComponent<CharacterController2D>();
-            c->m_AirControl = true;
-            c->m_WhatIsGround = LayerMask::Of({layer::kGround});
-            c->m_WhatIsWall = LayerMask::Of({layer::kWall});
-            c->m_WhatIsWater = LayerMask::Of({layer::kWater});
-            c->m_WhatIsHill = LayerMask::Of({layer::kHill});
-            c->m_WhatIsSpring = LayerMask::Of({layer::kSpring});
-            c->m_WhatIsRope = LayerMask::Of({layer::kRope});
-            c->m_WhatIsSling = LayerMask::Of({layer::kSling});
-            c->m_WhatIsStairHorizontal = LayerMask::Of({layer::kStair});
-            c->m_WhatIsSwing = LayerMask::Of({layer::kSwing});
-            c->m_GroundCheck = probe("groundCheck", kGroundProbe);
-            c->m_CeilingCheck = probe("ceilingCheck", kCeilingProbe);
-            c->m_BodyCheck = probe("bodyCheck", kBodyProbe);
-            c->m_CeilingWall = probe("ceilingWall", kWallProbe);
+            CharacterController2D* c = BuildRunnerBody(w, "runner", position);
+            GameObject* r = &c->gameObject();
+            auto* body = r->GetComponent<Rigidbody2D>();
             GameObject* smoke = w.CreateObject("goSmoke", &r->transform());
             smoke->transform().SetLocalPosition(kGroundProbe);
             c->goSmoke = smoke;
