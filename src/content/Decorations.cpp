@@ -15,13 +15,10 @@ using palette::Alpha;
 using palette::Hex;
 using palette::Lighten;
 using palette::Shade;
+using trackArt::Lined;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-Shape Lined(Shape s, Color line, float width = 0.04f) {
-    s.WithOutline(line, width);
-    return s;
-}
 
 // Where the art stands and how big it is; `tint` replaces its main colour when the level set one.
 struct Frame {

@@ -19,10 +19,6 @@ using palette::Shade;
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBedrock = 14;  // how far ground at the level's bottom carries on below it
 
-Shape Lined(Shape s, Color line, float width) {
-    s.WithOutline(line, width);
-    return s;
-}
 
 // The chord-closed part of a circle between two angles (radians): convex.
 Shape Segment(Vector2 c, float radius, float from, float to, Color color) {
@@ -153,6 +149,11 @@ void GroundCircle(ShapeRenderer& r, const LevelElement& e, const Theme& t) {
 }
 
 } // namespace
+
+Shape Lined(Shape s, Color line, float width) {
+    s.WithOutline(line, width);
+    return s;
+}
 
 std::vector<Vector2> LocalPoints(const LevelElement& e) {
     std::vector<Vector2> out;

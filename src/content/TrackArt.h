@@ -26,6 +26,8 @@ std::vector<Vector2> LocalPoints(const LevelElement& e);
 // A number in [0, 1) that stays the same for this element and key, so art varies but never
 // changes between runs.
 float Noise(int id, int key);
+// `s` with an outline: the art's inked look.
+Shape Lined(Shape s, Color line, float width = 0.04f);
 
 // Ground that reaches the level's bottom carries on below it, out of the level, so the view
 // never shows its underside.
