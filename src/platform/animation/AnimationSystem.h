@@ -18,14 +18,14 @@ public:
 
     void Animate(float deltaTime) override;
     void PrepareDraw() override;
-    // Every animator's pending pose, written now (also for those turned off since their step).
-    void ApplyPendingPoses();
 
     void Add(Animator& animator);
     void Remove(Animator& animator);
     int Count() const;
 
 private:
+    // Every animator's pending pose, written now (also for those turned off since their step).
+    void ApplyPendingPoses();
     void Insert(Animator& animator);
     // Joins the animators that arrived meanwhile and drops the ones that left.
     void EndStepping();

@@ -45,7 +45,6 @@ public:
     float MusicVolume() const { return music_.load(); }
     float EffectsVolume() const { return effects_.load(); }
     bool Muted() const { return mute_.load(); }
-    bool Held() const { return held_.load(); }
 
     // ---- audio thread ----
     // Writes `frames` stereo frames (2 × frames floats).
