@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "content/LevelWorld.h"
-#include "content/Skins.h"
+#include "content/scenes/LevelWorld.h"
+#include "content/maneken/Skins.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
-#include "race/LevelFile.h"
-#include "race/LevelManager.h"
-#include "race/PlayersLevel.h"
-#include "runner/Movement.h"
+#include "level/LevelFile.h"
+#include "play/race/LevelManager.h"
+#include "play/race/PlayersLevel.h"
+#include "play/runner/Movement.h"
 
 namespace mk::bench {
 

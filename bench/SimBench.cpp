@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/SimRace.h"
-#include "content/GameScenes.h"
+#include "content/scenes/GameScenes.h"
 #include "platform/Log.h"
-#include "race/LevelFile.h"
+#include "level/LevelFile.h"
 
 namespace {
 

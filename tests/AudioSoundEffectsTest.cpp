@@ -3,12 +3,12 @@
 #include <string>
 
 #include "TrackFixture.h"
-#include "content/SoundEffects.h"
+#include "content/audio/SoundEffects.h"
 #include "core/EventAggregator.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
-#include "runner/Movement.h"
+#include "play/runner/Movement.h"
 
 using namespace mk;
 using namespace mk::track;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 
 using namespace mk;
 

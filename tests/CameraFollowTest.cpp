@@ -6,8 +6,8 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "race/CameraFollow.h"
-#include "runner/CharacterController2D.h"
+#include "play/race/CameraFollow.h"
+#include "play/runner/CharacterController2D.h"
 
 using namespace mk;
 

@@ -5,8 +5,8 @@
 #include "platform/ObjectTemplate.h"
 #include "platform/World.h"
 #include "platform/ui/Text.h"
-#include "race/CanvasName.h"
-#include "runner/Movement.h"
+#include "play/race/CanvasName.h"
+#include "play/runner/Movement.h"
 
 using namespace mk;
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "content/ManekenAnimations.h"
-#include "content/ManekenRig.h"
-#include "content/Skins.h"
+#include "content/maneken/ManekenAnimations.h"
+#include "content/maneken/ManekenRig.h"
+#include "content/maneken/Skins.h"
 #include "platform/render/Picture.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -20,7 +20,7 @@
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/Sprites.h"
 #include "platform/ui/Widgets.h"
-#include "runner/Movement.h"
+#include "play/runner/Movement.h"
 #include "NoDisplay.h"
 
 using namespace mk;

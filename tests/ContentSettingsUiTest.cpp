@@ -9,16 +9,16 @@
 #include <string>
 
 #include "ContentUiFixture.h"
-#include "content/LevelUiNextOut.h"
+#include "content/hud/LevelUiNextOut.h"
 #include "core/PrefKeys.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "race/LevelManager.h"
-#include "race/NextOutTracker.h"
-#include "runner/Movement.h"
+#include "play/race/LevelManager.h"
+#include "play/race/NextOutTracker.h"
+#include "play/runner/Movement.h"
 #include "services/SettingsController.h"
 
 using namespace mk;

@@ -6,14 +6,14 @@
 #include <tuple>
 #include <vector>
 
-#include "content/DustTrail.h"
-#include "content/Effects.h"
-#include "content/ManekenAnimations.h"
-#include "content/ManekenRig.h"
-#include "content/PhysicsLayers.h"
-#include "content/RunnerTemplate.h"
-#include "content/Skins.h"
-#include "content/WinBurst.h"
+#include "content/fx/DustTrail.h"
+#include "content/fx/Effects.h"
+#include "content/maneken/ManekenAnimations.h"
+#include "content/maneken/ManekenRig.h"
+#include "play/track/PhysicsLayers.h"
+#include "content/maneken/RunnerTemplate.h"
+#include "content/maneken/Skins.h"
+#include "content/fx/WinBurst.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -22,10 +22,10 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ShapeRenderer.h"
-#include "race/CanvasName.h"
-#include "runner/CharacterController2D.h"
-#include "runner/ManAnimator.h"
-#include "runner/Movement.h"
+#include "play/race/CanvasName.h"
+#include "play/runner/CharacterController2D.h"
+#include "play/runner/ManAnimator.h"
+#include "play/runner/Movement.h"
 
 using namespace mk;
 

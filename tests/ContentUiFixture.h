@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/GameSession.h"
-#include "content/GameScenes.h"
+#include "content/scenes/GameScenes.h"
 #include "core/EventAggregator.h"
 #include "platform/AdsSystem.h"
 #include "platform/Analytics.h"

@@ -5,13 +5,13 @@
 
 #include "ContentUiFixture.h"
 #include "core/PrefKeys.h"
-#include "menus/MenuManager.h"
-#include "menus/WinMenu.h"
+#include "play/menus/MenuManager.h"
+#include "play/menus/WinMenu.h"
 #include "platform/Input.h"
 #include "platform/ui/Widgets.h"
-#include "race/LevelManager.h"
-#include "race/RunnerColors.h"
-#include "runner/Movement.h"
+#include "play/race/LevelManager.h"
+#include "play/race/RunnerColors.h"
+#include "play/runner/Movement.h"
 
 using namespace mk;
 using namespace mk::uitest;

@@ -16,14 +16,14 @@
 #include "ContentUiFixture.h"
 #include "common/Script.h"
 #include "common/ScriptRunner.h"
-#include "menus/MenuManager.h"
+#include "play/menus/MenuManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/ui/Widgets.h"
-#include "race/CanvasName.h"
-#include "race/LevelLoader.h"
-#include "runner/Movement.h"
+#include "play/race/CanvasName.h"
+#include "play/race/LevelLoader.h"
+#include "play/runner/Movement.h"
 
 using namespace mk;
 using namespace mk::uitest;

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "race/LevelFile.h"
+#include "level/LevelFile.h"
 
 using namespace mk;
 using nlohmann::json;

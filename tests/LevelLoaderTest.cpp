@@ -10,8 +10,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "race/LevelLoader.h"
-#include "race/RunnerColors.h"
+#include "play/race/LevelLoader.h"
+#include "play/race/RunnerColors.h"
 
 using namespace mk;
 using namespace mk::racetest;

@@ -12,10 +12,10 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "race/CameraFollow.h"
-#include "race/Finish.h"
-#include "race/LevelManager.h"
-#include "race/RunnerColors.h"
+#include "play/race/CameraFollow.h"
+#include "play/race/Finish.h"
+#include "play/race/LevelManager.h"
+#include "play/race/RunnerColors.h"
 #include "services/AdMobScropt.h"
 
 using namespace mk;

@@ -7,9 +7,9 @@
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
-#include "race/PauseLevel.h"
-#include "race/Training.h"
-#include "race/UIChanger.h"
+#include "play/race/PauseLevel.h"
+#include "play/race/Training.h"
+#include "play/race/UIChanger.h"
 
 using namespace mk;
 

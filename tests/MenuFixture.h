@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "RaceFixture.h"
-#include "menus/DevelopPanel.h"
-#include "menus/ItemShop.h"
-#include "menus/MenuManager.h"
-#include "menus/Shop.h"
-#include "menus/WinMenu.h"
+#include "play/menus/DevelopPanel.h"
+#include "play/menus/ItemShop.h"
+#include "play/menus/MenuManager.h"
+#include "play/menus/Shop.h"
+#include "play/menus/WinMenu.h"
 #include "platform/AdsSystem.h"
 #include "platform/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
-#include "race/LevelLoader.h"
-#include "race/LevelManager.h"
+#include "play/race/LevelLoader.h"
+#include "play/race/LevelManager.h"
 #include "services/AdMobScropt.h"
 
 namespace mk::menutest {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/EventAggregator.h"
-#include "menus/MenuManager.h"
+#include "play/menus/MenuManager.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/ObjectTemplate.h"
@@ -18,13 +18,13 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "race/CanvasName.h"
-#include "race/LevelManager.h"
-#include "runner/CharacterController2D.h"
-#include "runner/JumpBot.h"
-#include "runner/ManAnimator.h"
-#include "runner/Movement.h"
-#include "runner/ReturnEffect.h"
+#include "play/race/CanvasName.h"
+#include "play/race/LevelManager.h"
+#include "play/runner/CharacterController2D.h"
+#include "play/track/JumpBot.h"
+#include "play/runner/ManAnimator.h"
+#include "play/runner/Movement.h"
+#include "play/track/ReturnEffect.h"
 #include "TrackFixture.h"
 
 using namespace mk;

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "RaceFixture.h"
-#include "content/SoundEffects.h"
+#include "content/audio/SoundEffects.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSystem.h"
-#include "race/LevelManager.h"
-#include "race/NextOut.h"
-#include "race/NextOutTracker.h"
+#include "play/race/LevelManager.h"
+#include "play/race/NextOut.h"
+#include "play/race/NextOutTracker.h"
 
 using namespace mk;
 using namespace mk::racetest;

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/EventAggregator.h"
-#include "menus/MenuManager.h"
+#include "play/menus/MenuManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"
-#include "race/PlayersLevel.h"
+#include "play/race/PlayersLevel.h"
 
 using namespace mk;
 

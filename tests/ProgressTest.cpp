@@ -5,7 +5,7 @@
 #include "core/EventAggregator.h"
 #include "core/PrefKeys.h"
 #include "core/Progress.h"
-#include "menus/MenuManager.h"
+#include "play/menus/MenuManager.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"

@@ -16,8 +16,8 @@
 #include "platform/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "race/PlayersLevel.h"
-#include "runner/Movement.h"
+#include "play/race/PlayersLevel.h"
+#include "play/runner/Movement.h"
 
 namespace mk::racetest {
 

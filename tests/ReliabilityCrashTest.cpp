@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "GameProcess.h"
-#include "content/ManekenAnimations.h"
-#include "content/Skins.h"
+#include "content/maneken/ManekenAnimations.h"
+#include "content/maneken/Skins.h"
 
 namespace mk::e2e {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "LevelGame.h"
 #include "NoDisplay.h"
-#include "content/LevelWorld.h"
-#include "content/ManekenRig.h"
-#include "content/Skins.h"
+#include "content/scenes/LevelWorld.h"
+#include "content/maneken/ManekenRig.h"
+#include "content/maneken/Skins.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -20,9 +20,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Screenshot.h"
-#include "race/LevelManager.h"
-#include "race/PlayersLevel.h"
-#include "runner/Movement.h"
+#include "play/race/LevelManager.h"
+#include "play/race/PlayersLevel.h"
+#include "play/runner/Movement.h"
 
 using namespace mk;
 

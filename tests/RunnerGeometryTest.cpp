@@ -4,13 +4,13 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
-#include "runner/CharacterController2D.h"
-#include "runner/JumpBot.h"
-#include "runner/Program.h"
-#include "runner/ReturnEffect.h"
-#include "runner/Rope.h"
-#include "runner/Sling.h"
-#include "runner/Teleport.h"
+#include "play/runner/CharacterController2D.h"
+#include "play/track/JumpBot.h"
+#include "play/runner/Program.h"
+#include "play/track/ReturnEffect.h"
+#include "play/track/Rope.h"
+#include "play/track/Sling.h"
+#include "play/track/Teleport.h"
 
 using namespace mk;
 using P = Program::Point;

@@ -9,10 +9,10 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "runner/CharacterController2D.h"
-#include "runner/Rope.h"
-#include "runner/Sling.h"
-#include "runner/Teleport.h"
+#include "play/runner/CharacterController2D.h"
+#include "play/track/Rope.h"
+#include "play/track/Sling.h"
+#include "play/track/Teleport.h"
 
 namespace mk::track {
 

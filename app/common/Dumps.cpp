@@ -3,8 +3,8 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/ui/Widgets.h"
-#include "runner/CharacterController2D.h"
-#include "runner/Movement.h"
+#include "play/runner/CharacterController2D.h"
+#include "play/runner/Movement.h"
 
 namespace mk {
 

@@ -10,7 +10,7 @@
 #include "common/GameSession.h"
 #include "common/Options.h"
 #include "common/ScriptRunner.h"
-#include "menus/MenuManager.h"
+#include "play/menus/MenuManager.h"
 #include "platform/Log.h"
 #include "platform/Trace.h"
 #include "platform/audio/AudioSystem.h"

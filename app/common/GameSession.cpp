@@ -1,6 +1,6 @@
 #include "common/GameSession.h"
 
-#include "content/SoundEffects.h"
+#include "content/audio/SoundEffects.h"
 #include "core/EventAggregator.h"
 #include "platform/AdsSystem.h"
 #include "platform/Analytics.h"
@@ -8,7 +8,7 @@
 #include "platform/DataDir.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
-#include "race/NextOutTracker.h"
+#include "play/race/NextOutTracker.h"
 #include "services/SettingsController.h"
 
 namespace mk {

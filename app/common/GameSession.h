@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "content/GameScenes.h"
+#include "content/scenes/GameScenes.h"
 #include "platform/World.h"
 
 namespace mk {

@@ -8,9 +8,9 @@
 #include "common/SimOptions.h"
 #include "common/SimRace.h"
 #include "common/SimReport.h"
-#include "content/GameScenes.h"
+#include "content/scenes/GameScenes.h"
 #include "platform/Log.h"
-#include "race/LevelFile.h"
+#include "level/LevelFile.h"
 
 namespace mk {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "race/LevelFile.h"
+#include "level/LevelFile.h"
 
 namespace {
 

@@ -1,0 +1,84 @@
+// The small dialogs: pause, rate us, every level played.
+#include <algorithm>
+
+#include "content/panels/Panels.h"
+#include "content/panels/PanelsSettings.h"
+#include "content/ui/UiKit.h"
+#include "content/ui/UiPopIn.h"
+#include "content/ui/UiPulse.h"
+#include "play/menus/DevelopPanel.h"
+#include "play/menus/MenuManager.h"
+#include "platform/World.h"
+#include "play/race/PauseLevel.h"
+
+namespace mk::panels {
+
+using namespace ui;
+
+Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vector2 size, const std::string& title,
+                  Color ribbon) {
+    Dialog d;
+    d.root = Cover(world, name, parent);
+    Veil(world, "veil", d.root);
+    d.card = Card(world, "card", d.root, at::kCenter, {0, -20}, size);
+    Ribbon(world, d.card, title, ribbon, std::min(size.x - 40, 640.f));
+    auto* pop = d.root->AddComponent<UiPopIn>();
+    pop->rect = RectOf(d.card);
+    pop->from = {0, 160};
+    return d;
+}
+
+void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
+    Dialog d = MakeDialog(world, "panelPause", parent, {880, 540}, "PAUSED", colors::kViolet);
+    auto* pause = d.root->AddComponent<PauseLevel>();
+    Label(world, "question", d.card, at::kCenter, {0, 70}, {780, 90}, "Leave this race?", type::kHeading, colors::kText);
+    Label(world, "hint", d.card, at::kCenter, {0, 0}, {780, 60}, "You can race it again from the menu.", type::kSmall,
+          colors::kMuted, false);
+    MakeButton(world, "btnOtvetYes", d.card, at::kCenter, {-200, -150}, {340, 130}, "QUIT", {colors::kRed, "home"},
+               Call(pause, &PauseLevel::OtvetYes));
+    MakeButton(world, "btnOtvetNo", d.card, at::kCenter, {200, -150}, {340, 130}, "RACE", {colors::kGreen, "play"},
+               Call(pause, &PauseLevel::OtvetNo));
+    d.root->SetActive(false);
+    menu.panelPause = d.root;
+
+    // Over the pause dialog, which stays open behind it.
+    SettingsPanel* settings = BuildSettingsPanel(world, parent);
+    MakeButton(world, "btnOpenSettings", d.card, at::kTopLeft, {6, -6}, {110, 110}, "", {colors::kBlue, "gear", 0, 58},
+               Call(settings, &SettingsPanel::OpenSettings));
+}
+
+void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
+    Dialog d = MakeDialog(world, "reviewM", parent, {880, 600}, "RATE US", colors::kOrange);
+    for (int i = 0; i < 5; ++i) {
+        const float x = (static_cast<float>(i) - 2) * 118;
+        const float y = 130 + (i == 2 ? 14.f : i == 1 || i == 3 ? 6.f : 0.f);
+        Icon(world, "star", d.card, at::kCenter, {x, y}, i == 2 ? 118.f : 104.f, "star", colors::kGold);
+    }
+    Label(world, "question", d.card, at::kCenter, {0, 10}, {800, 80}, "Enjoying Maneken Race?", type::kHeading * 0.8f,
+          colors::kText);
+    Label(world, "hint", d.card, at::kCenter, {0, -55}, {800, 60}, "A rating helps us make more levels!", type::kSmall,
+          colors::kMuted, false);
+    Button* rate = MakeButton(world, "btnOnClickRateUs", d.card, at::kCenter, {0, -175}, {460, 130}, "RATE",
+                              {colors::kGreen, "star"}, Call(&menu, &MenuManager::OnClickRateUs));
+    rate->gameObject().AddComponent<UiPulse>()->rect = RectOf(&rate->gameObject());
+    MakeButton(world, "btnCloseRate", d.card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
+               Call(&menu, &MenuManager::CloseRate));
+    d.root->SetActive(false);
+    menu.reviewM = d.root;
+}
+
+void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
+    Dialog d = MakeDialog(world, "developPanel", parent, {900, 580}, "COMING SOON", colors::kBlue);
+    auto* panel = d.root->AddComponent<DevelopPanel>();
+    Icon(world, "trophy", d.card, at::kCenter, {0, 120}, 150, "trophy", colors::kGold);
+    Label(world, "message", d.card, at::kCenter, {0, -10}, {820, 80}, "You beat every stage!", type::kHeading * 0.85f,
+          colors::kText);
+    Label(world, "hint", d.card, at::kCenter, {0, -70}, {820, 60}, "New levels are on their way.", type::kSmall,
+          colors::kMuted, false);
+    MakeButton(world, "btnCloseDevelopPanel", d.card, at::kCenter, {0, -185}, {360, 120}, "OK", {colors::kGreen, "check"},
+               Call(panel, &DevelopPanel::CloseDevelopPanel));
+    d.root->SetActive(false);
+    menu.developPanel = d.root;
+}
+
+} // namespace mk::panels

@@ -1,0 +1,181 @@
+// The settings dialog: volumes, mute, fullscreen and screen shake.
+#include "content/panels/PanelsSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/panels/Panels.h"
+#include "content/audio/SoundEffects.h"
+#include "content/ui/UiKit.h"
+#include "platform/World.h"
+#include "services/SettingsController.h"
+
+namespace mk {
+
+using namespace ui;
+
+namespace {
+
+std::string Percent(float v) {
+    if (!std::isfinite(v)) v = 0;
+    return std::to_string(static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 100))) + "%";
+}
+
+// Volumes move in whole steps so repeated presses land on 0 and 1 exactly.
+float Stepped(float v, float delta) {
+    if (!std::isfinite(v)) v = 0;
+    const float steps = std::round((v + delta) / SettingsPanel::kVolumeStep);
+    return std::clamp(steps * SettingsPanel::kVolumeStep, 0.f, 1.f);
+}
+
+void ShowState(const Ref<Text>& text, const Ref<Image>& face, bool on) {
+    if (Text* t = text.get()) t->text = on ? "ON" : "OFF";
+    if (Image* i = face.get()) i->color = on ? colors::kGreen : colors::kMuted;
+}
+
+void Clicked(World& world) {
+    if (auto* sounds = world.FindObjectOfType<SoundEffects>()) sounds->PlayButton();
+}
+
+} // namespace
+
+SettingsController* SettingsPanel::Controller() {
+    if (!settings) settings = World::Get().FindObjectOfType<SettingsController>();
+    return settings.get();
+}
+
+void SettingsPanel::OpenSettings() {
+    Refresh();
+    if (GameObject* p = settingsPanel.get()) p->SetActive(true);
+}
+
+void SettingsPanel::CloseSettings() {
+    if (GameObject* p = settingsPanel.get()) p->SetActive(false);
+}
+
+void SettingsPanel::MusicDown() {
+    if (auto* c = Controller()) c->SetMusicVolume(Stepped(c->Current().musicVolume, -kVolumeStep));
+    Refresh();
+}
+void SettingsPanel::MusicUp() {
+    if (auto* c = Controller()) c->SetMusicVolume(Stepped(c->Current().musicVolume, kVolumeStep));
+    Refresh();
+}
+void SettingsPanel::EffectsDown() {
+    if (auto* c = Controller()) c->SetEffectsVolume(Stepped(c->Current().effectsVolume, -kVolumeStep));
+    Refresh();
+}
+void SettingsPanel::EffectsUp() {
+    if (auto* c = Controller()) c->SetEffectsVolume(Stepped(c->Current().effectsVolume, kVolumeStep));
+    Refresh();
+}
+void SettingsPanel::ToggleMute() {
+    if (auto* c = Controller()) c->ToggleMute();
+    Refresh();
+}
+void SettingsPanel::ToggleFullscreen() {
+    if (auto* c = Controller()) c->ToggleFullscreen();
+    Refresh();
+}
+void SettingsPanel::ToggleScreenShake() {
+    if (auto* c = Controller()) c->ToggleScreenShake();
+    Refresh();
+}
+
+void SettingsPanel::Update() {
+    const GameObject* p = settingsPanel.get();
+    if (p && p->activeSelf()) Refresh();
+}
+
+void SettingsPanel::Refresh() {
+    const SettingsController* c = Controller();
+    const GameSettings s = c ? c->Current() : GameSettings{};
+    if (Slider* b = musicBar.get()) b->value = s.musicVolume;
+    if (Slider* b = effectsBar.get()) b->value = s.effectsVolume;
+    if (Text* t = musicValue.get()) t->text = Percent(s.musicVolume);
+    if (Text* t = effectsValue.get()) t->text = Percent(s.effectsVolume);
+    ShowState(muteState, muteFace, s.mute);
+    ShowState(fullscreenState, fullscreenFace, s.fullscreen);
+    ShowState(shakeState, shakeFace, s.screenShake);
+}
+
+namespace panels {
+
+namespace {
+
+constexpr float kRowLeft = 70;      // captions, from the card's left edge
+constexpr float kControlX = 60;     // the controls' centre, from the card's centre
+
+void Caption(World& world, GameObject* card, float y, const std::string& text) {
+    Label(world, "caption", card, at::kLeft, {kRowLeft + 160, y}, {320, 80}, text, type::kBody, colors::kText, true,
+          TextAlign::Left)
+        ->shadow = false;
+}
+
+// A volume row: a caption, − and + buttons around a bar, and the value in per cent.
+void VolumeRow(World& world, GameObject* card, float y, const std::string& caption, const std::string& what,
+               SettingsPanel* panel, void (SettingsPanel::*down)(), void (SettingsPanel::*up)(), Ref<Slider>& bar,
+               Ref<Text>& value) {
+    Caption(world, card, y, caption);
+    const ButtonLook look{colors::kBlue, {}, type::kHeading, 30};
+    MakeButton(world, "btn" + what + "Down", card, at::kCenter, {kControlX - 230, y}, {96, 96}, "-", look,
+               Call(panel, down));
+    MakeButton(world, "btn" + what + "Up", card, at::kCenter, {kControlX + 230, y}, {96, 96}, "+", look,
+               Call(panel, up));
+    GameObject* barObject = Box(world, "bar" + what, card, at::kCenter, {kControlX, y}, {320, 40});
+    auto* slider = barObject->AddComponent<Slider>();
+    slider->fillColor = colors::kViolet;
+    slider->backgroundColor = colors::kWellDark;
+    bar = slider;
+    Text* t = Label(world, "text" + what, card, at::kRight, {-90, y}, {140, 80}, "", type::kBody, colors::kViolet, true,
+                    TextAlign::Right);
+    t->shadow = false;
+    value = t;
+}
+
+// An on/off row: a caption and a toggle button showing the state.
+void ToggleRow(World& world, GameObject* card, float y, const std::string& caption, const std::string& operation,
+               SettingsPanel* panel, void (SettingsPanel::*toggle)(), Ref<Text>& state, Ref<Image>& face) {
+    Caption(world, card, y, caption);
+    Button* b = MakeButton(world, "btn" + operation, card, at::kCenter, {kControlX, y}, {240, 96}, "OFF",
+                           {colors::kMuted, {}, type::kBody, 30}, Call(panel, toggle));
+    state = ButtonLabel(b);
+    face = b->gameObject().GetComponent<Image>();
+}
+
+} // namespace
+
+SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
+    GameObject* holder = Cover(world, "settings", parent);
+    auto* panel = holder->AddComponent<SettingsPanel>();
+    Dialog d = MakeDialog(world, "settingsPanel", holder, {1060, 800}, "SETTINGS", colors::kViolet);
+    panel->settingsPanel = d.root;
+    GameObject* card = d.card;
+
+    VolumeRow(world, card, 220, "Music", "Music", panel, &SettingsPanel::MusicDown, &SettingsPanel::MusicUp,
+              panel->musicBar, panel->musicValue);
+    VolumeRow(world, card, 100, "Effects", "Effects", panel, &SettingsPanel::EffectsDown, &SettingsPanel::EffectsUp,
+              panel->effectsBar, panel->effectsValue);
+    ToggleRow(world, card, -20, "Mute", "ToggleMute", panel, &SettingsPanel::ToggleMute, panel->muteState,
+              panel->muteFace);
+    ToggleRow(world, card, -140, "Fullscreen", "ToggleFullscreen", panel, &SettingsPanel::ToggleFullscreen,
+              panel->fullscreenState, panel->fullscreenFace);
+    ToggleRow(world, card, -260, "Screen shake", "ToggleScreenShake", panel, &SettingsPanel::ToggleScreenShake,
+              panel->shakeState, panel->shakeFace);
+    MakeButton(world, "btnCloseSettings", card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
+               Call(panel, &SettingsPanel::CloseSettings));
+
+    // Every button of the dialog clicks.
+    for (Button* b : card->GetComponentsInChildren<Button>(true))
+        b->AddListener([&world] { Clicked(world); });
+    d.root->SetActive(false);
+    return panel;
+}
+
+void OpenSettingsOf(World& world) {
+    if (auto* panel = world.FindObjectOfType<SettingsPanel>()) panel->OpenSettings();
+}
+
+} // namespace panels
+} // namespace mk

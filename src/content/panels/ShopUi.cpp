@@ -1,0 +1,218 @@
+#include "content/panels/ShopUi.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "content/maneken/ManekenAnimations.h"
+#include "content/panels/ShopUiCaption.h"
+#include "content/panels/ShopUiRewardCell.h"
+#include "content/maneken/Skins.h"
+#include "content/ui/UiFigure.h"
+#include "content/ui/UiKit.h"
+#include "content/ui/UiPopIn.h"
+#include "content/ui/UiSpin.h"
+#include "play/menus/ItemShop.h"
+#include "play/menus/MenuManager.h"
+#include "play/menus/Shop.h"
+#include "platform/World.h"
+#include "platform/ui/ModelView.h"
+
+namespace mk {
+namespace {
+
+using namespace ui;
+
+constexpr Vector2 kSkinCell{158, 330};
+constexpr int kSkinColumns = 6;
+constexpr Vector2 kDanceCell{300, 320};
+// The right part of the card holds the tabs and the pages; the left the preview.
+constexpr float kPagesX = 300;
+
+struct CellOffer {
+    TypeItem type = TypeItem::skin;
+    int id = 0;
+    int price = 0;
+    std::string name;
+    bool reward = false;  // won by video, not sold
+};
+
+ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& offer, Vector2 at, Vector2 size) {
+    const bool skin = offer.type == TypeItem::skin;
+    GameObject* cell = Box(world, (skin ? "cellSkin" : "cellAnim") + std::to_string(offer.id), page, at::kCenter, at, size);
+    auto* item = cell->AddComponent<ItemShop>();
+    item->typeItem = offer.type;
+    item->idItem = offer.id;
+    item->price = offer.price;
+    item->sprite_green = "cellGreen";
+    item->sprite_blue = "cellBlue";
+    cell->AddComponent<Button>()->AddListener(Call(item, &ItemShop::ClickItem));
+
+    // Back glows first: children draw in order, so they sit behind the cell's face.
+    GameObject* backGreen = Cover(world, "back_Glow_green", cell, -26);
+    Paint(backGreen, "glow", palette::Alpha(colors::kGreen, 0.9f));
+    GameObject* backBlue = Cover(world, "back_Glow_blue", cell, -12);
+    Paint(backBlue, "glow", palette::Alpha(colors::kBlue, 0.28f));
+    item->back_Glow_green = backGreen;
+    item->back_Glow_blue = backBlue;
+    GameObject* face = Cover(world, "imageSp", cell);
+    item->imageSp = Paint(face, "cellBlue", colors::kWhite, 30);
+
+    // The item itself: a figure of the skin idling, or of the active skin doing the dance.
+    const float figureHeight = size.y - 104;
+    GameObject* figure = Box(world, "figure", cell, at::kTop, {0, -figureHeight * 0.5f - 8}, {size.x - 12, figureHeight});
+    figure->SetLayer(Shop::kPreviewLayer);
+    auto* view = figure->AddComponent<ModelView>();
+    view->layer = Shop::kPreviewLayer;
+    view->viewCenter = {0, 0.95f};
+    view->viewHeight = 2.05f;
+    BuildFigure(world, figure, skin ? offer.id : Skins::kFreeSkin, skin ? -1 : offer.id, 1);
+
+    Text* name = Label(world, "itemName", cell, at::kBottom, {0, 76}, {size.x - 8, 44}, offer.name,
+                       size.x < 200 ? type::kSmall * 0.82f : type::kSmall * 0.95f, colors::kText);
+    name->wrap = false;
+
+    GameObject* price = Box(world, "obPrice", cell, at::kBottom, {0, 32}, {std::min(150.f, size.x - 12), 48});
+    Paint(price, "bar", palette::Alpha(colors::kInk, 0.85f));
+    if (offer.reward) {
+        Icon(world, "video", price, at::kLeft, {26, 0}, 36, "video", colors::kPink);
+        Label(world, "win", price, at::kCenter, {16, 0}, {110, 46}, "WIN IT", type::kSmall * 0.72f, colors::kWhite)->wrap = false;
+    } else {
+        Icon(world, "coin", price, at::kLeft, {25, 0}, 38, "coin");
+        Text* text = Label(world, "textPrice", price, at::kCenter, {16, 0}, {110, 46}, std::to_string(offer.price),
+                           type::kSmall * 0.85f, colors::kWhite);
+        text->wrap = false;
+        item->textPrice = text;
+    }
+    item->obPrice = price;
+
+    // On top: the check of the item in use, and a sheen on the others.
+    GameObject* glowGreen = Box(world, "glow_green", cell, at::kTopRight, {-18, -18}, {58, 58});
+    Paint(glowGreen, "circle", colors::kGreen);
+    Icon(world, "check", glowGreen, at::kCenter, {0, 0}, 44, "check");
+    GameObject* glowBlue = Box(world, "glow_blue", cell, at::kTop, {0, -14}, {size.x - 60, 14});
+    Paint(glowBlue, "bar", palette::Alpha(colors::kWhite, 0.55f));
+    item->glow_green = glowGreen;
+    item->glow_blue = glowBlue;
+
+    if (offer.reward) {
+        auto* guard = cell->AddComponent<ShopRewardCell>();
+        guard->shop = &shop;
+        guard->cell = item;
+    }
+    return item;
+}
+
+// A page tab; its focus is a coloured copy drawn over it, shown while its page is open.
+Button* MakeTab(World& world, GameObject* card, const std::string& name, const std::string& focusName, float x,
+                const std::string& text, const std::string& icon, Ref<GameObject>& focusField, std::function<void()> onClick) {
+    GameObject* tab = Box(world, name, card, at::kCenter, {x, 334}, {340, 96});
+    Paint(tab, "button", colors::kWellDark, 30);
+    auto* button = tab->AddComponent<Button>();
+    button->AddListener(std::move(onClick));
+    Icon(world, "icon", tab, at::kCenter, {-110, 4}, 54, icon, colors::kVioletDark);
+    Label(world, "label", tab, at::kCenter, {30, 4}, {220, 80}, text, type::kBody, colors::kVioletDark)->shadow = false;
+    GameObject* focus = Cover(world, focusName, tab);
+    Paint(focus, "button", colors::kViolet, 30);
+    Icon(world, "icon", focus, at::kCenter, {-110, 4}, 54, icon);
+    Label(world, "label", focus, at::kCenter, {30, 4}, {220, 80}, text, type::kBody, colors::kWhite);
+    focusField = focus;
+    return button;
+}
+
+} // namespace
+
+Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
+    GameObject* root = Cover(world, "shopPanel", parent);
+    Veil(world, "veil", root);
+    GameObject* card = Card(world, "card", root, at::kCenter, {0, -40}, {1720, 900});
+    auto* pop = root->AddComponent<UiPopIn>();
+    pop->rect = RectOf(card);
+    pop->from = {0, -900};
+    pop->duration = 0.5f;
+    Ribbon(world, card, "SHOP", colors::kOrange, 560);
+    auto* shop = root->AddComponent<Shop>();
+    shop->inactive = "cellBlue";
+    shop->active = "cellGreen";
+
+    // The preview of the player's figure.
+    GameObject* well = Box(world, "previewWell", card, at::kLeft, {330, 90}, {540, 540});
+    Paint(well, "rounded", colors::kWell, 40);
+    GameObject* rays = Cover(world, "rays", well, 20);
+    auto* spin = rays->AddComponent<UiSpin>();
+    spin->image = Paint(rays, "rays0", palette::Alpha(colors::kWellDark, 0.7f));
+    Paint(Box(world, "podium", well, at::kBottom, {0, 86}, {340, 96}), "podium", colors::kViolet);
+    GameObject* content = Box(world, "panelContent", well, at::kCenter, {0, 10}, {520, 500});
+    auto* view = content->AddComponent<ModelView>();
+    view->layer = Shop::kPreviewLayer;
+    view->viewCenter = {0, 0.3f};
+    view->viewHeight = 2.75f;
+    shop->panelContent = content;
+    Text* caption = Label(world, "itemCaption", well, at::kTop, {0, -40}, {500, 60}, "", type::kBody, colors::kText);
+    caption->shadow = false;
+    auto* captionComponent = root->AddComponent<ShopCaption>();
+    captionComponent->shop = shop;
+    captionComponent->text = caption;
+
+    Button* buy = MakeButton(world, "btnBuyManeken", card, at::kLeft, {330, -255}, {460, 114}, "0", {colors::kGreen, "coin"},
+                             Call(shop, &Shop::BuyCurManeken));
+    Text* price = ButtonLabel(buy);
+    price->gameObject().name = "btnBuyManekenText";
+    shop->btnBuyManeken = &buy->gameObject();
+    shop->btnBuyManekenText = price;
+    buy->gameObject().SetActive(false);
+    // The shop's video pays the menu's 100 coins.
+    shop->btnAds = MakeButton(world, "btnAds", card, at::kLeft, {330, -378}, {460, 100}, "+100 FREE", {colors::kPink, "video"},
+                              Call(&menu, &MenuManager::ShowRewardedVideo));
+
+    MakeButton(world, "btnCloseShop", card, at::kTopRight, {-10, -10}, {112, 112}, "", {colors::kRed, "cross", 0, 56},
+               Call(&menu, &MenuManager::CloseShop));
+
+    shop->btnPageCharacters = MakeTab(world, card, "btnPageCharacters", "focusSkins", kPagesX - 180, "SKINS", "person",
+                                      shop->focusSkins, Call(shop, &Shop::BtnPageCharacters));
+    shop->btnPageAnimations = MakeTab(world, card, "btnPageAnimations", "focusAnimations", kPagesX + 180, "DANCES", "note",
+                                      shop->focusAnimations, Call(shop, &Shop::BtnPageAnimations));
+    shop->focusAnimations->SetActive(false);
+
+    GameObject* skins = Box(world, "shopCharacters", card, at::kCenter, {kPagesX, -86}, {1000, 700});
+    shop->shopCharacters = skins;
+    for (const SkinInfo& skin : Skins::All()) {
+        CellOffer offer{TypeItem::skin, skin.id, skin.price, skin.name, false};
+        if (skin.id != Skins::kFreeSkin && !skin.forSale) {
+            offer.reward = true;
+            offer.price = std::numeric_limits<int>::max();
+        }
+        const int col = skin.id % kSkinColumns, row = skin.id / kSkinColumns;
+        const Vector2 at{(static_cast<float>(col) - (kSkinColumns - 1) * 0.5f) * (kSkinCell.x + 16),
+                         172 - static_cast<float>(row) * (kSkinCell.y + 20)};
+        MakeCell(world, *shop, skins, offer, at, kSkinCell);
+    }
+
+    // The grid's free places promise more.
+    for (int id = Skins::Count(); id % kSkinColumns != 0; ++id) {
+        const int col = id % kSkinColumns, row = id / kSkinColumns;
+        const Vector2 at{(static_cast<float>(col) - (kSkinColumns - 1) * 0.5f) * (kSkinCell.x + 16),
+                         172 - static_cast<float>(row) * (kSkinCell.y + 20)};
+        GameObject* soon = Box(world, "comingSoon", skins, at::kCenter, at, kSkinCell);
+        Paint(soon, "rounded", colors::kWell, 30);
+        Label(world, "mark", soon, at::kCenter, {0, 30}, {140, 140}, "?", type::kHuge, colors::kWellDark);
+        Label(world, "soon", soon, at::kBottom, {0, 60}, {150, 70}, "MORE\r\nSOON", type::kSmall * 0.8f, colors::kMuted);
+    }
+
+    GameObject* dances = Box(world, "shopAnimations", card, at::kCenter, {kPagesX, -70}, {1000, 700});
+    shop->shopAnimations = dances;
+    int index = 0;
+    for (const WinDance& dance : WinDances()) {
+        const int col = index % 3, row = index / 3;
+        const Vector2 at{(static_cast<float>(col) - 1) * (kDanceCell.x + 24), 172 - static_cast<float>(row) * 344};
+        MakeCell(world, *shop, dances, {TypeItem::animation, dance.id, dance.price, dance.name, false}, at, kDanceCell);
+        ++index;
+    }
+    dances->SetActive(false);
+
+    root->SetActive(false);
+    menu.shopPanel = root;
+    return shop;
+}
+
+} // namespace mk

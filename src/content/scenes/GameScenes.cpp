@@ -1,0 +1,122 @@
+#include "content/scenes/GameScenes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "content/scenes/LevelUi.h"
+#include "content/scenes/LevelWorld.h"
+#include "content/scenes/MenuScene.h"
+#include "content/scenes/UiInterface.h"
+#include "level/LevelFile.h"
+
+namespace mk {
+namespace {
+
+struct LevelSceneData : SceneData {
+    LevelData level;
+};
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) {
+        if (!out.empty()) out += '\n';
+        out += l;
+    }
+    return out;
+}
+
+// "03-wall-jump.tmj" reads "Wall Jump" where the level names no title of its own.
+std::string TitleFromFile(const std::string& source) {
+    std::string stem = std::filesystem::path(source).stem().string();
+    std::size_t start = 0;
+    while (start < stem.size() && (std::isdigit(static_cast<unsigned char>(stem[start])) || stem[start] == '-' || stem[start] == '_'))
+        ++start;
+    std::string title;
+    bool wordStart = true;
+    for (std::size_t i = start; i < stem.size(); ++i) {
+        char c = stem[i];
+        if (c == '-' || c == '_') {
+            title += ' ';
+            wordStart = true;
+            continue;
+        }
+        title += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return title;
+}
+
+} // namespace
+
+void BuildMenuScene(World& world) {
+    BuildMenuServices(world);
+    BuildMenuWorld(world);
+    BuildInterface(world, InterfaceForm::Menu);
+}
+
+void BuildLevelScene(World& world, const LevelData& level) {
+    LevelWorld levelWorld = BuildLevelWorld(world, level);
+    if (levelWorld.title.empty()) levelWorld.title = TitleFromFile(level.source);
+    Interface ui = BuildInterface(world, InterfaceForm::Level, levelWorld.title);
+    BuildLevelHud(world, ui, levelWorld);
+}
+
+std::string DefaultLevelsDir() { return std::string(MANEKEN_SOURCE_DIR) + "/data/levels"; }
+
+bool FindLevelFiles(const LevelSource& source, std::vector<std::string>& files, std::string& error) {
+    namespace fs = std::filesystem;
+    files.clear();
+    std::error_code ec;
+    if (!source.levelFile.empty()) {
+        if (!fs::is_regular_file(source.levelFile, ec)) {
+            error = "no level file " + source.levelFile;
+            return false;
+        }
+        files.push_back(source.levelFile);
+        return true;
+    }
+    const std::string dir = source.levelsDir.empty() ? DefaultLevelsDir() : source.levelsDir;
+    fs::directory_iterator it(dir, ec);
+    if (ec) {
+        error = "cannot read the level folder " + dir + ": " + ec.message();
+        return false;
+    }
+    for (const auto& entry : it)
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".tmj") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return fs::path(a).filename().string() < fs::path(b).filename().string();
+    });
+    if (files.empty()) {
+        error = "no level files (*.tmj) in " + dir;
+        return false;
+    }
+    return true;
+}
+
+std::vector<SceneDefinition> BuildSceneList(const std::vector<std::string>& levelFiles) {
+    std::vector<SceneDefinition> scenes;
+    SceneDefinition menu;
+    menu.name = "menu";
+    menu.build = [](World& world, const SceneData*) { BuildMenuScene(world); };
+    scenes.push_back(std::move(menu));
+    for (const std::string& file : levelFiles) {
+        SceneDefinition def;
+        def.name = std::filesystem::path(file).stem().string();
+        def.prepare = [file]() {
+            LevelReadResult read = ReadLevelFile(file);
+            if (!read.Ok()) return PreparedScene{nullptr, JoinLines(read.faults)};
+            auto data = std::make_unique<LevelSceneData>();
+            data->level = std::move(*read.level);
+            return PreparedScene{std::move(data), {}};
+        };
+        def.build = [](World& world, const SceneData* data) {
+            BuildLevelScene(world, static_cast<const LevelSceneData*>(data)->level);
+        };
+        scenes.push_back(std::move(def));
+    }
+    return scenes;
+}
+
+} // namespace mk

@@ -1,0 +1,139 @@
+#include "content/scenes/LevelUi.h"
+
+#include <string>
+
+#include "content/hud/LevelUiLapCounter.h"
+#include "content/hud/LevelUiNextOut.h"
+#include "content/hud/LevelUiStandingsColors.h"
+#include "content/scenes/LevelWorld.h"
+#include "content/ui/UiBob.h"
+#include "content/scenes/UiInterface.h"
+#include "content/ui/UiKit.h"
+#include "content/ui/UiPopIn.h"
+#include "content/ui/UiPulse.h"
+#include "content/ui/UiShowAlong.h"
+#include "play/menus/MenuManager.h"
+#include "platform/World.h"
+#include "platform/ui/Canvas.h"
+#include "play/race/LevelManager.h"
+#include "play/race/Training.h"
+
+namespace mk {
+namespace {
+
+using namespace ui;
+
+constexpr const char* kDefaultTrainingHint = "Tap to jump!";
+
+void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, const std::string& title) {
+    GameObject* prompt = Box(world, "textStart", uiLevel, at::kCenter, {0, 250}, {900, 340});
+    Paint(prompt, "panel", palette::Alpha(colors::kCard, 0.96f), 48);
+    auto* pop = prompt->AddComponent<UiPopIn>();
+    pop->rect = RectOf(prompt);
+    pop->from = {0, 500};
+    pop->duration = 0.55f;
+    Label(world, "ready", prompt, at::kTop, {0, -62}, {840, 90}, "READY?", type::kTitle, colors::kViolet)->shadow = false;
+    Label(world, "levelTitle", prompt, at::kTop, {0, -128}, {840, 50}, title, type::kSmall, colors::kMuted, false);
+    Button* start = MakeButton(world, "btnStartGame", prompt, at::kBottom, {0, 90}, {460, 136}, "START",
+                               {colors::kGreen, "play", type::kTitle * 0.8f}, Call(&manager, &LevelManager::StartGame));
+    start->gameObject().AddComponent<UiPulse>()->rect = RectOf(&start->gameObject());
+    manager.textStart = prompt;
+}
+
+GameObject* BuildStandings(World& world, GameObject* uiLevel, LevelManager& manager) {
+    GameObject* box = Box(world, "raceStandings", uiLevel, at::kTopLeft, {215, -150}, {380, 250});
+    Paint(box, "panel", palette::Alpha(colors::kNight, 0.78f), 36);
+    const Color medals[3] = {colors::kGold, colors::kSilver, colors::kBronze};
+    Ref<Text>* fields[3] = {&manager.pos1text, &manager.pos2text, &manager.pos3text};
+    auto* colorsComponent = box->AddComponent<StandingsColors>();
+    colorsComponent->levelManager = &manager;
+    for (int i = 0; i < 3; ++i) {
+        const std::string place = std::to_string(i + 1);
+        const float y = -48 - 76.f * static_cast<float>(i);
+        GameObject* medal = Box(world, "medal" + place, box, at::kTopLeft, {50, y}, {58, 58});
+        Paint(medal, "medal", medals[i]);
+        Label(world, "place", medal, at::kCenter, {0, 0}, {58, 58}, place, type::kSmall, colors::kInk)->shadow = false;
+        Text* name = Label(world, "pos" + place + "text", box, at::kTopLeft, {226, y}, {280, 64}, "", type::kBody * 0.95f,
+                           colors::kWhite, true, TextAlign::Left);
+        name->wrap = false;
+        name->shrinkToFit = true;
+        *fields[i] = name;
+        colorsComponent->readouts.push_back(name);
+    }
+    return box;
+}
+
+GameObject* BuildLapCounter(World& world, GameObject* uiLevel, LevelManager& manager) {
+    GameObject* pill = Box(world, "lapCounter", uiLevel, at::kTop, {0, -72}, {380, 100});
+    Paint(pill, "bar", palette::Alpha(colors::kNight, 0.8f));
+    Icon(world, "flag", pill, at::kLeft, {60, 0}, 70, "flag");
+    Text* text = Label(world, "textLap", pill, at::kCenter, {36, 0}, {280, 90}, "LAP 1/3", type::kHeading * 0.8f, colors::kWhite);
+    text->wrap = false;
+    auto* counter = pill->AddComponent<LapCounter>();
+    counter->levelManager = &manager;
+    counter->text = text;
+    return pill;
+}
+
+// The tutorial's overlay: a hint by the jump button and a hand tapping it. Its canvas hangs
+// under the level's training object, so it goes when the race manager hides that object.
+void BuildTrainingOverlay(World& world, GameObject* area, const std::string& hint) {
+    GameObject* overlay = world.CreateObject("trainingOverlay", &area->transform());
+    overlay->AddComponent<RectTransform>()->Stretch();
+    overlay->AddComponent<Canvas>()->sortingOrder = -1;  // under the race widgets
+    // Above the jump button, its tail pointing down at it, clear of the track.
+    GameObject* bubble = Box(world, "bubble", overlay, at::kBottomRight, {-330, 560}, {560, 200});
+    Paint(bubble, "bubble", palette::Alpha(colors::kCard, 0.96f), 40);
+    Text* text = Label(world, "hint", bubble, at::kLeft, {330, 16}, {400, 150}, hint, type::kBody * 0.9f, colors::kText);
+    text->shadow = false;
+    auto* pop = bubble->AddComponent<UiPopIn>();
+    pop->rect = RectOf(bubble);
+    pop->from = {0, -420};
+    pop->delay = 0.4f;
+    GameObject* tap = Box(world, "tap", bubble, at::kLeft, {80, 20}, {110, 110});
+    Paint(tap, "hand", colors::kWhite);
+    auto* bob = tap->AddComponent<UiBob>();
+    bob->rect = RectOf(tap);
+    bob->offset = {0, 14};
+    bob->frequency = 1.6f;
+}
+
+} // namespace
+
+void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
+    LevelManager* manager = level.levelManager.get();
+    MenuManager* menu = ui.menu.get();
+    GameObject* uiLevel = ui.uiLevel.get();
+    if (!manager || !menu || !uiLevel) return;
+
+    GameObject* standings = BuildStandings(world, uiLevel, *manager);
+    GameObject* laps = BuildLapCounter(world, uiLevel, *manager);
+    GameObject* nextOut = &BuildNextOutWarning(world, uiLevel)->gameObject();
+    // The results card takes over from the race readouts.
+    if (GameObject* results = menu->leadersMenu.get()) {
+        auto* along = results->AddComponent<UiShowAlong>();
+        along->targets = {standings, laps, nextOut};
+        along->shown = false;
+    }
+
+    // Skipping by video opens the pause dialog; the menus' reward handler then skips the level.
+    Button* skip = MakeButton(world, "btnSkipLevel", uiLevel, at::kTopRight, {-330, -86}, {300, 116}, "SKIP",
+                              {colors::kPink, "video"}, Call(menu, &MenuManager::ShowAdSkipLevel));
+    skip->gameObject().SetActive(false);
+    manager->btnSkipLevel = &skip->gameObject();
+    manager->rewiewM = menu->reviewM;
+
+    BuildStartPrompt(world, uiLevel, *manager, level.title);
+
+    if (Button* jump = menu->btnJump ? menu->btnJump->GetComponent<Button>() : nullptr) {
+        jump->AddListener(Call(manager, &LevelManager::JumpLevel));
+        if (GameObject* area = level.train.get()) {
+            // The tutorial counts the taps on the jump button.
+            auto* counter = area->AddComponent<training>();
+            jump->AddListener(Call(counter, &training::AddJump));
+            BuildTrainingOverlay(world, area, level.trainingText.empty() ? kDefaultTrainingHint : level.trainingText);
+        }
+    }
+}
+
+} // namespace mk

@@ -1,0 +1,61 @@
+#include "content/scenes/UiInterface.h"
+
+#include "content/panels/Panels.h"
+#include "content/panels/ShopUi.h"
+#include "content/maneken/Skins.h"
+#include "content/ui/UiKit.h"
+#include "content/ui/UiShowAlong.h"
+#include "play/menus/MenuManager.h"
+#include "play/menus/Shop.h"
+#include "platform/World.h"
+#include "platform/ui/Canvas.h"
+#include "play/race/LevelLoader.h"
+#include "play/race/UIChanger.h"
+
+namespace mk {
+
+Interface BuildInterface(World& world, InterfaceForm form, const std::string& levelTitle) {
+    Interface out;
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>()->Stretch();
+    canvas->AddComponent<Canvas>();
+    out.canvas = canvas;
+
+    GameObject* menuObject = world.CreateObject("MenuManager");
+    auto* menu = menuObject->AddComponent<MenuManager>();
+    menu->prefabMan = Skins::Template(Skins::kFreeSkin);
+    out.menu = menu;
+
+    // Drawn in this order: the race widgets, the menu, the end-of-race panels, the shop with
+    // the coin panel above it, then the dialogs and the loading panel over everything.
+    GameObject* uiLevel = ui::Cover(world, "UILevel", canvas);
+    GameObject* uiMenu = ui::Cover(world, "UIMenu", canvas);
+    out.uiLevel = uiLevel;
+    out.uiMenu = uiMenu;
+    panels::BuildLevelControls(world, uiLevel, *menu);
+    panels::BuildMainMenu(world, uiMenu, *menu);
+    panels::BuildLeadersPanel(world, canvas, *menu);
+    panels::BuildWinPanel(world, canvas, *menu, levelTitle);
+    panels::BuildLosePanel(world, canvas, *menu);
+    if (form == InterfaceForm::Menu) out.shop = BuildShopPanel(world, canvas, *menu);
+    out.panelMoney = panels::BuildCoinPanel(world, canvas, *menu);
+    // The end-of-race panels bring the coin panel up with them.
+    for (UiShowAlong* along : canvas->GetComponentsInChildren<UiShowAlong>(true)) along->targets.push_back(out.panelMoney);
+    panels::BuildPausePanel(world, canvas, *menu);
+    panels::BuildRatePanel(world, canvas, *menu);
+    panels::BuildDevelopPanel(world, canvas, *menu);
+
+    GameObject* loaderObject = world.CreateObject("LevelLoader");
+    auto* loader = loaderObject->AddComponent<LevelLoader>();
+    panels::BuildLoadingPanel(world, canvas, *loader);
+    out.loader = loader;
+
+    auto* changer = world.CreateObject("UIChanger")->AddComponent<UIChanger>();
+    changer->UIMenu = uiMenu;
+    changer->panelMoney = out.panelMoney;
+    changer->UILevel = uiLevel;
+    out.changer = changer;
+    return out;
+}
+
+} // namespace mk

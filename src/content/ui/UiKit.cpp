@@ -1,0 +1,115 @@
+#include "content/ui/UiKit.h"
+
+#include <algorithm>
+
+#include "content/ui/UiSprites.h"
+#include "platform/World.h"
+
+namespace mk::ui {
+
+RectTransform* RectOf(GameObject* object) { return object ? object->GetComponent<RectTransform>() : nullptr; }
+
+GameObject* Box(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+    GameObject* o = world.CreateObject(name, parent ? &parent->transform() : nullptr);
+    o->AddComponent<RectTransform>()->Place(anchor, pos, size);
+    return o;
+}
+
+GameObject* Cover(World& world, const std::string& name, GameObject* parent, float inset) {
+    GameObject* o = world.CreateObject(name, parent ? &parent->transform() : nullptr);
+    o->AddComponent<RectTransform>()->Stretch(inset);
+    return o;
+}
+
+Image* Paint(GameObject* object, const std::string& sprite, Color color, float cornerRadius) {
+    RegisterUiSprites();
+    auto* image = object->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->cornerRadius = cornerRadius;
+    return image;
+}
+
+Text* Write(GameObject* object, const std::string& text, float fontSize, Color color, bool bold, TextAlign alignment) {
+    auto* t = object->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = bold;
+    t->alignment = alignment;
+    // Shadows lift white type off colour; dark type on cards reads better flat.
+    t->shadow = color.r + color.g + color.b > 2.2f;
+    return t;
+}
+
+Text* Label(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+            const std::string& text, float fontSize, Color color, bool bold, TextAlign alignment) {
+    return Write(Box(world, name, parent, anchor, pos, size), text, fontSize, color, bold, alignment);
+}
+
+Image* Icon(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, float size,
+            const std::string& sprite, Color color) {
+    return Paint(Box(world, name, parent, anchor, pos, {size, size}), sprite, color, size * 0.2f);
+}
+
+GameObject* Card(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                 Color color, float cornerRadius) {
+    GameObject* card = Box(world, name, parent, anchor, pos, size);
+    Paint(card, "panel", color, cornerRadius);
+    return card;
+}
+
+GameObject* Veil(World& world, const std::string& name, GameObject* parent) {
+    GameObject* veil = Cover(world, name, parent);
+    Paint(veil, "rect", colors::kDim, 0)->raycastTarget = true;
+    return veil;
+}
+
+Text* Ribbon(World& world, GameObject* card, const std::string& title, Color color, float width) {
+    GameObject* ribbon = Box(world, "ribbon", card, at::kTop, {0, 0}, {width, 118});
+    Paint(ribbon, "ribbon", color, 30);
+    // Long titles get smaller type so they stay on the band.
+    const float band = width * 0.76f - 30;
+    const float fit = band / (0.8f * static_cast<float>(std::max<std::size_t>(1, title.size())));
+    Text* text = Label(world, "title", ribbon, at::kCenter, {0, 8}, {band, 100}, title, std::min(type::kHeading, fit), colors::kWhite);
+    text->wrap = false;
+    return text;
+}
+
+Button* MakeButton(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos,
+                   Vector2 size, const std::string& text, const ButtonLook& look, std::function<void()> onClick) {
+    GameObject* o = Box(world, name, parent, anchor, pos, size);
+    Paint(o, "button", look.color, look.cornerRadius);
+    auto* button = o->AddComponent<Button>();
+    if (onClick) button->AddListener(std::move(onClick));
+
+    const float lip = std::min(7.f, size.y * 0.2f);  // the face sits above the button's lip
+    const float iconSize = std::min(size.y * 0.56f, 76.f);
+    if (!look.icon.empty()) {
+        if (text.empty()) {
+            Icon(world, "icon", o, at::kCenter, {0, lip * 0.5f}, std::min(size.x, size.y) * 0.56f, look.icon);
+        } else {
+            // Icon and label centred as one group.
+            const float gap = 14;
+            const float textWidth = std::min(size.x - iconSize - gap - 40, static_cast<float>(text.size()) * look.fontSize * 0.7f);
+            const float group = iconSize + gap + textWidth;
+            Icon(world, "icon", o, at::kCenter, {-group * 0.5f + iconSize * 0.5f, lip * 0.5f}, iconSize, look.icon);
+            Label(world, "label", o, at::kCenter, {-group * 0.5f + iconSize + gap + textWidth * 0.5f, lip * 0.5f},
+                  {textWidth + 24, size.y}, text, look.fontSize, look.textColor)
+                ->wrap = false;
+        }
+    } else if (!text.empty()) {
+        Label(world, "label", o, at::kCenter, {0, lip * 0.5f}, {size.x - 24, size.y}, text, look.fontSize, look.textColor)
+            ->wrap = false;
+    }
+    return button;
+}
+
+Text* ButtonLabel(Button* button) {
+    if (!button) return nullptr;
+    for (Transform* child : button->transform().Children())
+        if (child->gameObject().name == "label") return child->gameObject().GetComponent<Text>();
+    return nullptr;
+}
+
+} // namespace mk::ui

@@ -1,0 +1,120 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "content/art/Palette.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace mk {
+
+class World;
+
+// The building blocks every screen of the game is made of: one palette, rounded cards with
+// shadows, chunky buttons with a label and an icon, and labels in the game's type sizes.
+namespace ui {
+
+namespace colors {
+using palette::Hex;
+inline constexpr Color kInk = Hex(0x2B2540);
+inline constexpr Color kDim = Hex(0x170F30, 0.64f);
+inline constexpr Color kCard = Hex(0xFFFFFF);
+inline constexpr Color kWell = Hex(0xF1ECFF);      // insets on a card
+inline constexpr Color kWellDark = Hex(0xDCD3FA);
+inline constexpr Color kViolet = Hex(0x7A4DFF);    // headers, the game's own colour
+inline constexpr Color kVioletDark = Hex(0x4B2BB8);
+inline constexpr Color kNight = Hex(0x2A1F5C);     // dark cards (loading, standings)
+inline constexpr Color kGreen = Hex(0x35C95A);     // go: play, next, buy
+inline constexpr Color kBlue = Hex(0x2E9BFF);      // neutral actions
+inline constexpr Color kOrange = Hex(0xFF9A1F);    // the shop
+inline constexpr Color kPink = Hex(0xFF4F9E);      // rewarded videos
+inline constexpr Color kRed = Hex(0xFF5462);       // close, quit
+inline constexpr Color kGold = Hex(0xFFC93C);
+inline constexpr Color kSilver = Hex(0xC9D3E3);
+inline constexpr Color kBronze = Hex(0xE0894A);
+inline constexpr Color kText = Hex(0x3A2D66);      // on light cards
+inline constexpr Color kMuted = Hex(0x8C82AE);
+inline constexpr Color kWhite = Hex(0xFFFFFF);
+} // namespace colors
+
+// Type sizes in reference pixels.
+namespace type {
+inline constexpr float kHuge = 120;
+inline constexpr float kTitle = 84;
+inline constexpr float kHeading = 60;
+inline constexpr float kButton = 52;
+inline constexpr float kBody = 42;
+inline constexpr float kSmall = 32;
+} // namespace type
+
+// Anchors of the parent's rectangle.
+namespace at {
+inline constexpr Vector2 kCenter{0.5f, 0.5f};
+inline constexpr Vector2 kTop{0.5f, 1};
+inline constexpr Vector2 kBottom{0.5f, 0};
+inline constexpr Vector2 kLeft{0, 0.5f};
+inline constexpr Vector2 kRight{1, 0.5f};
+inline constexpr Vector2 kTopLeft{0, 1};
+inline constexpr Vector2 kTopRight{1, 1};
+inline constexpr Vector2 kBottomLeft{0, 0};
+inline constexpr Vector2 kBottomRight{1, 0};
+} // namespace at
+
+// An object with a rectangle of `size` at `pos` from the anchor point of its parent.
+GameObject* Box(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size);
+// An object covering its parent, `inset` pixels in from every edge.
+GameObject* Cover(World& world, const std::string& name, GameObject* parent, float inset = 0);
+
+Image* Paint(GameObject* object, const std::string& sprite, Color color, float cornerRadius = 28);
+Text* Write(GameObject* object, const std::string& text, float fontSize, Color color, bool bold = true,
+            TextAlign alignment = TextAlign::Center);
+
+// A label in its own box.
+Text* Label(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+            const std::string& text, float fontSize, Color color, bool bold = true,
+            TextAlign alignment = TextAlign::Center);
+// An icon sprite in its own box.
+Image* Icon(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, float size,
+            const std::string& sprite, Color color = colors::kWhite);
+// A white rounded card with a soft drop shadow.
+GameObject* Card(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                 Color color = colors::kCard, float cornerRadius = 44);
+// A full-screen veil that dims what is behind a dialog and takes the presses meant for it.
+GameObject* Veil(World& world, const std::string& name, GameObject* parent);
+// A coloured ribbon with a title across the top edge of a card.
+Text* Ribbon(World& world, GameObject* card, const std::string& title, Color color, float width);
+
+struct ButtonLook {
+    ButtonLook(Color c = colors::kGreen, std::string iconSprite = {}, float size = type::kButton, float radius = 34,
+               Color text = colors::kWhite)
+        : color(c), icon(std::move(iconSprite)), fontSize(size), cornerRadius(radius), textColor(text) {}
+    Color color = colors::kGreen;
+    std::string icon;         // sprite drawn left of the label; alone when there is no label
+    float fontSize = type::kButton;
+    float cornerRadius = 34;
+    Color textColor = colors::kWhite;
+};
+// A chunky button: face with a lower lip, label and icon. `onClick` is its handler.
+Button* MakeButton(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos,
+                   Vector2 size, const std::string& text, const ButtonLook& look, std::function<void()> onClick);
+// The label of a button made by MakeButton.
+Text* ButtonLabel(Button* button);
+
+// A handler that calls `method` on `component` while it is alive.
+template <class T>
+std::function<void()> Call(T* component, void (T::*method)()) {
+    return [target = Ref<T>(component), method] {
+        if (T* t = target.get()) (t->*method)();
+    };
+}
+
+RectTransform* RectOf(GameObject* object);
+
+} // namespace ui
+} // namespace mk

@@ -1,0 +1,69 @@
+#include "level/LevelFaults.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace mk {
+
+void LevelFaults::Map(std::string_view fault) {
+    Add(file_ + ": " + std::string(fault));
+}
+
+void LevelFaults::Object(int id, std::string_view fault) {
+    Add(file_ + ": object " + std::to_string(id) + ": " + std::string(fault));
+}
+
+void LevelFaults::Add(std::string line) {
+    if (lines_.size() < kMaxLines)
+        lines_.push_back(std::move(line));
+    else
+        ++dropped_;
+}
+
+std::vector<std::string> LevelFaults::Take() {
+    std::vector<std::string> out = std::move(lines_);
+    if (dropped_ > 0) out.push_back(file_ + ": " + std::to_string(dropped_) + " more faults not shown");
+    lines_.clear();
+    dropped_ = 0;
+    return out;
+}
+
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kMaxChars = 60;
+    std::string out = "\"";
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool continuation = (c & 0xC0) == 0x80;
+        if (!continuation && chars == kMaxChars) {
+            out += "...";
+            break;
+        }
+        if (!continuation) ++chars;
+        if (c < 0x20 || c == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string NumberLabel(double value) {
+    char buf[64];
+    // Plain digits in the range a level uses; exponents only for extremes.
+    const double magnitude = std::abs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15);
+    const auto res = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
+                           : std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
+} // namespace mk

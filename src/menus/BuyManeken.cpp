@@ -1,7 +1,0 @@
-#include "menus/BuyManeken.h"
-
-namespace mk {
-
-void BuyManeken::BuyCurManeken() {}
-
-} // namespace mk

@@ -1,9 +1,0 @@
-#include "menus/DevelopPanel.h"
-
-#include "platform/GameObject.h"
-
-namespace mk {
-
-void DevelopPanel::CloseDevelopPanel() { gameObject().SetActive(false); }
-
-} // namespace mk

@@ -1,0 +1,7 @@
+#include "play/menus/BuyManeken.h"
+
+namespace mk {
+
+void BuyManeken::BuyCurManeken() {}
+
+} // namespace mk

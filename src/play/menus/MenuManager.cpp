@@ -1,0 +1,265 @@
+#include "play/menus/MenuManager.h"
+
+#include <string>
+
+#include "core/EventAggregator.h"
+#include "core/PrefKeys.h"
+#include "core/Progress.h"
+#include "play/menus/Shop.h"
+#include "platform/Analytics.h"
+#include "platform/Application.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "play/race/LevelLoader.h"
+#include "play/runner/Movement.h"
+#include "services/AdMobScropt.h"
+#include "services/AnalyticsEvents.h"
+
+namespace mk {
+
+namespace {
+
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.get()) o->SetActive(shown);
+}
+
+bool IsShown(const Ref<GameObject>& object) {
+    const GameObject* o = object.get();
+    return o && o->activeSelf();
+}
+
+std::vector<Ref<Movement>> RunnersOfScene() {
+    std::vector<Ref<Movement>> out;
+    for (Movement* m : FindObjectsOfType<Movement>()) out.emplace_back(m);
+    return out;
+}
+
+} // namespace
+
+// ---- progress properties ----
+
+const std::string& MenuManager::GetNamePlayer() { return Progress::ReadNamePlayer(namePlayer); }
+void MenuManager::SetNamePlayer(const std::string& value) { Progress::WriteNamePlayer(namePlayer, value); }
+int MenuManager::GetCurLevel() const { return Progress::ReadCurLevel(); }
+void MenuManager::SetCurLevel(int value) { Progress::WriteCurLevel(value); }
+int MenuManager::GetCoins() const { return Progress::ReadCoins(); }
+
+void MenuManager::SetCoins(int value) {
+    Progress::WriteCoins(value);
+    if (text_coins) text_coins->text = std::to_string(value);
+}
+
+// ---- lifecycle ----
+
+void MenuManager::OnEnable() {
+    EventAggregator::StartListening("OnLoadLevel", Listener::Of(this, &MenuManager::OnLoadLevel));
+    EventAggregator::StartListening("WinLevel", Listener::Of(this, &MenuManager::WinLevel));
+    EventAggregator::StartListening("LooseLevel", Listener::Of(this, &MenuManager::LooseLevel));
+    EventAggregator::StartListening("RewardVideo", Listener::Of(this, &MenuManager::RewardVideoComplete));
+    EventAggregator::StartListening("RewardVideoSkin", Listener::Of(this, &MenuManager::RewardVideoCompleteSkin));
+}
+
+void MenuManager::OnDisable() {
+    EventAggregator::StopListening("OnLoadLevel", Listener::Of(this, &MenuManager::OnLoadLevel));
+    EventAggregator::StopListening("WinLevel", Listener::Of(this, &MenuManager::WinLevel));
+    EventAggregator::StopListening("LooseLevel", Listener::Of(this, &MenuManager::LooseLevel));
+    EventAggregator::StopListening("RewardVideo", Listener::Of(this, &MenuManager::RewardVideoComplete));
+    EventAggregator::StopListening("RewardVideoSkin", Listener::Of(this, &MenuManager::RewardVideoCompleteSkin));
+}
+
+void MenuManager::Start() {
+    Time::Get().targetFrameRate = -1;
+    if (text_coins) text_coins->text = std::to_string(GetCoins());
+    if (text_curLevel) text_curLevel->text = "Level\r\n" + std::to_string(GetCurLevel());
+    Time::Get().timeScale = timeScale;
+    Show(btnJump, SceneManager::GetActiveScene().buildIndex != 0);
+    adMobScript = FindObjectOfType<AdMobScropt>();
+    levelLoader = FindObjectOfType<LevelLoader>();
+    if (InputField* field = text_Name.get()) field->SetTextWithoutNotify(GetNamePlayer());
+    StartCoroutine(RewardedVideoEnter());
+    if (GetCurLevel() == 1) Show(hand, true);
+}
+
+// The scene decides the button's first state; from then on it follows readiness.
+Coroutine MenuManager::RewardedVideoEnter() {
+    for (;;) {
+        co_await WaitForSeconds{kRewardedVideoCheckSeconds};
+        if (!adMobScript) adMobScript = FindObjectOfType<AdMobScropt>();
+        if (AdMobScropt* ads = adMobScript.get()) Show(btnAds2, ads->RewardedVideoEnter());
+    }
+}
+
+AdMobScropt* MenuManager::AdService() {
+    if (!adMobScript) adMobScript = FindObjectOfType<AdMobScropt>();
+    return adMobScript.get();
+}
+
+// ---- main menu ----
+
+void MenuManager::ChangedName() {
+    if (InputField* field = text_Name.get()) SetNamePlayer(field->GetText());
+}
+
+void MenuManager::StartLevel() {
+    const int level = GetCurLevel();
+    if (level >= SceneManager::sceneCountInBuildSettings()) {
+        Show(developPanel, true);
+        Analytics::LogEvent(AnalyticsEvents::kInDevelop);
+        return;
+    }
+    Analytics::LogEvent(AnalyticsEvents::StartLevelEvent(level));
+    Show(winMenu, false);
+    Show(leadersMenu, false);
+    Show(looseMenu, false);
+    Show(mainMenu, false);
+    Show(PanelMoney, false);
+    if (!levelLoader) levelLoader = FindObjectOfType<LevelLoader>();
+    if (LevelLoader* loader = levelLoader.get()) {
+        loader->LoadLevel(level);
+    } else {
+        // Without a loader the menus would be gone and nothing would come: load it plainly.
+        SceneManager::LoadScene(level);
+    }
+    manekens = RunnersOfScene();
+}
+
+void MenuManager::GoStartMenu() { SceneManager::LoadScene(0); }
+
+void MenuManager::OnLoadLevel() { manekens = RunnersOfScene(); }
+
+void MenuManager::OpenRate() {
+    Show(reviewM, true);
+    PlayerPrefs::SetInt(PrefKeys::kRate3, 1);
+}
+
+void MenuManager::CloseRate() {
+    Analytics::LogEvent(AnalyticsEvents::kCloseRate);
+    Show(reviewM, false);
+}
+
+void MenuManager::OnClickRateUs() {
+    Analytics::LogEvent(AnalyticsEvents::kClickRate);
+    Application::OpenURL("market://details?id=" + Application::identifier());
+}
+
+void MenuManager::OpenPanelMenu() { Show(panelPause, true); }
+
+void MenuManager::ShowRewardedVideo() {
+    if (AdMobScropt* ads = FindObjectOfType<AdMobScropt>()) ads->ShowRewardedVideo();
+}
+
+void MenuManager::ShowAdSkipLevel() {
+    OpenPanelMenu();
+    Analytics::LogEvent(AnalyticsEvents::kShowAdSkipLevel);
+    if (AdMobScropt* ads = AdService()) ads->ShowRewardedVideo();
+}
+
+void MenuManager::AddCoin(int addCoin) { SetCoins(SaturatingAdd(GetCoins(), addCoin)); }
+
+void MenuManager::FirebaseLogEven(const std::string& eventF) { Analytics::LogEvent(eventF); }
+
+// ---- end of the race ----
+
+int MenuManager::XThreeBonus() const { return SaturatingAdd(revardLevel, revardLevel); }
+
+void MenuManager::WinLevel() {
+    const int won = GetCurLevel();
+    Analytics::LogEvent(AnalyticsEvents::WonLevelEvent(won));
+    SetCurLevel(SaturatingAdd(won, 1));
+    SetCoins(SaturatingAdd(GetCoins(), revardLevel));
+    UpdateLeadersMenu();
+    StartCoroutine(OpenWinMenu());
+}
+
+Coroutine MenuManager::OpenWinMenu() {
+    co_await WaitForSeconds{kEndOfRacePauseSeconds};
+    Show(leadersMenu, true);
+    Show(winMenu, true);
+    Show(btnJump, false);
+    if (GetCurLevel() == kRateLevel && PlayerPrefs::GetInt(PrefKeys::kRate3, 0) == 0) OpenRate();
+}
+
+void MenuManager::LooseLevel() {
+    UpdateLeadersMenu();
+    StartCoroutine(OpenLooseMenu());
+}
+
+Coroutine MenuManager::OpenLooseMenu() {
+    co_await WaitForSeconds{kEndOfRacePauseSeconds};
+    Show(leadersMenu, true);
+    Show(looseMenu, true);
+    Show(btnJump, false);
+}
+
+void MenuManager::RewardX3() {
+    AdMobScropt* ads = AdService();
+    if (ads && ads->RewardedVideoEnter()) ads->ShowRewardedVideo();
+}
+
+void MenuManager::NextLevel() {
+    AdMobScropt* ads = AdService();
+    if (ads && ads->RewardedVideoEnter()) ads->ShowRewardedVideo();
+}
+
+void MenuManager::NewSkin() {
+    AdMobScropt* ads = AdService();
+    if (!ads || !ads->RewardedVideoEnter()) return;
+    Analytics::LogEvent(AnalyticsEvents::kNewSkin);
+    ads->ShowRewardedVideoSkin();
+}
+
+void MenuManager::getRevardx3() {
+    SetCoins(SaturatingAdd(GetCoins(), XThreeBonus()));
+    if (rewardText) rewardText->text = "Reward +" + std::to_string(SaturatingAdd(XThreeBonus(), revardLevel));
+    Show(btnRevardX3, false);
+}
+
+// Pays by the panel that is shown when the reward arrives.
+void MenuManager::RewardVideoComplete() {
+    if (IsShown(looseMenu)) {
+        SetCurLevel(SaturatingAdd(GetCurLevel(), 1));
+        Show(btnAgain, false);
+        Show(btnNextLevelAds, false);
+        Show(btnNextLevel, true);
+    } else if (IsShown(winMenu)) {
+        SetCoins(SaturatingAdd(GetCoins(), XThreeBonus()));
+        Show(btnRewardX3, false);
+    } else if (IsShown(panelPause)) {
+        SetCurLevel(SaturatingAdd(GetCurLevel(), 1));
+        Show(panelPause, false);
+        GoStartMenu();
+    } else {
+        SetCoins(SaturatingAdd(GetCoins(), kMenuVideoCoins));
+    }
+}
+
+void MenuManager::RewardVideoCompleteSkin() {
+    PlayerPrefs::SetInt(PrefKeys::kActiveManeken, kRewardSkin);
+    PlayerPrefs::SetInt(PrefKeys::ManekenOwned(kRewardSkin), 1);
+    EventAggregator::TriggerEvent("UpdantePlayer");
+}
+
+void MenuManager::UpdateLeadersMenu() {
+    // The race manager keeps the standings labels; there is nothing to write here.
+    (void)FindObjectsOfType<Movement>();
+}
+
+// ---- shop ----
+
+void MenuManager::OpenShop() {
+    Show(shopPanel, true);
+    if (GameObject* panel = shopPanel.get()) {
+        if (Shop* shop = panel->GetComponent<Shop>()) shop->FillShop();
+    }
+    Show(PanelMoney, true);
+    Analytics::LogEvent(AnalyticsEvents::kOpenShop);
+}
+
+void MenuManager::CloseShop() {
+    Show(shopPanel, false);
+    if (!IsShown(mainMenu)) Show(PanelMoney, false);
+}
+
+} // namespace mk

@@ -1,0 +1,151 @@
+#include "play/menus/Shop.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "core/PrefKeys.h"
+#include "core/Progress.h"
+#include "play/menus/ItemShop.h"
+#include "play/menus/MenuManager.h"
+#include "platform/PreferenceStore.h"
+#include "platform/World.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "play/race/PlayersLevel.h"
+#include "play/runner/Movement.h"
+#include "services/AdMobScropt.h"
+#include "services/AnalyticsEvents.h"
+
+namespace mk {
+
+namespace {
+
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.get()) o->SetActive(shown);
+}
+
+int CoinsAfterPaying(int coins, int price) {
+    const std::int64_t left = static_cast<std::int64_t>(coins) - price;
+    return static_cast<int>(std::clamp<std::int64_t>(left, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+void Shop::OnEnable() {
+    adMob = FindObjectOfType<AdMobScropt>();
+    playersLevel = FindObjectOfType<PlayersLevel>();
+    FillShop();
+    RefreshAdsButton();
+    StartCoroutine(checkAdsBtn());
+}
+
+Coroutine Shop::checkAdsBtn() {
+    for (;;) {
+        co_await WaitForSeconds{kAdsCheckSeconds};
+        RefreshAdsButton();
+    }
+}
+
+void Shop::RefreshAdsButton() {
+    if (!adMob) adMob = FindObjectOfType<AdMobScropt>();
+    const AdMobScropt* ads = adMob.get();
+    if (Button* button = btnAds.get()) button->interactable = ads && ads->RewardedVideoEnter();
+}
+
+PlayersLevel* Shop::Roster() {
+    if (!playersLevel) playersLevel = FindObjectOfType<PlayersLevel>();
+    return playersLevel.get();
+}
+
+void Shop::DestroyPreview() {
+    if (Movement* previous = FindObjectOfType<Movement>()) Destroy(&previous->gameObject());
+}
+
+void Shop::FillShop() {
+    Show(btnBuyManeken, false);
+    SetActiveItem();
+    PlayersLevel* roster = Roster();
+    DestroyPreview();
+    if (roster) ShowManeken(roster->GetManekenTemplate(roster->player.id), Progress::ActiveAnim());
+}
+
+void Shop::ShowManeken(const ObjectTemplate* maneken, int id_anim) {
+    if (!maneken) return;
+    GameObject* parent = panelContent.get();
+    GameObject* preview = Instantiate(*maneken, parent ? &parent->transform() : nullptr);
+    if (!preview) return;
+    // The root and two levels below it; deeper parts keep their own layer.
+    preview->SetLayer(kPreviewLayer);
+    for (Transform* child : preview->transform().Children()) {
+        child->gameObject().SetLayer(kPreviewLayer);
+        for (Transform* grandchild : child->Children()) grandchild->gameObject().SetLayer(kPreviewLayer);
+    }
+    if (auto* body = preview->GetComponent<Rigidbody2D>()) body->SetBodyType(RigidbodyType2D::Kinematic);
+    if (auto* runner = preview->GetComponent<Movement>()) {
+        runner->isMenu = true;
+        runner->win = true;
+        runner->idAnimation = id_anim;
+    }
+}
+
+int Shop::GetActiveManeken() const {
+    const GameObject* skins = shopCharacters.get();
+    const char* key = skins && skins->activeSelf() ? PrefKeys::kActiveManeken : PrefKeys::kActiveAnim;
+    return PlayerPrefs::GetInt(key, 0);
+}
+
+void Shop::SetActiveItem() {
+    const int id = GetActiveManeken();
+    // Only the shown page's cells are found, so matching by id alone is enough.
+    for (ItemShop* cell : FindObjectsOfType<ItemShop>()) {
+        cell->activeItem = cell->idItem == id;
+        cell->ActivationItem();
+    }
+}
+
+void Shop::BuyCurManeken() {
+    MenuManager* menu = FindObjectOfType<MenuManager>();
+    ItemShop* item = curItem.get();
+    if (!menu || !item) return;
+    // An item already owned is not sold twice.
+    if (item->GetBuyManeken()) return;
+    const int coins = menu->GetCoins();
+    if (coins < item->price) return;
+
+    // Coins and ownership are written in this one call, so the store's end-of-frame write-out
+    // carries both or neither.
+    menu->SetCoins(CoinsAfterPaying(coins, item->price));
+    const int id = item->idItem;
+    if (item->typeItem == TypeItem::animation) {
+        PlayerPrefs::SetInt(PrefKeys::AnimOwned(id), 1);
+        PlayerPrefs::SetInt(PrefKeys::kActiveAnim, id);
+        Analytics::LogEvent(AnalyticsEvents::AnimEvent(id));
+    } else {
+        PlayerPrefs::SetInt(PrefKeys::ManekenOwned(id), 1);
+        PlayerPrefs::SetInt(PrefKeys::kActiveManeken, id);
+        if (PlayersLevel* roster = Roster()) roster->player.id = roster->GetPlayerIdPrefab();
+        AnalyticsEvents::LogSelectContent(id);
+    }
+
+    SetActiveItem();
+    Show(btnBuyManeken, false);
+    for (ItemShop* cell : FindObjectsOfType<ItemShop>()) cell->upduteVisionItem();
+    SetActiveItem();
+}
+
+void Shop::BtnPageCharacters() {
+    Show(shopCharacters, true);
+    Show(shopAnimations, false);
+    Show(focusSkins, true);
+    Show(focusAnimations, false);
+}
+
+void Shop::BtnPageAnimations() {
+    Show(shopCharacters, false);
+    Show(shopAnimations, true);
+    Show(focusSkins, false);
+    Show(focusAnimations, true);
+}
+
+} // namespace mk

@@ -1,0 +1,173 @@
+#include "play/race/LevelManager.h"
+
+#include <algorithm>
+
+#include "core/EventAggregator.h"
+#include "core/Progress.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "play/race/CameraFollow.h"
+#include "play/race/PlayersLevel.h"
+#include "play/race/RunnerColors.h"
+#include "play/runner/Movement.h"
+#include "services/AdMobScropt.h"
+#include "services/AnalyticsEvents.h"
+
+namespace mk {
+
+namespace {
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.get()) o->SetActive(shown);
+}
+void Write(const Ref<Text>& readout, const Ref<Movement>& runner) {
+    Text* text = readout.get();
+    const Movement* m = runner.get();
+    if (text && m) text->text = Movement::ShownName(m->namePlayer);
+}
+} // namespace
+
+void LevelManager::OnEnable() {
+    EventAggregator::StartListening("Finish", Listener::Of(this, &LevelManager::FinishBot));
+    EventAggregator::StartListening("WinLevel", Listener::Of(this, &LevelManager::FinishBot));
+    EventAggregator::StartListening("LooseLevel", Listener::Of(this, &LevelManager::LooseLevel));
+}
+
+void LevelManager::OnDisable() {
+    EventAggregator::StopListening("Finish", Listener::Of(this, &LevelManager::FinishBot));
+    EventAggregator::StopListening("WinLevel", Listener::Of(this, &LevelManager::FinishBot));
+    EventAggregator::StopListening("LooseLevel", Listener::Of(this, &LevelManager::LooseLevel));
+}
+
+void LevelManager::Start() {
+    admob = FindObjectOfType<AdMobScropt>();
+    if (GameObject* start = World::Get().FindWithTag(kStartPoseTag)) startPosPlayer1 = &start->transform();
+    SetPlayersOnStart();
+    Show(textStart, true);
+    EventAggregator::TriggerEvent("OnLoadLevel");
+    // Ranked before the laps are handed out: the first ranking sees the templates' own counts.
+    UpdatePositionsUI();
+    setsBotsLaps();
+    for (const Ref<Movement>& runner : movementsBot)
+        if (runner && !runner->isBot) curMov = runner;
+    StartCoroutine(SkipLevelBtnEnebled());
+}
+
+void LevelManager::Update() {
+    Time& clock = Time::Get();
+    // Re-applied every frame: whatever the menus or anyone else set, the level runs at its rate.
+    clock.timeScale = timeScale;
+    deltaTime += (clock.unscaledDeltaTime - deltaTime) * kFrameTimeSmoothing;
+}
+
+void LevelManager::StartGame() {
+    EventAggregator::TriggerEvent("StartGame");
+    Show(textStart, false);
+}
+
+void LevelManager::JumpLevel() {
+    if (Movement* player = curMov.get()) player->jumpMob = true;
+}
+
+void LevelManager::ShowAdSkipLevel() {
+    Analytics::LogEvent(AnalyticsEvents::kShowAdSkipLevel);
+    // What the video grants is decided by the menus' reward handler.
+    if (AdMobScropt* ads = admob.get()) ads->ShowRewardedVideo();
+}
+
+void LevelManager::WinLevel() {
+    Show(train, false);
+    Show(rewiewM, true);
+}
+
+void LevelManager::SetPlayersOnStart() {
+    PlayersLevel* roster = PlayersLevel::instance.get();
+    Transform* start = startPosPlayer1.get();
+    if (!roster) {
+        Log::Error("no roster: the level starts without runners");
+        return;
+    }
+    if (!start) {
+        Log::Error(std::string("no object tagged ") + kStartPoseTag + ": the level starts without runners");
+        return;
+    }
+    SetPlayerOnStart(roster->GetManekenTemplate(roster->player.id), start, false, -1, RunnerColors::kPlayer,
+                     roster->player.name);
+    SetPlayerOnStart(roster->GetManekenTemplate(roster->opponent1.id), start, true, 0, RunnerColors::kOpponent1,
+                     roster->opponent1.name);
+    SetPlayerOnStart(roster->GetManekenTemplate(roster->opponent2.id), start, true, 1, RunnerColors::kOpponent2,
+                     roster->opponent2.name);
+}
+
+void LevelManager::SetPlayerOnStart(const ObjectTemplate* maneken, Transform* pos, bool isBot, float zPos,
+                                    Color colorName, const std::string& nametxt) {
+    if (!maneken || !pos) return;
+    GameObject* instance = Instantiate(*maneken, pos->GetPosition() + Vector3{0, 0, zPos});
+    if (!instance) return;
+    // Set before the runner's first frame, which relies on them.
+    if (Movement* runner = instance->GetComponent<Movement>()) {
+        runner->colorArrow = colorName;
+        runner->zPos = zPos;
+        runner->isBot = isBot;
+        runner->namePlayer = nametxt;
+    }
+    if (isBot) return;
+    if (GameObject* camera = World::Get().FindWithTag("MainCamera"))
+        if (auto* follow = camera->GetComponent<CameraFollow>()) follow->target = &instance->transform();
+}
+
+void LevelManager::FinishBot() { UpdatePositionsUI(); }
+
+void LevelManager::LooseLevel() { Show(train, false); }
+
+void LevelManager::UpdatePositionsUI() {
+    if (movementsBot.empty())
+        for (Movement* runner : FindObjectsOfType<Movement>()) movementsBot.emplace_back(runner);
+
+    std::vector<Ref<Movement>> active;
+    for (const Ref<Movement>& runner : movementsBot)
+        if (runner && !runner->win && !runner->loose) active.push_back(runner);
+    // Stable: runners with equal laps keep the list's order, whoever crossed first.
+    std::stable_sort(active.begin(), active.end(),
+                     [](const Ref<Movement>& a, const Ref<Movement>& b) { return a->laps < b->laps; });
+
+    int atThreshold = 0;
+    std::int32_t place = 1;
+    for (const Ref<Movement>& runner : active) {
+        runner->position = place++;
+        if (runner->laps >= maxLapsPlayer) ++atThreshold;
+    }
+    if (atThreshold == 1) {
+        // The knock-out's listeners (a lost race for the player) run before the readouts change.
+        if (Movement* last = active.back().get()) last->LooseLevel();
+        maxLapsPlayer = SaturatingAdd(maxLapsPlayer, -1);
+    }
+
+    if (active.empty()) return;
+    Write(pos1text, active[0]);
+    if (active.size() >= 2) Write(pos2text, active[1]);
+    if (active.size() >= 3) Write(pos3text, active[2]);
+}
+
+void LevelManager::setsBotsLaps() {
+    for (Movement* runner : FindObjectsOfType<Movement>()) runner->laps = laps;
+}
+
+Coroutine LevelManager::SkipLevelBtnEnebled() {
+    for (;;) {
+        co_await WaitForSeconds{kSkipButtonPeriod};
+        if (AdMobScropt* ads = admob.get()) {
+            Show(btnSkipLevel, ads->RewardedVideoEnter());
+        } else {
+            admob = FindObjectOfType<AdMobScropt>();
+        }
+    }
+}
+
+Coroutine LevelManager::ShowFPS() {
+    co_await WaitForSeconds{kFpsProbeDelay};
+    fps = deltaTime > 0 ? 1 / deltaTime : 0;
+    Analytics::LogEvent(AnalyticsEvents::FpsEvent(fps));
+}
+
+} // namespace mk

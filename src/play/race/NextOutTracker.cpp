@@ -1,0 +1,54 @@
+#include "play/race/NextOutTracker.h"
+
+#include <algorithm>
+
+#include "core/EventAggregator.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "play/race/LevelManager.h"
+#include "play/race/NextOut.h"
+#include "play/runner/Movement.h"
+
+namespace mk {
+
+void NextOutTracker::OnEnable() {
+    EventAggregator::StartListening("Finish", Listener::Of(this, &NextOutTracker::Refresh));
+}
+
+void NextOutTracker::OnDisable() {
+    EventAggregator::StopListening("Finish", Listener::Of(this, &NextOutTracker::Refresh));
+}
+
+void NextOutTracker::LateUpdate() { Refresh(); }
+
+void NextOutTracker::Refresh() {
+    if (!levelManager) levelManager = FindObjectOfType<LevelManager>();
+    if (levelManager != seenManager_) {
+        // A new race: last race's knock-outs are no news here.
+        seenManager_ = levelManager;
+        out_.clear();
+        knockedOutName.clear();
+        knockedOutTime = -1;
+    }
+    nextOut = nullptr;
+    LevelManager* manager = levelManager.get();
+    if (!manager) return;
+
+    const std::vector<Ref<Movement>>& runners = manager->movementsBot;
+    std::vector<RaceStanding> standings;
+    standings.reserve(runners.size());
+    for (const Ref<Movement>& r : runners) {
+        const Movement* m = r.get();
+        standings.push_back(m ? RaceStanding{m->laps, !m->win && !m->loose} : RaceStanding{0, false});
+        // Out without having won: knocked out (a bot's last lap marks it both).
+        if (m && m->loose && !m->win && std::find(out_.begin(), out_.end(), r) == out_.end()) {
+            out_.push_back(r);
+            knockedOutName = Movement::ShownName(m->namePlayer);
+            knockedOutTime = Time::Get().time;
+            ++knockOuts;
+        }
+    }
+    if (auto next = NextOut(standings, manager->maxLapsPlayer)) nextOut = runners[*next];
+}
+
+} // namespace mk

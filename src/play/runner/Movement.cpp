@@ -1,0 +1,283 @@
+#include "play/runner/Movement.h"
+
+#include <cmath>
+
+#include "core/EventAggregator.h"
+#include "core/Progress.h"
+#include "play/menus/MenuManager.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/ui/InputField.h"
+#include "play/race/CanvasName.h"
+#include "play/race/LevelManager.h"
+#include "play/track/JumpBot.h"
+#include "play/track/ReturnEffect.h"
+
+namespace mk {
+namespace {
+
+// Set every frame by every runner: looked up by name once, not each time.
+const AnimatorParameterId kMiniJump = Animator::ParameterId("MiniJump");
+const AnimatorParameterId kJump = Animator::ParameterId("Jump");
+const AnimatorParameterId kSpeed = Animator::ParameterId("Speed");
+const AnimatorParameterId kVelocityY = Animator::ParameterId("VelocityY");
+const AnimatorParameterId kIsGraunded = Animator::ParameterId("IsGraunded");
+const AnimatorParameterId kIsWall = Animator::ParameterId("isWall");
+const AnimatorParameterId kRope = Animator::ParameterId("Rope");
+const AnimatorParameterId kStairHorizontal = Animator::ParameterId("StairHorizontal");
+const AnimatorParameterId kSling = Animator::ParameterId("Sling");
+const AnimatorParameterId kHill = Animator::ParameterId("Hill");
+const AnimatorParameterId kSwing = Animator::ParameterId("Swing");
+const AnimatorParameterId kSwingX = Animator::ParameterId("SwingX");
+const AnimatorParameterId kIdle = Animator::ParameterId("Idle");
+const AnimatorParameterId kStart = Animator::ParameterId("Start");
+const AnimatorParameterId kWin = Animator::ParameterId("Win");
+const AnimatorParameterId kLoose = Animator::ParameterId("Loose");
+const AnimatorParameterId kIdAnimation = Animator::ParameterId("IdAnimation");
+
+} // namespace
+
+std::string Movement::ShownName(std::string_view name) {
+    std::string clean = Utf8::Sanitize(name);
+    if (Utf8::CountCodePoints(clean) <= kShownNameLength) return clean;
+    return Utf8::Prefix(clean, kShownNameLength - 1) + "\u2026";
+}
+
+void Movement::Awake() {
+    if (namePlayer.empty() && !isBot) {
+        menuManager = FindObjectOfType<MenuManager>();
+        if (menuManager) namePlayer = menuManager->GetNamePlayer();
+    }
+}
+
+void Movement::OnEnable() {
+    EventAggregator::StartListening("StartGame", Listener::Of(this, &Movement::StartGame));
+}
+
+void Movement::OnDisable() {
+    EventAggregator::StopListening("StartGame", Listener::Of(this, &Movement::StartGame));
+}
+
+void Movement::Start() {
+    StartCoroutine(EnebledSkin());
+    rb = gameObject().GetComponent<Rigidbody2D>();
+    levelManager = FindObjectOfType<LevelManager>();
+    menuManager = FindObjectOfType<MenuManager>();
+    if (isMenu && rb) {
+        // A display model never moves: without this, gravity would pull it out of its panel slot.
+        rb->SetBodyType(RigidbodyType2D::Kinematic);
+        rb->SetVelocity({0, 0});
+    }
+    if (isBot || isMenu) return;
+
+    if (arrowPlayer) {
+        // The template's own placement: the tag trails the runner from there.
+        GameObject* tag = Instantiate(*arrowPlayer, static_cast<Transform*>(nullptr));
+        if (tag) {
+            if (auto* canvasName = tag->GetComponent<CanvasName>()) canvasName->SetMov(this);
+        }
+    }
+    if (levelManager) laps = levelManager->laps;
+}
+
+void Movement::Update() {
+    CharacterController2D* controller = characterController2D.get();
+    if (!controller) return;
+
+    if ((controller->m_Grounded || controller->m_WallSliding) && !jumpTime) jumpAnim = false;
+
+    bool wish;
+    if (isBot) {
+        wish = jumpingBot;
+        jumpingBot = false;
+    } else {
+        wish = (Input::GetButtonDown("Jump") && !start) || jumpMob;
+    }
+    jumpMob = false;
+
+    if (controller->m_Rope && !controller->m_RopeLiving) {
+        jumpTime = false;
+        jumpAnim = false;
+    }
+
+    if (wish && !start) {
+        jump = true;
+        // Without a jump left Move ignores the request, so nothing is animated.
+        if (controller->m_CountJumps >= 1) {
+            jumpTime = true;
+            jumpAnim = true;
+            if (!controller->m_MiniJump) {
+                if (Animator* a = animator.get()) a->Play(kFlipState, 0, 0);
+            }
+            StartCoroutine(JumpFalse());
+        }
+    }
+
+    horizontalMoove = controller->right ? runSpeed : -runSpeed;
+    if (!jumpAnim) controller->m_MiniJump = false;
+
+    SetAnimationParameters(*controller);
+}
+
+void Movement::SetAnimationParameters(const CharacterController2D& controller) {
+    // A display copy never waits for the start.
+    if (isMenu) start = false;
+    Animator* a = animator.get();
+    if (!a) return;
+    a->SetBool(kMiniJump, controller.m_MiniJump);
+    a->SetBool(kJump, jumpAnim);
+    a->SetFloat(kSpeed, std::fabs(horizontalMoove));
+    const Rigidbody2D* body2d = rb.get();
+    a->SetFloat(kVelocityY, body2d ? body2d->GetVelocity().y : 0.f);
+    a->SetBool(kIsGraunded, controller.m_Grounded);
+    a->SetBool(kIsWall, controller.m_WallSliding);
+    a->SetBool(kRope, controller.m_Rope);
+    a->SetBool(kStairHorizontal, controller.m_StairHorizontal);
+    a->SetBool(kSling, controller.m_Sling);
+    a->SetBool(kHill, controller.m_Hill);
+    a->SetBool(kSwing, controller.m_Swing);
+    a->SetFloat(kSwingX, controller.m_SwingX);
+    a->SetBool(kIdle, isMenu);
+    a->SetBool(kStart, start);
+    a->SetBool(kWin, win);
+    a->SetBool(kLoose, loose);
+    a->SetInteger(kIdAnimation, idAnimation);
+}
+
+void Movement::FixedUpdate() {
+    if (isMenu || start) return;
+    CharacterController2D* controller = characterController2D.get();
+    if (!controller) return;
+
+    CheckBotJumpPoint(*controller);
+
+    float input = horizontalMoove;
+    if (win || loose) {
+        jump = false;
+        horizontalMoove = 0;
+        input = 0;
+    }
+    controller->Move(input * Time::Get().fixedDeltaTime, false, jump);
+    jump = false;
+}
+
+void Movement::CheckBotJumpPoint(CharacterController2D& controller) {
+    const Transform* feet = controller.m_GroundCheck.get();
+    if (!feet) return;
+    Collider2D* found = controller.OverlapNearby(feet->GetPosition().xy(), kJumpPointRadius, m_WhatIsJump);
+    if (!found) return;
+    GameObject& point = found->gameObject();
+    if (&point == jumpTransform.get()) return;
+    const JumpBot* marker = point.GetComponent<JumpBot>();
+    if (!marker) return;
+    const bool applies = marker->right == controller.right || (marker->jumpwall && controller.m_Walled);
+    if (!applies) return;
+
+    isTrJump = false;
+    jumpTransform = &point;
+    StartCoroutine(JumpTransformClear(jumpTransform));
+    // Every racing runner decides; only a bot acts on the outcome.
+    DecideBotJump(controller);
+}
+
+void Movement::DecideBotJump(CharacterController2D& controller) {
+    const GameObject* point = jumpTransform.get();
+    const JumpBot* marker = point ? point->GetComponent<JumpBot>() : nullptr;
+    if (!marker) return;
+    const bool eligible = ((controller.m_Grounded || controller.m_Walled) && marker->firstJump) ||
+                          controller.m_StairHorizontal || controller.m_Swing ||
+                          (!controller.m_Grounded && marker->twoJump);
+    if (!eligible) return;
+    const int draw = Random::Range(0, 100);
+    // A scene without a race manager plays at the default difficulty.
+    const float complexity = levelManager ? levelManager->indexComplexity : LevelManager::kDefaultIndexComplexity;
+    if (marker->chance * complexity > static_cast<float>(draw)) StartCoroutine(JumpTimeBotRandom());
+}
+
+void Movement::LateUpdate() {
+    Animator* a = animator.get();
+    if (!a) return;
+    // Usually already there: an equal write would still notify the whole model every frame.
+    Transform& model = a->gameObject().transform();
+    if (!(model.GetLocalPosition() == Vector3{0, 0, 0})) model.SetLocalPosition(Vector3{0, 0, 0});
+}
+
+void Movement::OnTriggerEnter2D(Collider2D& other) {
+    GameObject& marker = other.gameObject();
+    if (marker.GetLayer() != ReturnEffect::kLayer) return;
+    const ReturnEffect* effect = marker.GetComponent<ReturnEffect>();
+    CharacterController2D* controller = characterController2D.get();
+    if (!effect || !controller) return;
+    if (effect->right != controller->right) controller->right = !controller->right;
+}
+
+void Movement::SkipFinish() {
+    // A runner whose race is over counts no more laps: a bot knocked out in the same physics
+    // step in which it crosses would otherwise "finish" and lose the race the player just won.
+    if (win || loose) return;
+    laps = SaturatingAdd(laps, -1);
+    // The standings see the new count while `win` is still clear.
+    EventAggregator::TriggerEvent("Finish");
+    if (laps > 0) return;
+    win = true;
+    if (!isBot) {
+        idAnimation = Progress::ActiveAnim();
+        EventAggregator::TriggerEvent("WinLevel");
+        StartCoroutine(explosionnWin());
+    } else {
+        EventAggregator::TriggerEvent("LooseLevel");
+        loose = true;
+    }
+}
+
+void Movement::LooseLevel() {
+    loose = true;
+    if (!isBot) {
+        EventAggregator::TriggerEvent("LooseLevel");
+    } else {
+        StartCoroutine(DestroyBot());
+    }
+}
+
+void Movement::StartGame() { start = false; }
+
+void Movement::JumpStopping() { jumpAnim = false; }
+
+Coroutine Movement::EnebledSkin() {
+    co_await WaitForSeconds{0.2f};
+    if (Component* drawn = skin.get()) drawn->SetEnabled(true);
+}
+
+Coroutine Movement::JumpFalse() {
+    co_await WaitForSeconds{0.1f};
+    jumpTime = false;
+}
+
+Coroutine Movement::JumpTransformClear(Ref<GameObject> jumpPoint) {
+    co_await WaitForSeconds{1};
+    if (jumpTransform == jumpPoint) jumpTransform = nullptr;
+}
+
+Coroutine Movement::JumpTimeBotRandom() {
+    co_await WaitForSeconds{Random::Range(minTimeJump, maxTimeJump)};
+    jumpingBot = true;
+}
+
+Coroutine Movement::explosionnWin() {
+    co_await WaitForSeconds{0.3f};
+    const LevelManager* settings = levelManager.get();
+    if (settings && settings->winExplosion)
+        Instantiate(*settings->winExplosion, transform().GetPosition() + Vector3{0, 3, 0});
+}
+
+Coroutine Movement::DestroyBot() {
+    co_await WaitForSeconds{3};
+    if (Component* drawn = skin.get()) drawn->SetEnabled(false);
+    EventAggregator::TriggerEvent("ManekenDestroy");
+}
+
+} // namespace mk
