@@ -1,0 +1,212 @@
+// Bad input end to end, through the real game binary: a hand-edited preference file, a level
+// cut in half, an unknown option, a data folder that cannot take a write. Each gets a clear
+// message or a sensible default, and the game never crashes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/GameProcess.h"
+
+namespace mk::test {
+namespace {
+
+using nlohmann::json;
+
+std::string UiText(const json& ui, const std::string& name) {
+    for (const auto& o : ui)
+        if (o.value("name", "") == name) return o.value("text", "");
+    return "(absent)";
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& fragment) {
+    for (const auto& l : lines)
+        if (l.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+// A name of 10,000 characters, emoji at both ends.
+std::string LongName() { return "\xF0\x9F\x8F\x81Zo\xC3\xAB" + std::string(9995, 'x') + "\xF0\x9F\x98\x80"; }
+
+TEST(ReliabilityBadInput, HandEditedPreferenceFileGivesDefaultsAndKeepsThePlayersEntries) {
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    fs::create_directories(dir / "data");
+    const json edited = {{"NamePlayer", LongName()},
+                         {"Coins", "lots"},                        // a text where a number belongs
+                         {"CurLevel", json::parse("99999999999999999999")},  // past every integer
+                         {"ActiveManeken", 999},                   // no such character
+                         {"ActiveAnim", -7},
+                         {"Maneken3", "yes"},
+                         {"Rate_3", json::array({1})},
+                         {"AdsCount", 1.5}};
+    WriteText(dir / "data/prefs.json", edited.dump());
+
+    // The menu, a race with the long name on its tag, drawn, and a purchase that writes the file.
+    const HeadlessRun r = RunHeadless(dir, R"(frames 3
+dump ui
+screenshot )" + (dir / "menu.png") + R"(
+click btnStartLevel
+wait 2
+click btnStartGame
+wait 3
+tap
+wait 2
+dump runners
+screenshot )" + (dir / "race.png") + R"(
+click btnSkipLevel
+frames 2
+ad watch
+wait 2
+dump prefs
+quit
+)", {"--seed", "3"});
+    ASSERT_EQ(r.run.status, 0) << Describe(r.run);
+    EXPECT_TRUE(fs::file_size(dir / "race.png") > 0);
+
+    const auto ui = Dumps(r.trace, "ui");
+    ASSERT_EQ(ui.size(), 1u);
+    EXPECT_EQ(UiText(ui[0], "text_coins"), "50");             // the default balance
+    EXPECT_EQ(UiText(ui[0], "text_curLevel"), "Level\r\n1");  // the default level
+    const auto runners = Dumps(r.trace, "runners");
+    ASSERT_EQ(runners.size(), 1u);
+    ASSERT_FALSE(runners[0].empty());
+    EXPECT_EQ(runners[0][0].value("namePlayer", ""), LongName());  // worn as typed, nothing cut off
+
+    // Entries that are not numbers where numbers belong are named, each on its line.
+    const auto errors = LogTexts(r.trace, "error");
+    for (const char* key : {"CurLevel", "Rate_3", "AdsCount"})
+        EXPECT_TRUE(Contains(errors, std::string("\"") + key + "\" is neither a 32-bit integer nor a text")) << key;
+    EXPECT_TRUE(Contains(errors, "character id 999 has no template"));
+
+    // The skip video moved the level on from the default, and the file still holds what the
+    // game could not use: the player may fix it by hand.
+    const json saved = json::parse(ReadText(dir / "data/prefs.json"), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved.value("CurLevel", json()), 2);
+    EXPECT_EQ(saved.value("NamePlayer", ""), LongName());
+    EXPECT_EQ(saved.value("Coins", json()), "lots");
+    EXPECT_EQ(saved.value("Rate_3", json()), json::array({1}));
+}
+
+// A level number outside the level set, typed into the file by hand, never reaches a scene index.
+TEST(ReliabilityBadInput, LevelNumbersOutsideTheSetDoNotCrashTheStart) {
+    // Below 1 reads as the first level; at or past the scene count the develop panel opens.
+    const std::pair<const char*, int> cases[] = {{"-3", 1}, {"0", 1}, {"13", 0}, {"2147483647", 0}};
+    for (auto [level, expectedScene] : cases) {
+        SCOPED_TRACE(level);
+        TempDir dir;
+        ASSERT_FALSE(dir.Path().empty());
+        fs::create_directories(dir / "data");
+        WriteText(dir / "data/prefs.json", std::string("{\"CurLevel\": ") + level + "}");
+        const HeadlessRun r = RunHeadless(dir, "frames 3\nclick btnStartLevel\nwait 3\ndump scene\nquit\n", {"--seed", "1"});
+        ASSERT_EQ(r.run.status, 0) << Describe(r.run);
+        const auto scene = Dumps(r.trace, "scene");
+        ASSERT_EQ(scene.size(), 1u);
+        EXPECT_EQ(scene[0].value("index", -1), expectedScene);
+    }
+}
+
+TEST(ReliabilityBadInput, LevelFileCutInHalfIsRefusedWithAClearLine) {
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const std::string whole = ReadText(MANEKEN_SOURCE_DIR "/data/levels/01-first-steps.tmj");
+    ASSERT_GT(whole.size(), 100u);
+    WriteText(dir / "cut.tmj", whole.substr(0, whole.size() / 2));
+
+    const HeadlessRun r = RunHeadless(dir, "frames 3\nclick btnStartLevel\nwait 3\ndump scene\nquit\n",
+                                      {"--seed", "1", "--level", dir / "cut.tmj"});
+    ASSERT_EQ(r.run.status, 0) << Describe(r.run);
+    const auto errors = LogTexts(r.trace, "error");
+    ASSERT_EQ(errors.size(), 1u) << r.traceText.substr(0, 3000);
+    EXPECT_EQ(errors[0].rfind(dir / "cut.tmj" + ": file is cut short", 0), 0u) << errors[0];
+    const auto scene = Dumps(r.trace, "scene");
+    ASSERT_EQ(scene.size(), 1u);
+    EXPECT_EQ(scene[0].value("index", -1), 0);  // still in the menu, no half-built level
+}
+
+TEST(ReliabilityBadInput, CommandLineMistakesAreNamedWithoutStartingTheGame) {
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--frobnicate"}, 2, "maneken: unknown option: --frobnicate (see --help)"},
+        {{"--headless"}, 2, "maneken: --headless needs --script FILE"},
+        {{"--headless", "--script", dir / "missing.txt"}, 1, "maneken: cannot read the script " + dir / "missing.txt"},
+        {{"--seed", "-4", "--headless", "--script", dir / "missing.txt"}, 2, "--seed"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {GameBinary()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const RunResult r = RunProcess(argv);
+        SCOPED_TRACE(c.args[0]);
+        EXPECT_EQ(r.status, c.status) << Describe(r);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+// The disk is full (every file write past the limit fails): the old file stays, each failed
+// write-out says so once, and the game plays on to the end of its script.
+TEST(ReliabilityBadInput, FailingWriteOutKeepsTheOldFileAndPlayGoesOn) {
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    fs::create_directories(dir / "data");
+    const std::string old = json{{"Coins", 5000}, {"CurLevel", 1}, {"NamePlayer", "Full Disk"}}.dump();
+    WriteText(dir / "data/prefs.json", old);
+
+    RunOptions full;
+    full.fileSizeLimit = 0;
+    // The trace goes to a pipe (not limited); a file trace would hit the limit too.
+    WriteText(dir / "script.txt", R"(frames 3
+click btnOpenShop
+frames 2
+click cellSkin1
+frames 1
+click btnBuyManeken
+frames 2
+click btnCloseShop
+frames 2
+click btnStartLevel
+wait 2
+click btnStartGame
+wait 3
+click btnSkipLevel
+frames 2
+ad watch
+wait 2
+dump prefs
+dump scene
+quit
+)");
+    const RunResult r = RunProcess({GameBinary(), "--headless", "--script", dir / "script.txt", "--data-dir", dir / "data",
+                             "--seed", "2"},
+                            full);
+    ASSERT_EQ(r.status, 0) << Describe(r);
+    const auto trace = TraceLines(r.out);
+
+    // Play went on: the purchase and the skipped level are in the game, if not on disk.
+    const auto prefs = Dumps(trace, "prefs");
+    ASSERT_EQ(prefs.size(), 1u);
+    EXPECT_EQ(prefs[0].value("Maneken1", 0), 1);
+    EXPECT_EQ(prefs[0].value("CurLevel", 0), 2);
+    const auto scene = Dumps(trace, "scene");
+    ASSERT_EQ(scene.size(), 1u);
+    EXPECT_EQ(scene[0].value("index", -1), 0);
+
+    EXPECT_EQ(ReadText(dir / "data/prefs.json"), old);
+    int failedSaves = 0;
+    for (const auto& line : LogTexts(trace, "error"))
+        if (line.rfind("Could not save preferences to ", 0) == 0) ++failedSaves;
+    // One line per write-out attempt: the purchase, the level start, the skip; never a flood.
+    EXPECT_GE(failedSaves, 2);
+    EXPECT_LE(failedSaves, 6);
+    for (const auto& entry : fs::directory_iterator(dir / "data"))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+} // namespace
+} // namespace mk::test

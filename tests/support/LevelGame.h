@@ -1,0 +1,82 @@
+#pragma once
+// A level scene as the game builds it, for tests: the kept bus and the roster of the real
+// characters, a menu scene and one level scene built from a level's data.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+#include "content/scenes/LevelWorld.h"
+#include "content/maneken/Skins.h"
+#include "core/EventAggregator.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "level/LevelFile.h"
+#include "play/race/PlayersLevel.h"
+#include "play/runner/Movement.h"
+
+namespace mk::test {
+
+using namespace mk;
+
+inline constexpr double kLevelFrame = 1.0 / 60;
+
+struct LevelSceneData : SceneData {
+    LevelData level;
+};
+
+// The game's kept objects (the bus and the roster of the real characters), a menu scene and
+// one level scene built from `level`.
+struct LevelGame {
+    struct Quiet {
+        Quiet() { Log::SetEchoToStderr(false); }
+        ~Quiet() { Log::SetEchoToStderr(true); }
+    } quiet;
+    World world;
+    LevelWorld built;
+    PlayersLevel* roster = nullptr;
+
+    explicit LevelGame(LevelData level, bool withRoster = true) {
+        GameObject* bus = world.CreateObject("EventAggregator");
+        world.DontDestroyOnLoad(bus);
+        bus->AddComponent<EventAggregator>();
+        if (withRoster)
+            roster = world.Spawn([](World& w) {
+                              GameObject* o = w.CreateObject("PlayersLevel");
+                              auto* r = o->AddComponent<PlayersLevel>();
+                              r->manekens = Skins::Templates();
+                              return o;
+                          })->GetComponent<PlayersLevel>();
+        auto data = std::make_shared<LevelData>(std::move(level));
+        world.SetSceneList({{"menu", nullptr, [](World&, const SceneData*) {}},
+                            {"level",
+                             [data] {
+                                 auto prepared = std::make_unique<LevelSceneData>();
+                                 prepared->level = *data;
+                                 return PreparedScene{std::move(prepared), {}};
+                             },
+                             [this](World& w, const SceneData* d) {
+                                 built = BuildLevelWorld(w, static_cast<const LevelSceneData*>(d)->level);
+                             }}});
+        world.Frame(kLevelFrame);
+        if (roster) {
+            roster->player = {4, "Hero"};
+            roster->opponent1 = {1, "Bot1"};
+            roster->opponent2 = {7, "Bot2"};
+        }
+        EXPECT_TRUE(world.LoadSceneNow(1));
+    }
+    ~LevelGame() { PlayersLevel::instance = nullptr; }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(kLevelFrame);
+    }
+    Movement* Player() const {
+        for (Movement* m : world.FindObjectsOfType<Movement>())
+            if (!m->isBot && !m->isMenu) return m;
+        return nullptr;
+    }
+};
+
+} // namespace mk::test
