@@ -77,7 +77,7 @@ ParsedSimOptions ParseSimOptions(int argc, char** argv) {
     }
     if (!o.levelFile.empty() && !o.levelsDir.empty()) return fail("--level FILE and --levels cannot be used together");
     // Seeds S..S+K-1 must not wrap round to the first ones.
-    if (o.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.races))
+    if (o.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.races - 1))
         return fail("--seed plus --races goes past the largest seed");
     return parsed;
 }

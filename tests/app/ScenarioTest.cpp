@@ -68,8 +68,8 @@ TEST(Scenario, AClickReachesThePlayButtonAndTheLevelSceneFollows) {
 
 TEST(Scenario, ClicksOnHiddenOrCoveredButtonsStopTheRun) {
     const std::pair<const char*, const char*> cases[] = {
-        {"click-hidden.txt", "line 3: click btnNextLevel: not shown"},
-        {"click-covered.txt", "line 5: click btnStartLevel: covered by"},
+        {"click-hidden.txt", "line 3: click \"btnNextLevel\": not shown"},
+        {"click-covered.txt", "line 5: click \"btnStartLevel\": covered by"},
     };
     for (auto [script, message] : cases) {
         TempDir dir;

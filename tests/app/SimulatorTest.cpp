@@ -416,6 +416,14 @@ TEST(SimulatorCommandLine, OptionsParse) {
     const ParsedSimOptions byFile = ParseSimOptions(static_cast<int>(fileArgv.size()), fileArgv.data());
     EXPECT_EQ(byFile.options.levelFile, "levels/03-walls.tmj");
     EXPECT_EQ(byFile.options.levelNumber, 0);
+
+    // One race needs only its own seed, the largest one too.
+    std::vector<std::string> last = {"maneken-sim", "--seed", "18446744073709551615", "--races", "1"};
+    std::vector<char*> lastArgv;
+    for (std::string& a : last) lastArgv.push_back(a.data());
+    const ParsedSimOptions byLast = ParseSimOptions(static_cast<int>(lastArgv.size()), lastArgv.data());
+    EXPECT_TRUE(byLast.error.empty()) << byLast.error;
+    EXPECT_EQ(byLast.options.seed, 18446744073709551615u);
 }
 
 } // namespace

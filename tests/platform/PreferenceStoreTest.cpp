@@ -23,6 +23,7 @@
 
 #include "platform/DataDir.h"
 #include "platform/Log.h"
+#include "platform/PendingSave.h"
 #include "platform/World.h"
 
 namespace mk {
@@ -331,7 +332,12 @@ TEST_F(PreferenceStoreFile, BrokenUtf8TextStillSaves) {
 
 // ---------------------------------------------------------------- failed write-outs
 
-TEST_F(PreferenceStoreFile, FailedWriteKeepsOldFileAndNextChangeRetries) {
+// Frames of `seconds` at 60 per second, each ending with the store's write-out.
+void RunFrames(PreferenceStore& store, double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) store.SaveAtFrameEnd(1.0 / 60);
+}
+
+TEST_F(PreferenceStoreFile, FailedWriteStaysOwedAndIsRetriedUntilItWorks) {
     PreferenceStore store(Prefs());
     store.SetInt("Coins", 50);
     store.SetInt("CurLevel", 1);
@@ -341,26 +347,45 @@ TEST_F(PreferenceStoreFile, FailedWriteKeepsOldFileAndNextChangeRetries) {
     // A folder where the temporary file goes stops even root from writing it.
     const std::string blocker = Prefs() + ".tmp-" + std::to_string(getpid());
     ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
-    {
-        LogCapture log;
-        store.SetInt("Coins", 75);
-        EXPECT_FALSE(store.Save());
-        ASSERT_EQ(ErrorCount(log), 1);
-        EXPECT_NE(log.Lines()[0].text.find(Prefs()), std::string::npos) << log.Lines()[0].text;
-        EXPECT_NE(log.Lines()[0].text.find(std::strerror(EISDIR)), std::string::npos) << log.Lines()[0].text;
-    }
-    EXPECT_EQ(ReadFile(Prefs()), before);
-    EXPECT_FALSE(store.IsDirty()) << "the end-of-frame write-out must not retry every frame";
-    EXPECT_EQ(store.GetInt("Coins"), 75) << "the value in memory stays";
-
-    ASSERT_EQ(rmdir(blocker.c_str()), 0);
     LogCapture log;
-    store.SetInt("CurLevel", 2);
-    EXPECT_TRUE(store.IsDirty());
-    store.SaveIfChanged();
-    EXPECT_EQ(ErrorCount(log), 0);
-    EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 75}, {"CurLevel", 2}}));
+    store.SetInt("Maneken3", 1);
+    store.SaveAtFrameEnd(1.0 / 60);
+    ASSERT_EQ(ErrorCount(log), 1);
+    EXPECT_NE(log.Lines()[0].text.find(Prefs()), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find(std::strerror(EISDIR)), std::string::npos) << log.Lines()[0].text;
+    EXPECT_TRUE(store.IsDirty()) << "the purchase is still owed to the disk";
+
+    // Many frames and more changes while the disk refuses: still the one line.
+    for (int coins = 51; coins < 80; ++coins) {
+        store.SetInt("Coins", coins);
+        RunFrames(store, 0.5);
+    }
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(ReadFile(Prefs()), before);
+
+    // Space is back: a later frame end writes it all without another change, and says so once.
+    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    RunFrames(store, PendingSave::kLongestWait + 1);
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 79}, {"CurLevel", 1}, {"Maneken3", 1}}));
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[1].level, LogLevel::Info);
+    EXPECT_EQ(log.Lines()[1].text, "Saved preferences to " + Prefs() + " again");
     EXPECT_EQ(NamesIn(Dir()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PreferenceStoreFile, TheExitWritesWhatAFailedFrameEndOwes) {
+    PreferenceStore store(Prefs());
+    const std::string blocker = Prefs() + ".tmp-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
+    LogCapture log;
+    store.SetInt("Maneken3", 1);
+    store.SaveAtFrameEnd(1.0 / 60);
+    ASSERT_TRUE(store.IsDirty());
+    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    store.SaveIfChanged();  // at once, whatever wait is running
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Maneken3", 1}}));
 }
 
 TEST_F(PreferenceStoreFile, DataFolderThatIsAFileFailsWithOneErrorThenRecovers) {
