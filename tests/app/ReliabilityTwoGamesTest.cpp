@@ -100,8 +100,9 @@ TEST(ReliabilityTwoGames, TheSecondGameOnAFolderPlaysWithoutWritingIt) {
 
     // The second game plays a level, changes its settings and ends, while the first still runs.
     const HeadlessRun second = RunHeadless(dir,
-                                           "frames 3\nclick btnStartLevel\nwait 2\nclick btnStartGame\nwait 3\n"
-                                           "dump prefs\nquit\n",
+                                           "frames 3\nclick btnOpenSettings\nframes 2\nclick btnToggleMute\n"
+                                           "frames 2\nclick btnCloseSettings\nframes 2\nclick btnStartLevel\nwait 2\n"
+                                           "click btnStartGame\nwait 3\ndump prefs\nquit\n",
                                            {"--seed", "2"}, {}, data);
     ASSERT_EQ(second.run.status, 0) << Describe(second.run);
     const auto errors = LogTexts(second.trace, "error");
