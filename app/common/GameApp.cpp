@@ -57,8 +57,10 @@ SessionConfig ConfigFrom(const GameOptions& o) {
     return c;
 }
 
-// One line on standard error and one in the log (the trace), never the same line twice.
-int Refuse(const std::string& text) {
+// One line on standard error and one in the log (the trace), never the same line twice; paths
+// and script lines from outside may hold control bytes.
+int Refuse(const std::string& line) {
+    const std::string text = Escaped(line, 1000);
     Log::SetEchoToStderr(false);
     Log::Error(text);
     std::fprintf(stderr, "maneken: %s\n", text.c_str());
