@@ -29,6 +29,8 @@ std::string SimUsage() {
            "  --json           write one JSON document instead of text\n"
            "  --version        show the release and exit\n"
            "  --help           show this text\n"
+           "The shipped levels are found in share/maneken above the program's folder;\n"
+           "$MANEKEN_SHARE_DIR names another folder.\n"
            "Exit status: 0 when every race ended, 1 when a race ran past 10 minutes of game time,\n"
            "a runner got stuck or a level file was refused, 2 on a wrong command line.\n";
 }
