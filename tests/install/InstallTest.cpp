@@ -87,7 +87,9 @@ TEST(Install, AMovedInstallPlaysALevelAndRacesFromAnotherFolder) {
         const RunResult version = RunTool({prefix + "/bin/" + program, "--version"}, elsewhere);
         EXPECT_EQ(version.status, 0);
         EXPECT_EQ(version.out, program + " " + kVersion + "\n");
-        // Nothing installed may lead back to where it was built.
+        // Nothing installed may lead back to where it was built (a sanitizer build, which is
+        // never shipped, names its sources in its reports).
+        if (MANEKEN_KEEPS_SOURCE_PATHS) continue;
         const std::string binary = ReadText(prefix + "/bin/" + program);
         EXPECT_EQ(binary.find(MANEKEN_SOURCE_DIR), std::string::npos) << program << " names the source tree";
         EXPECT_EQ(binary.find(MANEKEN_BINARY_DIR), std::string::npos) << program << " names the build tree";
