@@ -5,6 +5,8 @@ include(GNUInstallDirs)
 
 set(MANEKEN_HOMEPAGE "https://manekenrace.com" CACHE STRING
     "The game's web page; the metadata's screenshots are published under <page>/screenshots/")
+set(MANEKEN_MAINTAINER "Maneken Race studio <games@manekenrace.com>" CACHE STRING
+    "Maintainer named by the Debian package")
 set(MANEKEN_ICON_NAME "${MANEKEN_APP_IDENTIFIER}")
 set(MANEKEN_SHARE_DEST "${CMAKE_INSTALL_DATADIR}/maneken")
 set(MANEKEN_PACKAGING_OUT "${CMAKE_BINARY_DIR}/packaging")
@@ -67,7 +69,7 @@ install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME maneken)
 set(CPACK_PACKAGE_VENDOR "Maneken Race studio")
-set(CPACK_PACKAGE_CONTACT "Maneken Race studio <games@manekenrace.com>")
+set(CPACK_PACKAGE_CONTACT "${MANEKEN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual side-view racing game with a jumping mannequin")
 set(CPACK_PACKAGE_DESCRIPTION "Your mannequin races two bots over the laps of a looping track; it runs by\n\
 itself, you tap to jump. Walls, ropes, slings, swings, stairs, teleports, springs,\n\
