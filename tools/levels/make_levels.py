@@ -106,7 +106,7 @@ def scenery(lv, xs, floor=FLOOR):
 def level_01():
     """Jumping: a straight run over low hurdles; a portal at the end brings the runners back
     to the start side."""
-    lv = Level("First Steps", 104, 14, laps=3, index_complexity=1.0, theme="meadow")
+    lv = Level("First Steps", 104, 14, laps=3, theme="meadow")
     lv.ground(0, 0, 104, FLOOR, name="floor")
     portal(lv, 100, FLOOR, (3.5, FLOOR + 1.6), exit_right=True)
     finish_line(lv, 7)
@@ -122,7 +122,7 @@ def level_02():
     """Direction markers and the double jump: a portal lifts the runners to an upper floor
     that runs back; at its end they drop and a marker turns them round. A tall block on the
     upper floor takes a second jump in the air."""
-    lv = Level("Up and Over", 72, 22, laps=3, index_complexity=1.0, theme="meadow")
+    lv = Level("Up and Over", 72, 22, laps=3, theme="meadow")
     top = 10.0
     lv.ground(0, 0, 72, FLOOR, name="floor")
     lv.ground(12, top - 1, 68, top, name="upper floor")
@@ -146,6 +146,10 @@ def chimney(lv, x_wall, floor=FLOOR, top=None):
     lv.wall(x_wall - 1, floor, x_wall, (top or floor) + 10, name="chimney wall")
     lv.botjump(x_wall, floor - 0.1, x_wall + 0.6, floor + 0.4, right=False, chance=100, first=True, wall=True,
                name="bot jump (chimney bottom)")
+    if top is not None:
+        # A runner that jumps off the wall lands on the upper floor running right: this sends
+        # it back the right way.
+        lv.direction(x_wall + 6.5, top, x_wall + 7.5, top + 3, right=False, name="wrong way guard (upper floor)")
 
 
 def wall_climb(lv, x_wall, top, floor=FLOOR, chance=60, wall_top=None, slab=1.0):
@@ -175,7 +179,7 @@ def wall_climb(lv, x_wall, top, floor=FLOOR, chance=60, wall_top=None, slab=1.0)
 def level_03():
     """Walls: at the right end the runners jump up a wall and off it onto a ledge; at the left
     end they drop beside a wall, slide down and turn round."""
-    lv = Level("Wall Jump", 66, 24, laps=3, index_complexity=1.1, theme="desert")
+    lv = Level("Wall Jump", 66, 24, laps=3, theme="desert")
     top = FLOOR + 6.5
     lv.ground(0, 0, 66, FLOOR, name="floor")
     upper_end = wall_climb(lv, 60, top)
@@ -216,7 +220,7 @@ def spring_vault(lv, x, top, right, height=5.0, floor_top=None):
 def level_04():
     """Springs: a spring at the right end throws the runners up to the upper floor, and one
     on the upper floor vaults them over a wall too tall to jump."""
-    lv = Level("Springs", 80, 28, laps=3, index_complexity=1.1, theme="desert")
+    lv = Level("Springs", 80, 28, laps=3, theme="desert")
     top = FLOOR + 7
     lv.ground(0, 0, 80, FLOOR, name="floor")
     lv.ground(11, top - 1, 64, top, name="upper floor")
@@ -267,7 +271,7 @@ def floor_with_pools(lv, x0, x1, y0, y1, pools, name="floor", **pool_args):
 def level_05():
     """Water: pools on both floors. Jumped, a pool costs nothing; waded, it costs seconds and
     a jump out at the far edge."""
-    lv = Level("Splash", 74, 28, laps=3, index_complexity=1.2, theme="snow")
+    lv = Level("Splash", 74, 28, laps=3, theme="snow")
     top = FLOOR + 7
     lower_pools = [(22, 28), (48, 54)]
     upper_pools = [(38, 44)]
@@ -287,7 +291,7 @@ def level_05():
 def level_06():
     """Slides (hills): the upper floor ends above a slide that sends the runners back down to
     the left at three times their speed; a ramp on the lower floor throws them over a pit."""
-    lv = Level("Slides", 86, 28, laps=3, index_complexity=1.2, theme="snow")
+    lv = Level("Slides", 86, 28, laps=3, theme="snow")
     top = FLOOR + 8
     lv.ground(0, 0, 86, FLOOR, name="floor")
     lv.ground(16, top - 1, 66, top, name="upper floor")
@@ -345,7 +349,7 @@ def rope_pit(lv, x0, x1, top, depth=3.5, chance=55, right=False, slab=1.0):
 def level_07():
     """Ropes: a rope lifts the runners to the upper floor, a rope in a pit brings back those
     that fall in, and at the left end they drop down a rope that slides."""
-    lv = Level("Ropes", 76, 26, laps=3, index_complexity=1.3, theme="night")
+    lv = Level("Ropes", 76, 26, laps=3, theme="night")
     top = FLOOR + 8
     lv.ground(0, 0, 76, FLOOR, name="floor")
     pits = [(26, 35), (45, 54)]
@@ -380,7 +384,7 @@ def upper_floor(lv, x0, x1, top, gaps, name="upper floor", slab=1.0):
 def level_08():
     """Horizontal stairs: bars at head height carry the runners over a pit and over a pool;
     bars higher up cross a wide pit, for those that jump to them."""
-    lv = Level("Monkey Bars", 84, 28, laps=3, index_complexity=1.3, theme="night")
+    lv = Level("Monkey Bars", 84, 28, laps=3, theme="night")
     top = FLOOR + 8
     low_pit, high_pit = (44, 53), (20, 30)
     lower_pools = [(40, 46)]
@@ -409,7 +413,7 @@ def level_09():
     """Slings: at the right end a sling carries the runners up and back to the upper floor,
     at the left end one carries them down and round to the lower floor; one over a wide pit
     can only be caught with a jump."""
-    lv = Level("Zip Lines", 84, 28, laps=3, index_complexity=1.4, theme="candy")
+    lv = Level("Zip Lines", 84, 28, laps=3, theme="candy")
     top = FLOOR + 8
     pit = (30, 42)
     lv.ground(0, 0, 84, FLOOR, name="floor")
@@ -457,7 +461,7 @@ def swing_pit(lv, x0, x1, top, chance=70, amplitude=35.0, period=2.4, phase=0.0,
 def level_10():
     """Swings: a swing over a wide pit takes the runners across if they catch it and let go
     at the right moment; a pool and bars on the lower floor."""
-    lv = Level("Swings", 86, 30, laps=3, index_complexity=1.4, theme="candy")
+    lv = Level("Swings", 86, 30, laps=3, theme="candy")
     top = FLOOR + 8
     pit = (28, 42)
     lower_pools = [(44, 50)]
@@ -480,7 +484,7 @@ def level_10():
 def level_11():
     """Three floors: up a wall on the right, over a pit on high bars, a spring up to the top
     floor, bars over a pool up there, and a portal back to the start."""
-    lv = Level("Castle", 58, 34, laps=3, index_complexity=1.5, theme="night")
+    lv = Level("Castle", 58, 34, laps=3, theme="night")
     first = FLOOR + 6.5
     second = first + 7
     lower_pools = [(12, 18)]
@@ -511,7 +515,7 @@ def level_11():
 def level_12():
     """Everything at once: a swing and high bars on the upper floor, a slide down at its end,
     pools below, and a sling back up at the left end."""
-    lv = Level("Grand Tour", 96, 30, laps=3, index_complexity=1.6, theme="meadow")
+    lv = Level("Grand Tour", 96, 30, laps=3, theme="meadow")
     top = FLOOR + 8
     swing, bars = (32, 46), (55, 64)
     lower_pools = [(38, 44)]
@@ -536,15 +540,14 @@ def level_12():
 # ---- the second half: the elements in new combinations -----------------------------------
 
 
-def loop(title, width, theme, index_complexity, top=FLOOR + 8, laps=3, max_laps_player=2, right_end="spring",
+def loop(title, width, theme, top=FLOOR + 8, laps=3, max_laps_player=2, right_end="spring",
          lower_pools=(), upper_gaps=(), upper_slab=1.0, left_end="chimney", lower_pool_args=None):
     """The two-floor loop most levels are built on: the lower floor is run to the right from the
     start past the finish line, the right end lifts the runners to the upper floor (a spring,
     a rope or a sling), the upper floor is run back to the left, and the left end brings them
     down again (a chimney wall, or a sling under the upper floor). Returns the level, the
     upper floor's end and where the right end's turn stands."""
-    lv = Level(title, width, 32, laps=laps, max_laps_player=max_laps_player, index_complexity=index_complexity,
-               theme=theme)
+    lv = Level(title, width, 32, laps=laps, max_laps_player=max_laps_player, theme=theme)
     floor_with_pools(lv, 0, width, 0, FLOOR, list(lower_pools), **(lower_pool_args or {}))
     turn_x = width - 16
     upper_end = turn_x - 4
@@ -556,9 +559,6 @@ def loop(title, width, theme, index_complexity, top=FLOOR + 8, laps=3, max_laps_
         rope_turn(lv, turn_x, top)
     if left_end == "chimney":
         chimney(lv, 6, top=top)
-        # A runner that jumps off the chimney wall lands on the upper floor running right:
-        # this sends it back the right way.
-        lv.direction(12.5, top, 13.5, top + 3, right=False, name="wrong way guard (upper floor)")
     finish_line(lv, 14, ceiling=top - upper_slab)
     lv.start(18, FLOOR)
     return lv, upper_end
@@ -566,7 +566,7 @@ def loop(title, width, theme, index_complexity, top=FLOOR + 8, laps=3, max_laps_
 
 def level_13():
     """Autumn: hurdles and pools on both floors, a spring up and a chimney down."""
-    lv, _ = loop("Leaf Fall", 84, "autumn", 0.7, lower_pools=[(30, 36)], upper_gaps=(), right_end="spring")
+    lv, _ = loop("Leaf Fall", 84, "autumn", lower_pools=[(30, 36)], upper_gaps=(), right_end="spring")
     hurdle(lv, 24, run_up=6)
     hurdle(lv, 46, run_up=6)
     hurdle(lv, 58, run_up=6)
@@ -580,7 +580,7 @@ def level_13():
 def level_14():
     """Autumn: a rope climbs to the upper floor, a pit with a rope out of it, a tall block."""
     top = FLOOR + 8
-    lv, _ = loop("Orchard", 82, "autumn", 0.75, right_end="rope", upper_gaps=[(40, 49)])
+    lv, _ = loop("Orchard", 82, "autumn", right_end="rope", upper_gaps=[(40, 49)])
     rope_pit(lv, 40, 49, top, chance=60)
     hurdle(lv, 26, run_up=6)
     hurdle(lv, 44, run_up=6)
@@ -592,7 +592,7 @@ def level_14():
 
 def level_15():
     """Autumn: a slide back down from the upper floor's end, springs and pools."""
-    lv = Level("Harvest Slide", 92, 30, laps=3, index_complexity=0.8, theme="autumn")
+    lv = Level("Harvest Slide", 92, 30, laps=3, theme="autumn")
     top = FLOOR + 8
     floor_with_pools(lv, 0, 92, 0, FLOOR, [(34, 40)], right=False)
     lv.ground(16, top - 1, 70, top, name="upper floor")
@@ -615,7 +615,7 @@ def level_15():
 def level_16():
     """Autumn: a swing over a pit on the upper floor, bars over a pool below."""
     top = FLOOR + 8
-    lv, _ = loop("Windmill", 88, "autumn", 0.85, lower_pools=[(44, 50)], upper_gaps=[(30, 44)],
+    lv, _ = loop("Windmill", 88, "autumn", lower_pools=[(44, 50)], upper_gaps=[(30, 44)],
                  lower_pool_args={"jump_chance": 0})
     swing_pit(lv, 30, 44, top, chance=75)
     lv.stair(44 - 0.8, FLOOR + 2.2, 50 + 0.8, FLOOR + 2.5, name="bars")
@@ -630,7 +630,7 @@ def level_16():
 def level_17():
     """Autumn: two pits with ropes and high bars over one of them, a tall block below."""
     top = FLOOR + 8
-    lv, _ = loop("Rope Bridge", 88, "autumn", 0.9, right_end="rope", upper_gaps=[(20, 30), (44, 53)])
+    lv, _ = loop("Rope Bridge", 88, "autumn", right_end="rope", upper_gaps=[(20, 30), (44, 53)])
     lv.stair(20 - 0.5, top + 4.2, 30 + 1.5, top + 4.5, name="high bars")
     rope_pit(lv, 20, 30, top, chance=60)
     rope_pit(lv, 44, 53, top, chance=60)
@@ -644,7 +644,7 @@ def level_17():
 
 def level_18():
     """Autumn: a sling up at the right end, a portal back to the start, bars over a pool."""
-    lv = Level("Hay Loft", 80, 28, laps=3, index_complexity=0.95, theme="autumn")
+    lv = Level("Hay Loft", 80, 28, laps=3, theme="autumn")
     top = FLOOR + 8
     floor_with_pools(lv, 0, 80, 0, FLOOR, [(36, 42)], jump_chance=0)
     lv.stair(36 - 0.8, FLOOR + 2.2, 42 + 0.8, FLOOR + 2.5, name="bars")
@@ -667,7 +667,7 @@ def level_18():
 
 def level_19():
     """Beach: a slide, pools and a portal."""
-    lv = Level("Sandy Bay", 96, 30, laps=3, index_complexity=1.0, theme="beach")
+    lv = Level("Sandy Bay", 96, 30, laps=3, theme="beach")
     top = FLOOR + 8
     floor_with_pools(lv, 0, 96, 0, FLOOR, [(30, 36), (50, 56)], right=False)
     floor_with_pools(lv, 16, 72, top - 2, top, [(40, 46)], name="upper floor")
@@ -689,7 +689,7 @@ def level_19():
 def level_20():
     """Beach: tide pools on both floors, bars over one, tall blocks."""
     top = FLOOR + 8
-    lv, _ = loop("Tide Pools", 90, "beach", 1.05, lower_pools=[(24, 30), (48, 54)], upper_gaps=[(38, 47)],
+    lv, _ = loop("Tide Pools", 90, "beach", lower_pools=[(24, 30), (48, 54)], upper_gaps=[(38, 47)],
                  right_end="spring")
     lv.stair(38 - 0.8, top + 2.2, 47 + 0.8, top + 2.5, name="bars")
     rope_pit(lv, 38, 47, top, chance=0)
@@ -705,7 +705,7 @@ def level_21():
     """Beach: a swing over a pit and a sling over another, both caught with a jump."""
     top = FLOOR + 8
     pit = (44, 56)
-    lv, _ = loop("Palm Swing", 92, "beach", 1.1, upper_gaps=[(22, 36), pit], right_end="rope")
+    lv, _ = loop("Palm Swing", 92, "beach", upper_gaps=[(22, 36), pit], right_end="rope")
     swing_pit(lv, 22, 36, top, chance=75)
     rope_pit(lv, *pit, top, chance=0)
     lv.botjump(pit[1] + 0.3, top - 0.1, pit[1] + 3, top + 0.4, right=False, chance=60, first=True,
@@ -720,7 +720,7 @@ def level_21():
 
 def level_22():
     """Beach: three floors, a wall to climb, a spring to the top and a portal home."""
-    lv = Level("Lighthouse", 62, 36, laps=3, index_complexity=1.15, theme="beach")
+    lv = Level("Lighthouse", 62, 36, laps=3, theme="beach")
     first = FLOOR + 6.5
     second = first + 7
     floor_with_pools(lv, 0, 62, 0, FLOOR, [(14, 20)], jump_chance=50)
@@ -744,7 +744,7 @@ def level_22():
 
 def level_23():
     """Beach: a swing, a slide and ropes: the upper floor's pit swung over, then down the slide."""
-    lv = Level("Coral Reef", 100, 30, laps=3, index_complexity=1.2, theme="beach")
+    lv = Level("Coral Reef", 100, 30, laps=3, theme="beach")
     top = FLOOR + 8
     swing, pit = (30, 44), (52, 61)
     floor_with_pools(lv, 0, 100, 0, FLOOR, [(36, 42), (56, 62)], right=False)
@@ -766,7 +766,7 @@ def level_23():
 
 def level_24():
     """Beach finale: walls, bars, a swing, a sling and pools in one loop."""
-    lv = Level("Grand Finale", 100, 36, laps=3, index_complexity=1.3, theme="beach")
+    lv = Level("Grand Finale", 100, 36, laps=3, theme="beach")
     first = FLOOR + 6.5
     second = first + 8
     floor_with_pools(lv, 0, 100, 0, FLOOR, [(16, 22), (60, 66)], jump_chance=50)
@@ -822,6 +822,20 @@ LEVELS = [
 ]
 
 
+# Each level's bot factor (indexComplexity), set along the difficulty curve: with these the
+# simulator's `good` player wins about 95% of the races on the first level and about half on
+# the last (docs/levels.md shows the measured curve). Levels differ in how much a bot's
+# missed jump costs, so the factors do not rise evenly.
+DIFFICULTY = {
+    "01-first-steps": 0.5, "02-up-and-over": 0.85, "03-wall-jump": 1.0, "04-springs": 0.95,
+    "05-splash": 1.15, "06-slides": 0.85, "07-ropes": 1.0, "08-monkey-bars": 1.8,
+    "09-zip-lines": 0.85, "10-swings": 1.25, "11-castle": 1.05, "12-grand-tour": 1.05,
+    "13-leaf-fall": 1.05, "14-orchard": 0.95, "15-harvest-slide": 1.0, "16-windmill": 0.95,
+    "17-rope-bridge": 1.0, "18-hay-loft": 1.1, "19-sandy-bay": 1.15, "20-tide-pools": 1.1,
+    "21-palm-swing": 1.0, "22-lighthouse": 1.15, "23-coral-reef": 1.25, "24-grand-finale": 1.25,
+}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "data", "levels"))
@@ -832,7 +846,9 @@ def main():
     stale = []
     for name, build in LEVELS:
         path = os.path.join(args.out, name + ".tmj")
-        text = build().to_json()
+        level = build()
+        level.settings["indexComplexity"] = float(DIFFICULTY[name])
+        text = level.to_json()
         if args.check:
             try:
                 with open(path, encoding="utf-8") as f:
