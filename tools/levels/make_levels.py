@@ -111,8 +111,9 @@ def level_01():
     portal(lv, 100, FLOOR, (3.5, FLOOR + 1.6), exit_right=True)
     finish_line(lv, 7)
     lv.start(11, FLOOR)
+    # Sure jump points: the level's low bot factor alone makes the bots miss.
     for x in (30, 50, 68, 84):
-        hurdle(lv, x)
+        hurdle(lv, x, chance=100)
     lv.training(14, FLOOR + 3, 24, FLOOR + 6, text="Tap to jump over the hurdles")
     scenery(lv, (20, 40, 60, 76, 94))
     return lv
@@ -344,6 +345,14 @@ def rope_pit(lv, x0, x1, top, depth=3.5, chance=55, right=False, slab=1.0):
     assert x1 - x0 >= 9, "a rope pit needs 9 units"
     rope_x = x1 - 1.5 if right else x0 + 1.5
     lv.rope(rope_x, bottom + 0.5, top + 0.6, up=True, name="rope (out of the pit)")
+    # Low in the pit, markers that send a runner to the rope from either side: one that got
+    # past it to the far wall, or came off its top the wrong way and dropped back in.
+    if right:
+        lv.direction(x1 - 1, bottom, x1, bottom + 1.5, right=False, name="back to the rope")
+        lv.direction(x0, bottom, x1 - 3, bottom + 1.5, right=True, name="on to the rope")
+    else:
+        lv.direction(x0, bottom, x0 + 1, bottom + 1.5, right=True, name="back to the rope")
+        lv.direction(x0 + 3, bottom, x1, bottom + 1.5, right=False, name="on to the rope")
 
 
 def level_07():
@@ -831,8 +840,8 @@ DIFFICULTY = {
     "05-splash": 1.15, "06-slides": 0.85, "07-ropes": 1.0, "08-monkey-bars": 1.8,
     "09-zip-lines": 0.85, "10-swings": 1.25, "11-castle": 1.05, "12-grand-tour": 1.05,
     "13-leaf-fall": 1.05, "14-orchard": 0.95, "15-harvest-slide": 1.0, "16-windmill": 0.95,
-    "17-rope-bridge": 1.0, "18-hay-loft": 1.1, "19-sandy-bay": 1.15, "20-tide-pools": 1.1,
-    "21-palm-swing": 1.0, "22-lighthouse": 1.15, "23-coral-reef": 1.25, "24-grand-finale": 1.25,
+    "17-rope-bridge": 0.95, "18-hay-loft": 1.1, "19-sandy-bay": 1.1, "20-tide-pools": 1.1,
+    "21-palm-swing": 1.0, "22-lighthouse": 1.15, "23-coral-reef": 1.2, "24-grand-finale": 1.25,
 }
 
 
