@@ -19,8 +19,16 @@ namespace mk {
 namespace {
 
 // Seeds 1..N per level and model; a seed gives the same race, so the figures are the same
-// on every run of a build. The full-size run for docs/levels.md uses 100.
+// on every run of a build. The full-size run for docs/levels.md uses 100. Under the
+// sanitizers races run several times slower: a few seeds there look for faults in the
+// races, the release build checks the curve.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRaces = 8;
+constexpr bool kCheckCurve = false;
+#else
 constexpr int kRaces = 30;
+constexpr bool kCheckCurve = true;
+#endif
 constexpr double kNoWall = 0.25;
 
 std::vector<LevelChoice> ShippedLevelChoices() {
@@ -60,6 +68,7 @@ TEST(DifficultyCurve, EveryModelFinishesEveryLevelAndTheWinRatesFollowTheCurve) 
         }
     }
 
+    if (!kCheckCurve) return;
     const WinRates rates = WinRatesOf(set.levels);
     const std::vector<double> good = RatesOf(rates, "good");
     const std::vector<double> casual = RatesOf(rates, "casual");
