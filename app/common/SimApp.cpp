@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Options.h"
 #include "common/SimJobs.h"
 #include "common/SimOptions.h"
 #include "common/SimRace.h"
@@ -117,6 +118,10 @@ int RunSimulator(int argc, char** argv) {
     const SimOptions& o = parsed.options;
     if (o.help) {
         Print(SimUsage());
+        return 0;
+    }
+    if (o.version) {
+        Print(VersionLine("maneken-sim"));
         return 0;
     }
 

@@ -19,6 +19,7 @@ struct SimOptions {
     int jobs = 1;             // --jobs N: races run at once, in worker processes
     bool json = false;        // --json: one JSON document on standard output
     bool help = false;
+    bool version = false;     // --version
 };
 
 struct ParsedSimOptions {
