@@ -92,7 +92,7 @@ quit
 // A level number outside the level set, typed into the file by hand, never reaches a scene index.
 TEST(ReliabilityBadInput, LevelNumbersOutsideTheSetDoNotCrashTheStart) {
     // Below 1 reads as the first level; at or past the scene count the develop panel opens.
-    const std::pair<const char*, int> cases[] = {{"-3", 1}, {"0", 1}, {"13", 0}, {"2147483647", 0}};
+    const std::pair<const char*, int> cases[] = {{"-3", 1}, {"0", 1}, {"25", 0}, {"2147483647", 0}};
     for (auto [level, expectedScene] : cases) {
         SCOPED_TRACE(level);
         TempDir dir;
