@@ -103,6 +103,7 @@ struct RunOptions {
     std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE: file writes past it fail as on a full disk
     // Only a guard against a hang: far above the time of any run, also on a slow or busy machine.
     std::chrono::milliseconds timeout{300000};
+    std::string workingDir;  // empty: the test's own
     // Runs on its own thread while the child runs, given a pidfd of the child (-1 if none could be
     // had): readable once the child has ended, and for KillByPidfd. It must return when the child
     // ends; the child is reaped only after that.
@@ -152,6 +153,7 @@ inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptio
             const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0) _exit(127);
         execv(args[0], args.data());
         _exit(127);
     }
