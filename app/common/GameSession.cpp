@@ -1,15 +1,11 @@
 #include "common/GameSession.h"
 
-#include "content/audio/SoundEffects.h"
-#include "core/EventAggregator.h"
+#include "assembly/KeptServices.h"
 #include "platform/AdsSystem.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
 #include "platform/DataDir.h"
-#include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
-#include "play/race/NextOutTracker.h"
-#include "services/SettingsController.h"
 
 namespace mk {
 
@@ -33,14 +29,7 @@ bool GameSession::Start(const SessionConfig& config, std::string& error) {
     Application::SetLaunchLinks(!config.headless);
     if (auto mode = ParseAdNetworkMode(config.adsMode)) world_->System<AdsSystem>().SetMode(*mode);
 
-    // The bus lives on a kept object so every scene reaches the same one; the services that
-    // listen to it across scenes sit beside it (after it, so their listeners land on it).
-    GameObject* kept = world_->CreateObject("EventAggregator");
-    kept->AddComponent<EventAggregator>();
-    kept->AddComponent<SettingsController>();
-    kept->AddComponent<SoundEffects>();
-    kept->AddComponent<NextOutTracker>();
-    world_->DontDestroyOnLoad(kept);
+    AddKeptServices(*world_);
 
     world_->SetSceneList(BuildSceneList(levelFiles));
     if (!world_->LoadSceneNow(0)) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/LevelWorld.h"
-#include "content/maneken/Skins.h"
+#include "assembly/BotJumpPilot.h"
+#include "assembly/RaceWorld.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -16,7 +16,6 @@
 #include "platform/World.h"
 #include "level/LevelFile.h"
 #include "play/race/LevelManager.h"
-#include "play/race/PlayersLevel.h"
 #include "play/runner/Movement.h"
 
 namespace mk {
@@ -24,33 +23,6 @@ namespace mk {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-// There is no menu to name the player in; the report needs to tell the runner apart.
-constexpr const char* kPlayerName = "Player";
-
-// Presses the player's jump button whenever the bot decision taken for the player's runner
-// comes due. The runner decides at bot jump points like every racing runner, but only bots act
-// on that decision themselves; the player's runner acts on taps, so this taps for it. It runs
-// late in the frame, right after the decision's delay ends, so the tap is read in the next
-// frame step exactly as a bot reads its own decision.
-class SimPilot : public Component {
-public:
-    void LateUpdate() override {
-        LevelManager* manager = levelManager.get();
-        if (!manager) {
-            levelManager = FindObjectOfType<LevelManager>();
-            manager = levelManager.get();
-            if (!manager) return;
-        }
-        Movement* player = manager->curMov.get();
-        if (player && player->jumpingBot) {
-            player->jumpingBot = false;
-            manager->JumpLevel();
-        }
-    }
-
-private:
-    Ref<LevelManager> levelManager;
-};
 
 // Hears the announcements that end a race for the player and keeps the first: more runners
 // may cross the line in the frame that decides the race, and the menus act on the first too.
@@ -107,36 +79,17 @@ struct Watch {
 
 Vector2 PositionOf(const Movement& runner) { return runner.transform().GetPosition().xy(); }
 
-// The world of one race as the game has it when the start prompt shows: the kept bus, the
-// roster, the level, and the runners standing at the start. Null when the level placed no race
-// manager.
-LevelManager* BuildRace(World& world, const LevelData& level, const SimLimits& limits, SimReferee*& referee) {
-    GameObject* bus = world.CreateObject("EventAggregator");
-    world.DontDestroyOnLoad(bus);
-    bus->AddComponent<EventAggregator>();
-
-    PlayersLevel* roster = world.Spawn([](World& w) {
-                                     GameObject* o = w.CreateObject("PlayersLevel");
-                                     o->AddComponent<PlayersLevel>()->manekens = Skins::Templates();
-                                     return o;
-                                 })->GetComponent<PlayersLevel>();
-    // The roster draws the opponents on its first frame, long before a level starts.
-    world.Frame(kFrame);
-    roster->player.name = kPlayerName;
-
-    BuildLevelWorld(world, level);
-    referee = world.Spawn([](World& w) {
-                       GameObject* o = w.CreateObject("SimReferee");
-                       o->AddComponent<SimPilot>();
-                       o->AddComponent<SimReferee>();
-                       return o;
-                   })->GetComponent<SimReferee>();
-
-    // The level's first frame places the runners; they land before the start tap.
-    const int settleFrames = std::max(1, static_cast<int>(std::lround(limits.settleSeconds / kFrame)));
-    for (int i = 0; i < settleFrames; ++i) world.Frame(kFrame);
-
-    LevelManager* manager = world.FindObjectOfType<LevelManager>();
+// The world of one race as the game has it when the start prompt shows, with the referee on
+// the object that pilots the player's runner. Null when the level placed no race manager.
+LevelManager* BuildSimRace(World& world, const LevelData& level, const SimLimits& limits, SimReferee*& referee) {
+    RaceOptions options;
+    options.driver = [&referee](GameObject& o) {
+        o.AddComponent<BotJumpPilot>();
+        referee = o.AddComponent<SimReferee>();
+    };
+    options.settleFrames = std::max(1, static_cast<int>(std::lround(limits.settleSeconds / kFrame)));
+    options.start = false;
+    LevelManager* manager = BuildRace(world, level, options).manager;
     referee->levelManager = manager;
     return manager;
 }
@@ -223,7 +176,7 @@ RaceResult SimulateRace(const LevelData& level, std::uint64_t seed, const SimLim
     {
         World world(seed);
         SimReferee* referee = nullptr;
-        LevelManager* manager = BuildRace(world, level, limits, referee);
+        LevelManager* manager = BuildSimRace(world, level, limits, referee);
         std::vector<Watch> watches = manager ? WatchRunners(*manager) : std::vector<Watch>{};
 
         if (manager) manager->StartGame();

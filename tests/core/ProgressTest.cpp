@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
 #include "core/PrefKeys.h"
 #include "core/Progress.h"
@@ -16,7 +17,7 @@ namespace {
 
 struct ProgressTest : ::testing::Test {
     World world{42};
-    EventAggregator* bus = world.CreateObject("bus")->AddComponent<EventAggregator>();
+    GameObject* kept = AddKeptServices(world);
     MenuManager* menu = world.CreateObject("menu")->AddComponent<MenuManager>();
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// A game world for the race flow: the kept event bus and roster, character templates and an
+// A game world for the race flow: the kept services and roster, character templates and an
 // analytics capture. Scenes are added by each suite.
 #include <cstdint>
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -81,7 +82,7 @@ struct QuietLog {
     ~QuietLog() { Log::SetEchoToStderr(true); }
 };
 
-// The world with what the program keeps across scenes: the bus and the roster.
+// The world with what the program keeps across scenes: its services and the roster.
 struct Game {
     QuietLog quiet;
     World world;
@@ -90,9 +91,7 @@ struct Game {
     AnalyticsCapture analytics;
 
     explicit Game(int characterCount = 2) {
-        GameObject* bus = world.CreateObject("EventAggregator");
-        world.DontDestroyOnLoad(bus);
-        bus->AddComponent<EventAggregator>();
+        AddKeptServices(world);
         for (int i = 0; i < characterCount; ++i) characters.push_back(CharacterTemplate("maneken" + std::to_string(i)));
         roster = world.Spawn([this](World& w) {
                           GameObject* o = w.CreateObject("PlayersLevel");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
 #include "play/menus/MenuManager.h"
 #include "platform/GameObject.h"
@@ -112,9 +113,7 @@ struct MovementTest : ::testing::Test {
                            }};
 
     void SetUp() override {
-        GameObject* bus = world.CreateObject("bus");
-        bus->AddComponent<EventAggregator>();
-        world.DontDestroyOnLoad(bus);
+        AddKeptServices(world);
         events = world.CreateObject("events")->AddComponent<EventLog>();
         level = world.CreateObject("levelManager")->AddComponent<LevelManager>();
         level->winExplosion = &explosion;
