@@ -17,7 +17,9 @@
 #include "platform/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "content/maneken/RunnerTemplate.h"
 #include "play/race/PlayersLevel.h"
+#include "play/track/PhysicsLayers.h"
 #include "play/runner/Movement.h"
 
 namespace mk::test {
@@ -25,11 +27,11 @@ namespace mk::test {
 constexpr double kFrame = 1.0 / 60;
 constexpr int kModelLayer = 3;
 constexpr int kDeepLayer = 7;  // three levels below the root
-constexpr int kRunnerLayer = 20;
+constexpr int kRunnerLayer = layers::kRunner;
 
-// A character as the race and the loading panel build it: the runner component, the box the
-// finish line counts and a circle it must not count, a body without gravity (there is no
-// track), and a model whose hand sits three levels below the root.
+// A character as the race and the loading panel build it: the runner component, the game's box
+// (which the finish line counts) and foot circle (which it must not count), a body without
+// gravity (there is no track), and a model whose hand sits three levels below the root.
 inline std::unique_ptr<ObjectTemplate> CharacterTemplate(const std::string& name, std::int32_t laps = 0) {
     return std::make_unique<ObjectTemplate>(name, [name, laps](World& w) {
         GameObject* root = w.CreateObject(name);
@@ -39,8 +41,12 @@ inline std::unique_ptr<ObjectTemplate> CharacterTemplate(const std::string& name
         auto* body = root->AddComponent<Rigidbody2D>();
         body->gravityScale = 0;
         body->freezeRotation = true;
-        root->AddComponent<BoxCollider2D>()->size = Vector2{0.6f, 1.8f};
-        root->AddComponent<CircleCollider2D>()->radius = 0.3f;
+        auto* box = root->AddComponent<BoxCollider2D>();
+        box->size = runnerBody::kBoxSize;
+        box->offset = runnerBody::kBoxOffset;
+        auto* foot = root->AddComponent<CircleCollider2D>();
+        foot->radius = runnerBody::kFootRadius;
+        foot->offset = runnerBody::kFootOffset;
         root->AddComponent<Movement>()->laps = laps;
         GameObject* armature = w.CreateObject("armature", &root->transform());
         armature->SetLayer(kModelLayer);
