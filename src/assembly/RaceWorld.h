@@ -24,7 +24,7 @@ struct RaceOptions {
     // let them land before the start tap.
     int settleFrames = 30;
     bool start = true;  // give the start signal once the runners have settled
-    // Runs on the empty World, before anything creates a system (to add one ahead of them).
+    // Runs on the empty World before the race is built (to add a system or a hook to it).
     std::function<void(World&)> early;
 };
 
