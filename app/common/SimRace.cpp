@@ -34,13 +34,11 @@ public:
     bool playerKnockedOut = false;
     Ref<LevelManager> levelManager;
 
-    void OnEnable() override {
-        EventAggregator::StartListening("WinLevel", Listener::Of(this, &SimReferee::WinLevel));
-        EventAggregator::StartListening("LooseLevel", Listener::Of(this, &SimReferee::LooseLevel));
-    }
-    void OnDisable() override {
-        EventAggregator::StopListening("WinLevel", Listener::Of(this, &SimReferee::WinLevel));
-        EventAggregator::StopListening("LooseLevel", Listener::Of(this, &SimReferee::LooseLevel));
+    void OnEnable() override { EventAggregator::StartListening(Subscriptions()); }
+    void OnDisable() override { EventAggregator::StopListening(Subscriptions()); }
+    EventAggregator::Subscriptions Subscriptions() {
+        return {{BusEvents::kWinLevel, Listener::Of(this, &SimReferee::WinLevel)},
+                {BusEvents::kLooseLevel, Listener::Of(this, &SimReferee::LooseLevel)}};
     }
     void WinLevel() {
         if (outcome) return;

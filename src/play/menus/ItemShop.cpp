@@ -81,7 +81,7 @@ void ItemShop::ShowManeken() {
         shop->pickManeken = maneken;
         PlayerPrefs::SetInt(PrefKeys::kActiveManeken, idItem);
         if (roster) roster->player.id = roster->GetPlayerIdPrefab();
-        EventAggregator::TriggerEvent("UpdantePlayer");
+        EventAggregator::TriggerEvent(BusEvents::kUpdantePlayer);
     } else {
         PlayerPrefs::SetInt(PrefKeys::kActiveAnim, idItem);
     }
