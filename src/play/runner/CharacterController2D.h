@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "play/runner/Tuning.h"
 #include "platform/Component.h"
 #include "platform/Coroutine.h"
 #include "platform/GameObject.h"
@@ -28,8 +29,8 @@ public:
     using BoolEvent = SceneEvent<bool>;
 
     // ---- tuning and scene data (set by the runner's template) ----
-    float m_JumpForce = 400;
-    float m_MiniJumpForce = 400;
+    float m_JumpForce = tuning::kJumpForce;
+    float m_MiniJumpForce = tuning::kJumpForce;
     float m_CrouchSpeed = 0.36f;
     float m_MovementSmoothing = 0.05f;
     bool m_AirControl = false;

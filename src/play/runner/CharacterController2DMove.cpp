@@ -4,21 +4,13 @@
 #include "platform/Time.h"
 #include "play/runner/CharacterController2D.h"
 #include "play/runner/Program.h"
+#include "play/runner/Tuning.h"
 #include "play/track/Rope.h"
 
 namespace mk {
 
 namespace {
 
-constexpr float kRunSpeed = 10;
-constexpr float kSlingSpeed = 2.5f * kRunSpeed;
-constexpr float kRopeSpeed = 9;
-constexpr float kWaterDivisor = 3;
-constexpr float kHillFactor = 3;
-constexpr float kGrabSlowdown = 3;
-constexpr float kJumpDivisor = 50;
-constexpr float kWaterJumpFactor = 0.65f;
-constexpr float kSpringDivisor = 28;
 constexpr double kSlingProbeOffset = 1;
 
 bool FitsFloat(double v) {
@@ -40,7 +32,7 @@ void CharacterController2D::Move(float move, bool crouch, bool jump) {
     // No room to stand up.
     if (!crouch && Probe(m_CeilingCheck, k_CeilingRadius, m_WhatIsGround)) crouch = true;
 
-    if (m_Water) move /= kWaterDivisor;
+    if (m_Water) move /= tuning::kWaterDivisor;
 
     if (jump && !m_Grounded && m_CountJumps >= 1) m_MiniJump = true;
 
@@ -53,7 +45,7 @@ void CharacterController2D::Move(float move, bool crouch, bool jump) {
             } else {
                 ropeVec = -1;
                 const Vector2 v = Velocity();
-                SetVelocity(v.y > 0 ? Vector2{v.x, 0} : Vector2{v.x, v.x / kGrabSlowdown});
+                SetVelocity(v.y > 0 ? Vector2{v.x, 0} : Vector2{v.x, v.x / tuning::kGrabSlowdown});
             }
             // Grabbing takes the whole step.
             jump = false;
@@ -90,14 +82,14 @@ void CharacterController2D::Move(float move, bool crouch, bool jump) {
         }
 
         if (m_Hill) {
-            move *= kHillFactor;
+            move *= tuning::kHillFactor;
             m_CountJumps = 0;
         }
 
         if (!m_Grounded && m_Walled) {
             const Vector2 v = Velocity();
             if (v.y < 0) {
-                if (!m_WallSliding) SetVelocity(Vector2{v.x, v.x / kGrabSlowdown});
+                if (!m_WallSliding) SetVelocity(Vector2{v.x, v.x / tuning::kGrabSlowdown});
                 m_WallSliding = true;
             }
         }
@@ -105,9 +97,10 @@ void CharacterController2D::Move(float move, bool crouch, bool jump) {
         if (m_Swing) m_CountJumps = 1;
 
         const Vector2 v = Velocity();
-        Vector2 target{move * kRunSpeed, v.y};
+        Vector2 target{move * tuning::kInputSpeed, v.y};
         if (!jumping && m_Rope && !m_RopeLiving) {
-            target = ropeVec > 0 ? Vector2{0, std::fabs(move) * kRopeSpeed * ropeVec} : Vector2{move * kRopeSpeed, v.y};
+            target = ropeVec > 0 ? Vector2{0, std::fabs(move) * tuning::kRopeInputSpeed * ropeVec}
+                                 : Vector2{move * tuning::kRopeInputSpeed, v.y};
             m_CountJumps = 1;
         } else if (m_Swing && !m_SwingLiving) {
             target = Vector2{0, 0};  // carried in the swing step below
@@ -117,10 +110,10 @@ void CharacterController2D::Move(float move, bool crouch, bool jump) {
                 const float hang = ProbePosition(m_CeilingCheck).y - own.y;
                 Place(Vector3{own.x, transformRope->GetPosition().y - hang, 0});
             }
-            target = Vector2{move * kRopeSpeed, 0};
+            target = Vector2{move * tuning::kRopeInputSpeed, 0};
         } else if (m_Sling) {
             PlaceOnSling();
-            target = Vector2{move * kSlingSpeed, 0};
+            target = Vector2{move * tuning::kSlingInputSpeed, 0};
             m_CountJumps = 1;
         }
 
@@ -170,17 +163,17 @@ void CharacterController2D::Move(float move, bool crouch, bool jump) {
         if (m_Water) {
             m_MiniJump = false;
             m_CountJumps = 0;
-            factor = kWaterJumpFactor;
+            factor = tuning::kWaterJumpFactor;
             force = m_JumpForce;
         }
-        SetVelocity(Vector2{Velocity().x, factor * force / kJumpDivisor});
+        SetVelocity(Vector2{Velocity().x, factor * force / tuning::kJumpDivisor});
         m_WallSliding = false;
     }
 
     if (m_Spring) {
         m_Grounded = false;
         m_CountJumps = 0;
-        SetVelocity(Vector2{Velocity().x, m_JumpForce / kSpringDivisor});
+        SetVelocity(Vector2{Velocity().x, m_JumpForce / tuning::kSpringDivisor});
     }
 }
 
