@@ -15,12 +15,8 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "play/runner/CharacterController2D.h"
-#include "play/track/JumpBot.h"
+#include "play/track/TrackMarkers.h"
 #include "play/track/PhysicsLayers.h"
-#include "play/track/ReturnEffect.h"
-#include "play/track/Rope.h"
-#include "play/track/Sling.h"
-#include "play/track/Teleport.h"
 #include "support/LevelBuilder.h"
 
 namespace mk::test {

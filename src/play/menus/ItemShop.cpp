@@ -10,12 +10,6 @@
 
 namespace mk {
 
-namespace {
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) o->SetActive(shown);
-}
-} // namespace
-
 void ItemShop::Start() { upduteVisionItem(); }
 
 void ItemShop::ClickItem() { ShowManeken(); }

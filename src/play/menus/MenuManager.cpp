@@ -21,10 +21,6 @@ namespace mk {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) o->SetActive(shown);
-}
-
 bool IsShown(const Ref<GameObject>& object) {
     const GameObject* o = object.get();
     return o && o->activeSelf();

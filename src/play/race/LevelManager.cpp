@@ -17,9 +17,6 @@
 namespace mk {
 
 namespace {
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) o->SetActive(shown);
-}
 void Write(const Ref<Text>& readout, const Ref<Movement>& runner) {
     Text* text = readout.get();
     const Movement* m = runner.get();

@@ -6,7 +6,7 @@
 
 #include "platform/World.h"
 #include "platform/physics/PhysicsWorld2D.h"
-#include "play/track/Teleport.h"
+#include "play/track/TrackMarkers.h"
 
 namespace mk {
 

@@ -15,7 +15,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/SliderJoint2D.h"
 #include "play/runner/SceneEvent.h"
-#include "play/track/Sling.h"
+#include "play/track/TrackMarkers.h"
 
 namespace mk {
 

@@ -5,7 +5,7 @@
 #include "play/runner/CharacterController2D.h"
 #include "play/runner/Program.h"
 #include "play/runner/Tuning.h"
-#include "play/track/Rope.h"
+#include "play/track/TrackMarkers.h"
 
 namespace mk {
 

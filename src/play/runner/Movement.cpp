@@ -14,8 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "play/race/CanvasName.h"
 #include "play/race/LevelManager.h"
-#include "play/track/JumpBot.h"
-#include "play/track/ReturnEffect.h"
+#include "play/track/TrackMarkers.h"
 
 namespace mk {
 namespace {

@@ -22,10 +22,9 @@
 #include "play/race/CanvasName.h"
 #include "play/race/LevelManager.h"
 #include "play/runner/CharacterController2D.h"
-#include "play/track/JumpBot.h"
+#include "play/track/TrackMarkers.h"
 #include "play/runner/ManAnimator.h"
 #include "play/runner/Movement.h"
-#include "play/track/ReturnEffect.h"
 #include "support/TrackFixture.h"
 
 using namespace mk;
