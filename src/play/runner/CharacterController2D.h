@@ -109,6 +109,21 @@ public:
     Collider2D* OverlapNearby(Vector2 point, float radius, LayerMask mask);
 
 private:
+    // The sensing steps of FixedUpdate, in its order.
+    void SenseGround(bool wasGrounded);
+    void Unstick(bool wasGrounded);
+    void SenseSling();
+    void SenseStair();
+    void SenseHill();
+    void SenseSwing();
+
+    // The steps of Move. HoldRope: true when the runner grabs a rope in this step.
+    bool HoldRope();
+    void Steer(float move, bool crouch, bool jumping);
+    float Crouch(float move, bool crouch);
+    Vector2 TargetVelocity(float move, bool jumping);
+    void Jump();
+
     void Flip();
     Coroutine Teleporting();
 
