@@ -5,8 +5,7 @@
 namespace mk {
 
 std::vector<std::string> ShippedLevelFiles(std::string* error) {
-    LevelSource source;
-    source.levelsDir = DefaultLevelsDir();
+    const LevelSource source;  // no folder given: the shipped one
     std::vector<std::string> files;
     std::string why;
     if (!FindLevelFiles(source, files, why) && error) *error = why;
