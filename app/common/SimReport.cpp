@@ -54,6 +54,9 @@ LevelSummary Summarize(const LevelRaces& level) {
         }
         s.gameSeconds += race.gameSeconds;
         s.wallSeconds += race.wallSeconds;
+        s.knockOuts += race.knockOuts;
+        s.knockOutsForeseen += race.knockOutsForeseen;
+        if (race.Ended() && race.announcedOutcomes != 1) ++s.doubleOutcomes;
         for (const RunnerResult& runner : race.runners) {
             for (const double lap : runner.lapTimes) {
                 s.lapMin = s.laps == 0 ? lap : std::min(s.lapMin, lap);
@@ -106,11 +109,17 @@ std::string SummaryText(const std::vector<LevelRaces>& levels) {
         all.timeouts += s.timeouts;
         all.gameSeconds += s.gameSeconds;
         all.wallSeconds += s.wallSeconds;
+        all.knockOuts += s.knockOuts;
+        all.knockOutsForeseen += s.knockOutsForeseen;
+        all.doubleOutcomes += s.doubleOutcomes;
     }
     out += Format("%d races, player won %.0f%%, %d stuck, %d past the time limit; %.0f s simulated in %.2f s "
                   "(%.0fx)\n",
                   all.races, 100 * all.PlayerWinRate(), all.stuck, all.timeouts, all.gameSeconds, all.wallSeconds,
                   all.Speed());
+    out += Format("NEXT OUT badge on the runner knocked out: %d of %d knock-outs (%.0f%%); races with other than "
+                  "one outcome: %d\n",
+                  all.knockOutsForeseen, all.knockOuts, 100 * all.BadgeAccuracy(), all.doubleOutcomes);
     return out;
 }
 
@@ -134,7 +143,10 @@ nlohmann::json RaceJson(const RaceResult& race) {
             {"gameSeconds", Ms(race.gameSeconds)},
             {"wallSeconds", race.wallSeconds},
             {"runners", std::move(runners)},
-            {"errors", race.errors}};
+            {"errors", race.errors},
+            {"announcedOutcomes", race.announcedOutcomes},
+            {"knockOuts", race.knockOuts},
+            {"knockOutsForeseen", race.knockOutsForeseen}};
 }
 
 nlohmann::json ReportJson(const std::vector<LevelRaces>& levels) {
@@ -164,7 +176,11 @@ nlohmann::json ReportJson(const std::vector<LevelRaces>& levels) {
                          {"raceMean", Ms(s.raceMean)},
                          {"gameSeconds", Ms(s.gameSeconds)},
                          {"wallSeconds", s.wallSeconds},
-                         {"speed", s.Speed()}}}});
+                         {"speed", s.Speed()},
+                         {"knockOuts", s.knockOuts},
+                         {"knockOutsForeseen", s.knockOutsForeseen},
+                         {"badgeAccuracy", s.BadgeAccuracy()},
+                         {"doubleOutcomes", s.doubleOutcomes}}}});
     }
     return {{"levels", std::move(out)}, {"ok", ok}};
 }

@@ -165,6 +165,8 @@ void MenuManager::FirebaseLogEven(const std::string& eventF) { Analytics::LogEve
 int MenuManager::XThreeBonus() const { return SaturatingAdd(revardLevel, revardLevel); }
 
 void MenuManager::WinLevel() {
+    if (raceEnded_) return;
+    raceEnded_ = true;
     const int won = GetCurLevel();
     Analytics::LogEvent(AnalyticsEvents::WonLevelEvent(won));
     SetCurLevel(SaturatingAdd(won, 1));
@@ -182,6 +184,8 @@ Coroutine MenuManager::OpenWinMenu() {
 }
 
 void MenuManager::LooseLevel() {
+    if (raceEnded_) return;
+    raceEnded_ = true;
     UpdateLeadersMenu();
     StartCoroutine(OpenLooseMenu());
 }

@@ -108,6 +108,8 @@ private:
     Coroutine OpenWinMenu();
     Coroutine OpenLooseMenu();
     AdMobScropt* AdService();  // adMobScript, looked up again when missing
+    // A race ends once: a second announcement must neither pay nor open a second panel.
+    bool raceEnded_ = false;
     int XThreeBonus() const;   // 2 x revardLevel, saturated
 };
 

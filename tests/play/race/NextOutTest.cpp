@@ -147,6 +147,9 @@ TEST(NextOutTracker, FollowsTheRaceManagerThroughTheWorkedExample) {
     ASSERT_EQ(m.laps, 3);
     ASSERT_EQ(m.maxLapsPlayer, 2);
     NextOutTracker& t = *g.tracker;
+    EXPECT_FALSE(t.nextOut) << "nobody is warned before the start";
+    EventAggregator::TriggerEvent("StartGame");
+    g.Frames(1);
     EXPECT_EQ(t.nextOut.get(), &g.Runner(2));
     EXPECT_TRUE(t.IsNextOut(g.Runner(2)));
     EXPECT_EQ(t.knockedOutTime, -1);
@@ -199,6 +202,8 @@ TEST(NextOutTracker, FollowsTheRaceManagerThroughTheWorkedExample) {
     EXPECT_EQ(t.knockedOutName, "");
     EXPECT_EQ(t.knockedOutTime, -1);
     EXPECT_EQ(t.knockOuts, 2);
+    EventAggregator::TriggerEvent("StartGame");
+    g.Frames(1);
     EXPECT_EQ(t.nextOut.get(), &g.Runner(2));
 }
 
@@ -217,7 +222,7 @@ TEST(NextOutTracker, TheRaceSoundsItsLapsKnockOutsAndTheWin) {
     EXPECT_EQ(g.Count(Sound::Win), 1);
     EXPECT_EQ(g.Count(Sound::Loss), 0);
 
-    // A bot's last lap after the win announces a loss; the race is decided, so it is silent.
+    // A bot's last lap after the win: the race is decided, so it counts nothing and is silent.
     g.Runner(2).laps = 1;
     g.Runner(2).loose = false;
     g.Runner(2).SkipFinish();
