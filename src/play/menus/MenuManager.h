@@ -83,6 +83,11 @@ public:
     void CloseRate();
     void OnClickRateUs();
     void OpenPanelMenu();
+    // The back key (Escape, a phone's back button): closes the panel opened last; with none open
+    // it pauses a race that is still undecided. Over a decided race's panels it does nothing.
+    void OnBackKey();
+    // Coming back to the game: a race still undecided waits in the pause dialog.
+    void OpenPauseIfRacing();
     void ShowRewardedVideo();
     void ShowAdSkipLevel();
     void AddCoin(int addCoin);

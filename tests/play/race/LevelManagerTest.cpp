@@ -265,7 +265,7 @@ TEST(LevelManager, CrossingsRankKnockOutAndLowerTheThreshold) {
     EXPECT_TRUE(g.camera->endLevel);
 }
 
-TEST(LevelManager, AWinKeepsTheWinnerFirstAndALoneRunnerOnlyTakesTheFirstReadout) {
+TEST(LevelManager, AWinKeepsTheWinnerFirstAndLaterCrossingsCountNothing) {
     RaceGame g;
     g.configure = [](LevelManager& m) {
         m.laps = 1;
@@ -295,10 +295,14 @@ TEST(LevelManager, AWinKeepsTheWinnerFirstAndALoneRunnerOnlyTakesTheFirstReadout
     EXPECT_FALSE(g.Runner(1).win);
     EXPECT_TRUE(g.probe->losses.empty());
     EXPECT_EQ(m.outcome, LevelManager::Outcome::Won);
+}
 
-    // A race down to one runner writes only the first readout.
+TEST(LevelManager, ALoneRunnerOnlyTakesTheFirstReadout) {
     RaceGame lone;
-    lone.configure = g.configure;
+    lone.configure = [](LevelManager& m) {
+        m.laps = 1;
+        m.maxLapsPlayer = 5;
+    };
     lone.Open();
     lone.Runner(1).loose = true;
     lone.Runner(2).loose = true;
