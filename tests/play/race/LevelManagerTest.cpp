@@ -312,6 +312,36 @@ TEST(LevelManager, ALoneRunnerOnlyTakesTheFirstReadout) {
     EXPECT_EQ(lone.Readouts(), (std::array<std::string, 3>{"Hero", "kept2", "kept3"}));
 }
 
+// Runners level on laps are told apart by how far along the lap they are.
+TEST(LevelManager, TiesOnLapsGoToTheRunnerFurtherAlongItsLap) {
+    RaceGame g;
+    g.Open();
+    LevelManager& m = *g.manager;
+    g.Runner(0).lapDistance = 5;
+    g.Runner(1).lapDistance = 20;
+    g.Runner(2).lapDistance = 12;
+    m.FinishBot();
+    EXPECT_EQ(g.Readouts(), (std::array<std::string, 3>{"Bot1", "Bot2", "Hero"}));
+    EXPECT_EQ(g.Runner(0).position, 3);
+    EXPECT_EQ(g.Runner(1).position, 1);
+    EXPECT_EQ(g.Runner(2).position, 2);
+
+    // A lap less ranks ahead of any distance; a crossing starts the distance again.
+    g.Cross(1);
+    g.Cross(0);
+    EXPECT_EQ(g.Runner(0).lapDistance, 0.f);
+    g.Runner(0).lapDistance = 3;
+    g.Runner(2).lapDistance = 30;
+    m.FinishBot();
+    EXPECT_EQ(g.Readouts(), (std::array<std::string, 3>{"Hero", "Bot1", "Bot2"}));
+    g.Cross(2);
+    g.Runner(2).lapDistance = 1;
+    g.Runner(0).lapDistance = 2;
+    m.FinishBot();
+    EXPECT_EQ(g.Readouts(), (std::array<std::string, 3>{"Hero", "Bot2", "Bot1"}));
+    EXPECT_FALSE(g.Runner(1).loose);
+}
+
 TEST(LevelManager, OnlyARunnersBoxPassingThroughTheFinishLineCountsALap) {
     RaceGame g;
     g.Open();
