@@ -19,14 +19,6 @@ namespace {
 
 const std::string kLevels = MANEKEN_TESTS_DIR "/fixtures/playthrough";
 
-void StartRace(UiGame& g) {
-    ASSERT_EQ(g.Click("btnStartLevel"), "");
-    const int level = g.Prefs().GetInt(PrefKeys::kCurLevel, 1);
-    ASSERT_TRUE(g.Until([&] { return g.Scene() == level; }, 5));
-    g.Seconds(0.5);
-    ASSERT_EQ(g.Click("btnStartGame"), "");
-}
-
 LevelManager& Race(UiGame& g) { return *g.W().FindObjectOfType<LevelManager>(); }
 MenuManager& Menu(UiGame& g) { return *g.W().FindObjectOfType<MenuManager>(); }
 // The player's runner, then the bots, in the race manager's order.
