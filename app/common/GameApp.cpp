@@ -116,11 +116,12 @@ int RunWindowed(const GameOptions& o) {
     // Sound only with a window: headless runs never touch the audio device.
     AudioSystem& audio = AudioSystem::Open(session.world(), AudioOptions{.openDevice = true});
     World& world = session.world();
-    auto openPause = [&world] {
-        if (world.ActiveSceneIndex() == 0) return;
-        if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OpenPanelMenu();
+    window->onEscape = [&world] {
+        if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OnBackKey();
     };
-    window->onEscape = openPause;
+    auto openPause = [&world] {
+        if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OpenPauseIfRacing();
+    };
     // F11 goes through the settings, so the choice is kept for the next start.
     window->onToggleFullscreen = [&world, window] {
         if (SettingsController* settings = world.FindObjectOfType<SettingsController>())

@@ -16,8 +16,9 @@ void BuildLevelControls(World& world, GameObject* uiLevel, MenuManager& menu) {
     Label(world, "label", &jump->gameObject(), at::kCenter, {0, -80}, {280, 70}, "JUMP", type::kBody * 1.1f, colors::kWhite);
     menu.btnJump = &jump->gameObject();
 
+    // A decided race has nothing to pause: the end panels take over.
     MakeButton(world, "btnOpenPanelMenu", uiLevel, at::kTopRight, {-92, -86}, {124, 124}, "",
-               {colors::kBlue, "pause", 0, 62}, Call(&menu, &MenuManager::OpenPanelMenu));
+               {colors::kBlue, "pause", 0, 62}, Call(&menu, &MenuManager::OpenPauseIfRacing));
 }
 
 } // namespace mk::panels
