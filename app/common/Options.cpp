@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/compat/FloatChars.h"
+
 namespace mk {
 
 bool ParseUint64(const std::string& text, std::uint64_t& out) {
@@ -20,7 +22,7 @@ bool ParseInt(const std::string& text, int& out) {
 
 bool ParseSeconds(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = FloatFromChars(text.data(), end, out);
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= 86400;
 }
 
