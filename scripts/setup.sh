@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool clang tiled
   python3
+  emscripten dpkg-dev chromium
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "common/FocusPause.h"
@@ -23,9 +24,11 @@ namespace {
 // Log lines go to the trace too.
 class TraceOutput {
 public:
-    explicit TraceOutput(std::ostream& out) : out_(out) {
-        traceId_ = Trace::AddSink([this](const nlohmann::json& line) {
+    // `eachLine`: a played session's trace is read while it runs, so no line waits in a buffer.
+    explicit TraceOutput(std::ostream& out, bool eachLine = false) : out_(out) {
+        traceId_ = Trace::AddSink([this, eachLine](const nlohmann::json& line) {
             out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            if (eachLine) out_.flush();
         });
         logId_ = Log::AddSink([](LogLevel level, std::string_view text) {
             Trace::Emit("log", {{"level", level == LogLevel::Error ? "error" : "info"}, {"text", std::string(text)}});
@@ -55,19 +58,53 @@ SessionConfig ConfigFrom(const GameOptions& o) {
     return c;
 }
 
-int RunHeadless(const GameOptions& o) {
-    std::ifstream in(o.script, std::ios::binary);
+// A script played along with a window in real time, a command list per frame; its end is
+// traced so whoever watches the trace knows it is over.
+class PlayedScript : public FrameSystem {
+public:
+    PlayedScript(World& world, ParsedScript script, std::string file)
+        : script_(std::move(script)), file_(std::move(file)), player_(world, script_) {}
+    void PlatformEvents(double) override {
+        if (reported_) return;
+        if (waiting_ > 0) {
+            --waiting_;
+            return;
+        }
+        waiting_ = player_.Next();
+        if (!player_.Done()) return;
+        reported_ = true;
+        const ScriptResult& r = player_.Result();
+        if (!r.ok) Log::Error(file_ + ": " + r.error);
+        Trace::Emit("script", {{"ok", r.ok}, {"error", r.error}});
+    }
+
+private:
+    ParsedScript script_;
+    std::string file_;
+    ScriptPlayer player_;
+    long long waiting_ = 0;
+    bool reported_ = false;
+};
+
+bool ReadScript(const std::string& file, ParsedScript& out) {
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "maneken: cannot read the script %s\n", o.script.c_str());
-        return 1;
+        std::fprintf(stderr, "maneken: cannot read the script %s\n", file.c_str());
+        return false;
     }
     std::stringstream text;
     text << in.rdbuf();
-    const ParsedScript script = ParseScript(text.str(), o.script);
-    if (!script.error.empty()) {
-        std::fprintf(stderr, "maneken: %s\n", script.error.c_str());
-        return 1;
+    out = ParseScript(text.str(), file);
+    if (!out.error.empty()) {
+        std::fprintf(stderr, "maneken: %s\n", out.error.c_str());
+        return false;
     }
+    return true;
+}
+
+int RunHeadless(const GameOptions& o) {
+    ParsedScript script;
+    if (!ReadScript(o.script, script)) return 1;
     std::ofstream traceFile;
     if (!o.trace.empty()) {
         traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
@@ -96,6 +133,19 @@ int RunHeadless(const GameOptions& o) {
 }
 
 int RunWindowed(const GameOptions& o) {
+    // A trace of a played session, as the headless game writes one (the browser test reads it).
+    ParsedScript script;
+    if (!o.script.empty() && !ReadScript(o.script, script)) return 1;
+    std::ofstream traceFile;
+    std::optional<TraceOutput> trace;
+    if (!o.trace.empty()) {
+        traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            std::fprintf(stderr, "maneken: cannot write the trace %s\n", o.trace.c_str());
+            return 1;
+        }
+        trace.emplace(traceFile, true);
+    }
     GameSession session;
     std::string error;
     if (!session.Start(ConfigFrom(o), error)) {
@@ -124,6 +174,7 @@ int RunWindowed(const GameOptions& o) {
     };
     world.AddSystem(std::make_unique<FocusPause>([window] { return window->HoldsGame(); }, openPause,
                                                  [&audio](bool held) { audio.SetHeld(held); }));
+    if (!o.script.empty()) world.AddSystem(std::make_unique<PlayedScript>(world, std::move(script), o.script));
     window->Run();
     session.Shutdown();
     return 0;

@@ -29,7 +29,8 @@ bool ParseSeconds(const std::string& text, double& out) {
 std::string GameUsage() {
     return "usage: maneken [options]\n"
            "  --headless            run without a window (needs --script)\n"
-           "  --script FILE         drive the game with a script of taps and clicks\n"
+           "  --script FILE         drive the game with a script of taps and clicks (with a window:\n"
+           "                        played along in real time)\n"
            "  --trace FILE          write the trace here (headless default: standard output)\n"
            "  --data-dir DIR        where progress is kept (default: $MANEKEN_DATA_DIR,\n"
            "                        $XDG_DATA_HOME/maneken, ~/.local/share/maneken)\n"

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/DataDir.h"
+#include "platform/WebStorage.h"
 
 namespace mk {
 namespace {
@@ -136,6 +137,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, std::
         return Fail(error, "cannot flush folder " + folder + ": " + ErrnoText(err));
     }
     close(dirFd);
+    PersistWrites();
     return true;
 }
 

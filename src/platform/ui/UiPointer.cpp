@@ -89,6 +89,8 @@ void UiPointer::PointerDown(Vector2 point) {
         pressed_ = hit.button;
         hit.button->pressed = true;
     }
+    // A press on the play field itself, where no widget is, jumps: a phone has no keys.
+    if (!hit.object) world_.InputState().queued.emplace_back("Jump");
 }
 
 void UiPointer::PointerMove(Vector2 point) {
