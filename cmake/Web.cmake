@@ -33,11 +33,12 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE
 add_library(box2d::box2d INTERFACE IMPORTED)
 target_include_directories(box2d::box2d INTERFACE ${MANEKEN_WEB_PREFIX}/include)
 target_link_libraries(box2d::box2d INTERFACE ${MANEKEN_WEB_BOX2D})
-# Header-only, from the Debian package; a copy keeps the machine's /usr/include out of the wasm build.
+# Header-only, from the Debian package; a copy in the prefix keeps the machine's /usr/include
+# out of the wasm build (and the compiler cache finds the same path from every build folder).
 find_path(MANEKEN_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-file(COPY ${MANEKEN_JSON_INCLUDE}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/web-include)
+file(COPY ${MANEKEN_JSON_INCLUDE}/nlohmann DESTINATION ${MANEKEN_WEB_PREFIX}/include)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${CMAKE_BINARY_DIR}/web-include)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${MANEKEN_WEB_PREFIX}/include)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 # Called once the targets exist.

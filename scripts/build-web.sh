@@ -9,5 +9,6 @@ prefix="$(scripts/web/deps.sh)"
 out="${MANEKEN_WEB_BUILD:-build/web}"
 emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DMANEKEN_WERROR=ON \
   -DMANEKEN_WEB_PREFIX="$prefix" >/dev/null
-cmake --build "$out" -j"${MANEKEN_WEB_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}" --target maneken maneken-sim
+# Progress on standard error: standard output names the folder only.
+cmake --build "$out" -j"${MANEKEN_WEB_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}" --target maneken maneken-sim >&2
 echo "$out"

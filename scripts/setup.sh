@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool clang tiled
   python3
-  emscripten dpkg-dev chromium
+  emscripten dpkg-dev ccache chromium
 )
 
 missing=()

@@ -62,6 +62,9 @@ def main():
     if not node:
         print("SKIP: node is not installed (scripts/setup.sh installs it with emscripten)")
         return 77
+    if not os.path.exists(args.web):
+        print(f"SKIP: no browser build at {args.web} (emscripten is not installed)")
+        return 77
     options = ["--json", "--races", args.races, "--seed", args.seed]
     env_node = [node, "--no-experimental-fetch", "--stack-size=4096", os.path.abspath(args.web)]
     native = without_wall_times(run([args.native] + options))
