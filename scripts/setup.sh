@@ -9,7 +9,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool clang tiled
   python3
-  emscripten dpkg-dev ccache chromium
+  desktop-file-utils appstream dpkg-dev file groff-base
+  emscripten ccache chromium
 )
 
 missing=()

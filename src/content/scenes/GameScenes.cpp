@@ -10,6 +10,7 @@
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/UiInterface.h"
 #include "level/LevelFile.h"
+#include "platform/ShareDir.h"
 
 namespace mk {
 namespace {
@@ -63,7 +64,10 @@ void BuildLevelScene(World& world, const LevelData& level) {
     BuildLevelHud(world, ui, levelWorld);
 }
 
-std::string DefaultLevelsDir() { return std::string(MANEKEN_SOURCE_DIR) + "/data/levels"; }
+std::string DefaultLevelsDir(std::string* error) {
+    const std::string share = ResolveShareDir(error);
+    return share.empty() ? std::string() : share + "/levels";
+}
 
 bool FindLevelFiles(const LevelSource& source, std::vector<std::string>& files, std::string& error) {
     namespace fs = std::filesystem;
@@ -77,7 +81,8 @@ bool FindLevelFiles(const LevelSource& source, std::vector<std::string>& files, 
         files.push_back(source.levelFile);
         return true;
     }
-    const std::string dir = source.levelsDir.empty() ? DefaultLevelsDir() : source.levelsDir;
+    const std::string dir = source.levelsDir.empty() ? DefaultLevelsDir(&error) : source.levelsDir;
+    if (dir.empty()) return false;
     fs::directory_iterator it(dir, ec);
     if (ec) {
         error = "cannot read the level folder " + dir + ": " + ec.message();
