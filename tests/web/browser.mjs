@@ -289,10 +289,6 @@ async function runReport(page) {
     await page.scriptEnd();
   }
   times.sort();
-  await page.open('wait 5\n');
-  const started = (await page.waitFor('the menu', (l) => l.kind === 'scene')).at;
-  const ended = (await page.scriptEnd()).at;
-  console.log(`frames: 5 s of game time took ${((ended - started) / 1000).toFixed(2)} s`);
   console.log(`page load to the menu's first frame: ${times.map((t) => t.toFixed(2)).join(' ')} s, ` +
               `median ${times[1].toFixed(2)} s (goal: at most 2 s)`);
 }
