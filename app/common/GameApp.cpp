@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "common/ScriptRunner.h"
 #include "play/menus/MenuManager.h"
 #include "platform/Log.h"
+#include "platform/MessageText.h"
 #include "platform/Trace.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/window/Window.h"
@@ -58,12 +60,36 @@ SessionConfig ConfigFrom(const GameOptions& o) {
     return c;
 }
 
+// One line on standard error and one in the log (the trace), never the same line twice; paths
+// and script lines from outside may hold control bytes.
+int Refuse(const std::string& line) {
+    const std::string text = Escaped(line, 1000);
+    Log::SetEchoToStderr(false);
+    Log::Error(text);
+    std::fprintf(stderr, "maneken: %s\n", text.c_str());
+    return 1;
+}
+
+// The script file read and parsed: the empty text when done, else why not.
+std::string ReadScript(const std::string& file, ParsedScript& out) {
+    const std::string name = Escaped(file, 200);
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing, which would run as an empty script.
+    if (std::filesystem::is_directory(file, ec)) return "the script " + name + " is a folder";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot read the script " + name;
+    std::stringstream text;
+    text << in.rdbuf();
+    out = ParseScript(text.str(), name);
+    return out.error;
+}
+
 // A script played along with a window in real time, a command list per frame; its end is
 // traced so whoever watches the trace knows it is over.
 class PlayedScript : public FrameSystem {
 public:
-    PlayedScript(World& world, ParsedScript script, std::string file)
-        : script_(std::move(script)), file_(std::move(file)), player_(world, script_) {}
+    PlayedScript(World& world, ParsedScript script, std::string name)
+        : script_(std::move(script)), name_(std::move(name)), player_(world, script_) {}
     void PlatformEvents(double) override {
         if (reported_) return;
         if (waiting_ > 0) {
@@ -74,82 +100,57 @@ public:
         if (!player_.Done()) return;
         reported_ = true;
         const ScriptResult& r = player_.Result();
-        if (!r.ok) Log::Error(file_ + ": " + r.error);
+        if (!r.ok) Log::Error(name_ + ": " + r.error);
         Trace::Emit("script", {{"ok", r.ok}, {"error", r.error}});
     }
 
 private:
     ParsedScript script_;
-    std::string file_;
+    std::string name_;
     ScriptPlayer player_;
     long long waiting_ = 0;
     bool reported_ = false;
 };
 
-bool ReadScript(const std::string& file, ParsedScript& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "maneken: cannot read the script %s\n", file.c_str());
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    out = ParseScript(text.str(), file);
-    if (!out.error.empty()) {
-        std::fprintf(stderr, "maneken: %s\n", out.error.c_str());
-        return false;
-    }
-    return true;
-}
-
 int RunHeadless(const GameOptions& o) {
+    const std::string scriptName = Escaped(o.script, 200);
     ParsedScript script;
-    if (!ReadScript(o.script, script)) return 1;
+    if (const std::string why = ReadScript(o.script, script); !why.empty()) return Refuse(why);
     std::ofstream traceFile;
     if (!o.trace.empty()) {
         traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            std::fprintf(stderr, "maneken: cannot write the trace %s\n", o.trace.c_str());
-            return 1;
-        }
+        if (!traceFile) return Refuse("cannot write the trace " + Escaped(o.trace, 200));
     }
     Log::SetEchoToStderr(!o.trace.empty());  // with the trace on stdout, log lines are in it
     TraceOutput trace(o.trace.empty() ? std::cout : static_cast<std::ostream&>(traceFile));
     GameSession session;
     std::string error;
-    if (!session.Start(ConfigFrom(o), error)) {
-        Log::Error(error);
-        std::fprintf(stderr, "maneken: %s\n", error.c_str());
-        return 1;
-    }
+    if (!session.Start(ConfigFrom(o), error)) return Refuse(error);
     const ScriptResult result = RunScript(session, script);
     session.Shutdown();
-    if (!result.ok) {
-        Log::Error(o.script + ": " + result.error);
-        std::fprintf(stderr, "maneken: %s: %s\n", o.script.c_str(), result.error.c_str());
-        return 1;
-    }
+    if (!result.ok) return Refuse(scriptName + ": " + result.error);
     return 0;
 }
 
 int RunWindowed(const GameOptions& o) {
-    // A trace of a played session, as the headless game writes one (the browser test reads it).
     ParsedScript script;
-    if (!o.script.empty() && !ReadScript(o.script, script)) return 1;
+    if (!o.script.empty()) {
+        if (const std::string why = ReadScript(o.script, script); !why.empty()) return Refuse(why);
+    }
+    // A trace of a played session, as the headless game writes one (the browser test reads it).
     std::ofstream traceFile;
     std::optional<TraceOutput> trace;
     if (!o.trace.empty()) {
         traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            std::fprintf(stderr, "maneken: cannot write the trace %s\n", o.trace.c_str());
-            return 1;
-        }
+        if (!traceFile) return Refuse("cannot write the trace " + Escaped(o.trace, 200));
         trace.emplace(traceFile, true);
     }
     GameSession session;
     std::string error;
     if (!session.Start(ConfigFrom(o), error)) {
+        // Started from a desktop, standard error is seen by nobody.
         std::fprintf(stderr, "maneken: %s\n", error.c_str());
+        Window::ShowMessage("Maneken Race", "The game cannot start: " + error);
         return 1;
     }
     WindowOptions wo;
@@ -157,6 +158,11 @@ int RunWindowed(const GameOptions& o) {
     // Open logs its one error line itself (no display, no renderer).
     Window* window = Window::Open(session.world(), wo, &error);
     if (!window) return 1;
+    if (!session.Notices().empty()) {
+        std::string text;
+        for (const std::string& notice : session.Notices()) text += (text.empty() ? "" : "\n\n") + notice;
+        Window::ShowMessage("Maneken Race", text, window);
+    }
     // Sound only with a window: headless runs never touch the audio device.
     AudioSystem& audio = AudioSystem::Open(session.world(), AudioOptions{.openDevice = true});
     World& world = session.world();
@@ -174,7 +180,8 @@ int RunWindowed(const GameOptions& o) {
     };
     world.AddSystem(std::make_unique<FocusPause>([window] { return window->HoldsGame(); }, openPause,
                                                  [&audio](bool held) { audio.SetHeld(held); }));
-    if (!o.script.empty()) world.AddSystem(std::make_unique<PlayedScript>(world, std::move(script), o.script));
+    if (!o.script.empty())
+        world.AddSystem(std::make_unique<PlayedScript>(world, std::move(script), Escaped(o.script, 200)));
     window->Run();
     session.Shutdown();
     return 0;

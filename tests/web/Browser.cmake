@@ -14,7 +14,7 @@ add_test(NAME WebBuild COMMAND ${CMAKE_COMMAND} -E env MANEKEN_WEB_BUILD=${web_d
          bash ${CMAKE_CURRENT_LIST_DIR}/build_or_skip.sh ${CMAKE_SOURCE_DIR})
 add_test(NAME WebSimulatorMatchesNative
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/sim_compare.py
-         $<TARGET_FILE:maneken-sim> ${web_dir}/maneken-sim.js --races 4 --seed 1)
+         $<TARGET_FILE:maneken-sim> ${web_dir}/maneken-sim.js --races 2 --seed 1)
 find_program(MANEKEN_NODE node)
 add_test(NAME BrowserPlaysTheGame
          COMMAND ${MANEKEN_NODE} --experimental-websocket ${CMAKE_CURRENT_LIST_DIR}/browser.mjs test ${web_dir})

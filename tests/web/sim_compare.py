@@ -14,13 +14,17 @@ import subprocess
 import sys
 
 
-# Wall-clock readings: the time a race took and game seconds per wall second.
-WALL_KEYS = {"wallSeconds", "speed"}
+# Readings of the wall clock: times taken, game seconds per wall second, the gain of parallel runs.
+RATE_KEYS = {"speed", "speedUp"}
+
+
+def is_wall_reading(key):
+    return "wall" in key.lower() or key in RATE_KEYS
 
 
 def without_wall_times(value):
     if isinstance(value, dict):
-        return {k: without_wall_times(v) for k, v in value.items() if k not in WALL_KEYS}
+        return {k: without_wall_times(v) for k, v in value.items() if not is_wall_reading(k)}
     if isinstance(value, list):
         return [without_wall_times(v) for v in value]
     return value
