@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "common/FocusPause.h"
@@ -25,9 +26,11 @@ namespace {
 // Log lines go to the trace too.
 class TraceOutput {
 public:
-    explicit TraceOutput(std::ostream& out) : out_(out) {
-        traceId_ = Trace::AddSink([this](const nlohmann::json& line) {
+    // `eachLine`: a played session's trace is read while it runs, so no line waits in a buffer.
+    explicit TraceOutput(std::ostream& out, bool eachLine = false) : out_(out) {
+        traceId_ = Trace::AddSink([this, eachLine](const nlohmann::json& line) {
             out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            if (eachLine) out_.flush();
         });
         logId_ = Log::AddSink([](LogLevel level, std::string_view text) {
             Trace::Emit("log", {{"level", level == LogLevel::Error ? "error" : "info"}, {"text", std::string(text)}});
@@ -67,17 +70,52 @@ int Refuse(const std::string& line) {
     return 1;
 }
 
-int RunHeadless(const GameOptions& o) {
-    const std::string scriptName = Escaped(o.script, 200);
+// The script file read and parsed: the empty text when done, else why not.
+std::string ReadScript(const std::string& file, ParsedScript& out) {
+    const std::string name = Escaped(file, 200);
     std::error_code ec;
     // A folder opens as a stream that reads nothing, which would run as an empty script.
-    if (std::filesystem::is_directory(o.script, ec)) return Refuse("the script " + scriptName + " is a folder");
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) return Refuse("cannot read the script " + scriptName);
+    if (std::filesystem::is_directory(file, ec)) return "the script " + name + " is a folder";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot read the script " + name;
     std::stringstream text;
     text << in.rdbuf();
-    const ParsedScript script = ParseScript(text.str(), scriptName);
-    if (!script.error.empty()) return Refuse(script.error);
+    out = ParseScript(text.str(), name);
+    return out.error;
+}
+
+// A script played along with a window in real time, a command list per frame; its end is
+// traced so whoever watches the trace knows it is over.
+class PlayedScript : public FrameSystem {
+public:
+    PlayedScript(World& world, ParsedScript script, std::string name)
+        : script_(std::move(script)), name_(std::move(name)), player_(world, script_) {}
+    void PlatformEvents(double) override {
+        if (reported_) return;
+        if (waiting_ > 0) {
+            --waiting_;
+            return;
+        }
+        waiting_ = player_.Next();
+        if (!player_.Done()) return;
+        reported_ = true;
+        const ScriptResult& r = player_.Result();
+        if (!r.ok) Log::Error(name_ + ": " + r.error);
+        Trace::Emit("script", {{"ok", r.ok}, {"error", r.error}});
+    }
+
+private:
+    ParsedScript script_;
+    std::string name_;
+    ScriptPlayer player_;
+    long long waiting_ = 0;
+    bool reported_ = false;
+};
+
+int RunHeadless(const GameOptions& o) {
+    const std::string scriptName = Escaped(o.script, 200);
+    ParsedScript script;
+    if (const std::string why = ReadScript(o.script, script); !why.empty()) return Refuse(why);
     std::ofstream traceFile;
     if (!o.trace.empty()) {
         traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
@@ -95,6 +133,18 @@ int RunHeadless(const GameOptions& o) {
 }
 
 int RunWindowed(const GameOptions& o) {
+    ParsedScript script;
+    if (!o.script.empty()) {
+        if (const std::string why = ReadScript(o.script, script); !why.empty()) return Refuse(why);
+    }
+    // A trace of a played session, as the headless game writes one (the browser test reads it).
+    std::ofstream traceFile;
+    std::optional<TraceOutput> trace;
+    if (!o.trace.empty()) {
+        traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) return Refuse("cannot write the trace " + Escaped(o.trace, 200));
+        trace.emplace(traceFile, true);
+    }
     GameSession session;
     std::string error;
     if (!session.Start(ConfigFrom(o), error)) {
@@ -131,6 +181,8 @@ int RunWindowed(const GameOptions& o) {
     };
     world.AddSystem(std::make_unique<FocusPause>([window] { return window->HoldsGame(); }, openPause,
                                                  [&audio](bool held) { audio.SetHeld(held); }));
+    if (!o.script.empty())
+        world.AddSystem(std::make_unique<PlayedScript>(world, std::move(script), Escaped(o.script, 200)));
     window->Run();
     session.Shutdown();
     return 0;

@@ -1,7 +1,11 @@
 #include "platform/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +16,11 @@
 #include "platform/Trace.h"
 
 extern char** environ;
+
+#ifdef __EMSCRIPTEN__
+// The page opens it in a new tab; the link is handed over as data, never as script text.
+EM_JS(void, mk_open_in_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+#endif
 
 namespace mk {
 namespace {
@@ -25,6 +34,9 @@ void Application::SetLaunchLinks(bool launch) { g_launchLinks = launch; }
 void Application::OpenURL(std::string_view url) {
     Trace::Emit("url", {{"url", std::string(url)}});
     if (!g_launchLinks) return;
+#ifdef __EMSCRIPTEN__
+    mk_open_in_tab(std::string(url).c_str());
+#else
     std::string program = "xdg-open";
     std::string link(url);
     char* argv[] = {program.data(), link.data(), nullptr};
@@ -36,6 +48,7 @@ void Application::OpenURL(std::string_view url) {
     }
     // Reap it off the main thread so a slow desktop never stalls a frame.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+#endif
 }
 
 } // namespace mk

@@ -582,7 +582,13 @@ std::shared_ptr<AsyncOperation> World::RequestSceneLoadAsync(int buildIndex) {
     auto prepare = scenes_[static_cast<std::size_t>(buildIndex)].prepare;
     // The level file is read and checked off the main thread; the switch waits for the next
     // frame's step 10 so that a run is the same whatever the worker's speed.
-    load->prepared = std::async(std::launch::async, [prepare]() {
+#ifdef __EMSCRIPTEN__
+    // No threads in a page without cross-origin isolation: the work runs when the switch takes it.
+    constexpr auto policy = std::launch::deferred;
+#else
+    constexpr auto policy = std::launch::async;
+#endif
+    load->prepared = std::async(policy, [prepare]() {
         return prepare ? prepare() : PreparedScene{};
     });
     pendingLoad_ = std::move(load);
