@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Trace.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/window/Gamepads.h"
 #include "platform/window/Window.h"
 #include "services/SettingsController.h"
 
@@ -107,6 +108,7 @@ int RunWindowed(const GameOptions& o) {
     // Open logs its one error line itself (no display, no renderer).
     Window* window = Window::Open(session.world(), wo, &error);
     if (!window) return 1;
+    Gamepads::Open(session.world());
     // Sound only with a window: headless runs never touch the audio device.
     AudioSystem& audio = AudioSystem::Open(session.world(), AudioOptions{.openDevice = true});
     World& world = session.world();

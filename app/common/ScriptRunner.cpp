@@ -23,6 +23,8 @@ std::string Fail(const ScriptCommand& c, const std::string& what) {
 ScriptResult RunScript(GameSession& session, const ParsedScript& script) {
     World& world = session.world();
     using K = ScriptCommand::Kind;
+    WindowInput keys(world);
+    PadInput pad(world);
     auto frames = [&](long long n) {
         for (long long i = 0; i < n; ++i) world.Frame(kHeadlessFrameSeconds);
     };
@@ -57,6 +59,20 @@ ScriptResult RunScript(GameSession& session, const ParsedScript& script) {
             else field->SetText(c.text);
             break;
         }
+        case K::Key:
+            if (auto k = ScriptKeyNamed(c.name)) keys.KeyDown(k->key, false, false, k->shift);
+            break;
+        case K::Pad:
+            if (auto p = ScriptPadButtonNamed(c.name)) {
+                if (p->stick) {
+                    pad.Stick(p->x, p->y);
+                    pad.Stick(0, 0);
+                } else {
+                    pad.ButtonDown(p->button);
+                    pad.ButtonUp(p->button);
+                }
+            }
+            break;
         case K::Ads:
             if (auto mode = ParseAdNetworkMode(c.name)) world.System<AdsSystem>().SetMode(*mode);
             break;

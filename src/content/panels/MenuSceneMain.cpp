@@ -80,6 +80,7 @@ void BuildMainMenu(World& world, GameObject* uiMenu, MenuManager& menu) {
     Button* play = MakeButton(world, "btnStartLevel", column, at::kTop, {0, -150}, {560, 190}, "PLAY",
                               {colors::kGreen, "play", type::kTitle, 48}, Call(&menu, &MenuManager::StartLevel));
     play->gameObject().AddComponent<UiPulse>()->rect = RectOf(&play->gameObject());
+    play->focus.mainAction = true;
 
     GameObject* badge = Box(world, "levelBadge", column, at::kTopLeft, {6, -36}, {150, 150});
     Paint(badge, "medal", colors::kGold);

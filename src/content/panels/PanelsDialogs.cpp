@@ -36,8 +36,10 @@ void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
           colors::kMuted, false);
     MakeButton(world, "btnOtvetYes", d.card, at::kCenter, {-200, -150}, {340, 130}, "QUIT", {colors::kRed, "home"},
                Call(pause, &PauseLevel::OtvetYes));
-    MakeButton(world, "btnOtvetNo", d.card, at::kCenter, {200, -150}, {340, 130}, "RACE", {colors::kGreen, "play"},
-               Call(pause, &PauseLevel::OtvetNo));
+    Button* resume = MakeButton(world, "btnOtvetNo", d.card, at::kCenter, {200, -150}, {340, 130}, "RACE",
+                                {colors::kGreen, "play"}, Call(pause, &PauseLevel::OtvetNo));
+    resume->focus.mainAction = true;
+    resume->focus.backAction = true;
     d.root->SetActive(false);
     menu.panelPause = d.root;
 
@@ -61,8 +63,10 @@ void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
     Button* rate = MakeButton(world, "btnOnClickRateUs", d.card, at::kCenter, {0, -175}, {460, 130}, "RATE",
                               {colors::kGreen, "star"}, Call(&menu, &MenuManager::OnClickRateUs));
     rate->gameObject().AddComponent<UiPulse>()->rect = RectOf(&rate->gameObject());
+    rate->focus.mainAction = true;
     MakeButton(world, "btnCloseRate", d.card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
-               Call(&menu, &MenuManager::CloseRate));
+               Call(&menu, &MenuManager::CloseRate))
+        ->focus.backAction = true;
     d.root->SetActive(false);
     menu.reviewM = d.root;
 }
@@ -75,8 +79,10 @@ void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
           colors::kText);
     Label(world, "hint", d.card, at::kCenter, {0, -70}, {820, 60}, "New levels are on their way.", type::kSmall,
           colors::kMuted, false);
-    MakeButton(world, "btnCloseDevelopPanel", d.card, at::kCenter, {0, -185}, {360, 120}, "OK", {colors::kGreen, "check"},
-               Call(panel, &DevelopPanel::CloseDevelopPanel));
+    Button* ok = MakeButton(world, "btnCloseDevelopPanel", d.card, at::kCenter, {0, -185}, {360, 120}, "OK",
+                            {colors::kGreen, "check"}, Call(panel, &DevelopPanel::CloseDevelopPanel));
+    ok->focus.mainAction = true;
+    ok->focus.backAction = true;
     d.root->SetActive(false);
     menu.developPanel = d.root;
 }

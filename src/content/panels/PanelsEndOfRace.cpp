@@ -34,7 +34,11 @@ UiPopIn* PopIn(GameObject* object, Vector2 from, float delay) {
     return pop;
 }
 
-void Pulse(Button* button) { button->gameObject().AddComponent<UiPulse>()->rect = RectOf(&button->gameObject()); }
+// The pulsing button is the panel's main action: the keyboard's and pad's focus starts on it.
+void Pulse(Button* button) {
+    button->gameObject().AddComponent<UiPulse>()->rect = RectOf(&button->gameObject());
+    button->focus.mainAction = true;
+}
 
 // The coin balance comes up with the panel that pays (the interface sets the target).
 void ShowCoins(GameObject* panel) { panel->AddComponent<UiShowAlong>(); }
@@ -118,7 +122,8 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     menu.btnRevardX3 = &direct->gameObject();
 
     MakeButton(world, "btnGoStartMenu", card, at::kBottom, {-232, 92}, {200, 124}, "", {colors::kBlue, "home", 0, 36},
-               Call(&menu, &MenuManager::GoStartMenu));
+               Call(&menu, &MenuManager::GoStartMenu))
+        ->focus.backAction = true;
     Button* next = MakeButton(world, "btnStartLevel", card, at::kBottom, {106, 92}, {420, 130}, "NEXT",
                               {colors::kGreen, "play", type::kTitle * 0.8f}, Call(&menu, &MenuManager::StartLevel));
     Pulse(next);
@@ -173,7 +178,8 @@ void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu) {
     skip->gameObject().AddComponent<UiVideoButton>()->button = skip;
     menu.btnNextLevelAds = &skip->gameObject();
     MakeButton(world, "btnGoStartMenu", card, at::kBottom, {0, 76}, {300, 104}, "MENU", {colors::kBlue, "home", type::kBody},
-               Call(&menu, &MenuManager::GoStartMenu));
+               Call(&menu, &MenuManager::GoStartMenu))
+        ->focus.backAction = true;
 
     root->SetActive(false);
     menu.looseMenu = root;

@@ -164,7 +164,8 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
     ToggleRow(world, card, -260, "Screen shake", "ToggleScreenShake", panel, &SettingsPanel::ToggleScreenShake,
               panel->shakeState, panel->shakeFace);
     MakeButton(world, "btnCloseSettings", card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
-               Call(panel, &SettingsPanel::CloseSettings));
+               Call(panel, &SettingsPanel::CloseSettings))
+        ->focus.backAction = true;
 
     // Every button of the dialog clicks.
     for (Button* b : card->GetComponentsInChildren<Button>(true))

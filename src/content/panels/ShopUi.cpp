@@ -161,18 +161,22 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     shop->btnBuyManeken = &buy->gameObject();
     shop->btnBuyManekenText = price;
     buy->gameObject().SetActive(false);
+    buy->focus.mainAction = true;
     // The shop's video pays the menu's 100 coins.
     shop->btnAds = MakeButton(world, "btnAds", card, at::kLeft, {330, -378}, {460, 100}, "+100 FREE", {colors::kPink, "video"},
                               Call(&menu, &MenuManager::ShowRewardedVideo));
 
     MakeButton(world, "btnCloseShop", card, at::kTopRight, {-10, -10}, {112, 112}, "", {colors::kRed, "cross", 0, 56},
-               Call(&menu, &MenuManager::CloseShop));
+               Call(&menu, &MenuManager::CloseShop))
+        ->focus.backAction = true;
 
     shop->btnPageCharacters = MakeTab(world, card, "btnPageCharacters", "focusSkins", kPagesX - 180, "SKINS", "person",
                                       shop->focusSkins, Call(shop, &Shop::BtnPageCharacters));
     shop->btnPageAnimations = MakeTab(world, card, "btnPageAnimations", "focusAnimations", kPagesX + 180, "DANCES", "note",
                                       shop->focusAnimations, Call(shop, &Shop::BtnPageAnimations));
     shop->focusAnimations->SetActive(false);
+    // Without a price to pay, the keyboard starts on the skins page.
+    shop->btnPageCharacters->focus.mainAction = true;
 
     GameObject* skins = Box(world, "shopCharacters", card, at::kCenter, {kPagesX, -86}, {1000, 700});
     shop->shopCharacters = skins;

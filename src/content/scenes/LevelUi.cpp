@@ -37,6 +37,7 @@ void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, 
     Button* start = MakeButton(world, "btnStartGame", prompt, at::kBottom, {0, 90}, {460, 136}, "START",
                                {colors::kGreen, "play", type::kTitle * 0.8f}, Call(&manager, &LevelManager::StartGame));
     start->gameObject().AddComponent<UiPulse>()->rect = RectOf(&start->gameObject());
+    start->focus.mainAction = true;
     manager.textStart = prompt;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/ModelView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
 
 namespace mk {
@@ -150,6 +151,28 @@ void SceneRenderer::DrawInputField(World& world, const InputField& field, const 
                           Fill::Solid(field.textColor));
     }
     painter_.SetClip(outerClip);
+}
+
+void SceneRenderer::DrawFocusRing(World& world, const UiSpace& space) {
+    UiFocus* focus = world.FindSystem<UiFocus>();
+    GameObject* target = focus ? focus->RingTarget() : nullptr;
+    auto* rt = target ? target->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    const OutRect r = ToOut(rt->WorldRect(), space);
+    if (!Finite(r.x, r.y, r.w, r.h) || r.w <= 0 || r.h <= 0) return;
+    float corner = 0;
+    for (const auto& c : target->Components())
+        if (auto* image = dynamic_cast<const Image*>(c.get())) corner = std::max(0.f, image->cornerRadius);
+    // A ring that breathes a little, so the eye finds it, with a dark edge that keeps it readable
+    // on light cards and bright skies alike.
+    const float k = space.k;
+    const float gap = (9 + 3 * static_cast<float>(0.5 + 0.5 * std::sin(clock_ * 5.0))) * k;
+    const float radius = std::min(corner * k + gap, std::min(r.w, r.h) * 0.5f + gap);
+    const Vector2 min{r.x - gap, r.y - gap}, max{r.x + r.w + gap, r.y + r.h + gap};
+    painter_.SetTransform({});
+    const std::vector<Vector2> path = painter_.RoundedRectPath(min, max, radius);
+    painter_.Stroke(path.data(), static_cast<int>(path.size()), std::max(3.f, 13 * k), focus->ringEdge, true);
+    painter_.Stroke(path.data(), static_cast<int>(path.size()), std::max(2.f, 7 * k), focus->ringColor, true);
 }
 
 void SceneRenderer::DrawModelView(World& world, const ModelView& view, const UiSpace& space) {
