@@ -163,16 +163,20 @@ void SceneRenderer::DrawFocusRing(World& world, const UiSpace& space) {
     float corner = 0;
     for (const auto& c : target->Components())
         if (auto* image = dynamic_cast<const Image*>(c.get())) corner = std::max(0.f, image->cornerRadius);
-    // A ring that breathes a little, so the eye finds it, with a dark edge that keeps it readable
-    // on light cards and bright skies alike.
+    // A bold ring that breathes a little, so the eye finds it, with a thin outer edge that keeps
+    // it readable on light cards and bright skies alike.
     const float k = space.k;
-    const float gap = (9 + 3 * static_cast<float>(0.5 + 0.5 * std::sin(clock_ * 5.0))) * k;
-    const float radius = std::min(corner * k + gap, std::min(r.w, r.h) * 0.5f + gap);
-    const Vector2 min{r.x - gap, r.y - gap}, max{r.x + r.w + gap, r.y + r.h + gap};
+    const float width = std::max(3.f, 9 * k), edge = std::max(1.5f, 3.5f * k);
+    const float gap = (8 + 3 * static_cast<float>(0.5 + 0.5 * std::sin(clock_ * 5.0))) * k + width * 0.5f;
+    auto ring = [&](float offset, float strokeWidth, Color color) {
+        const float radius = std::min(corner * k + offset, std::min(r.w, r.h) * 0.5f + offset);
+        const std::vector<Vector2> path =
+            painter_.RoundedRectPath({r.x - offset, r.y - offset}, {r.x + r.w + offset, r.y + r.h + offset}, radius);
+        painter_.Stroke(path.data(), static_cast<int>(path.size()), strokeWidth, color, true);
+    };
     painter_.SetTransform({});
-    const std::vector<Vector2> path = painter_.RoundedRectPath(min, max, radius);
-    painter_.Stroke(path.data(), static_cast<int>(path.size()), std::max(3.f, 13 * k), focus->ringEdge, true);
-    painter_.Stroke(path.data(), static_cast<int>(path.size()), std::max(2.f, 7 * k), focus->ringColor, true);
+    ring(gap + (width + edge) * 0.5f - 0.5f, edge, focus->ringEdge);
+    ring(gap, width, focus->ringColor);
 }
 
 void SceneRenderer::DrawModelView(World& world, const ModelView& view, const UiSpace& space) {

@@ -149,6 +149,8 @@ bool UiFocus::Press(GameObject& widget) {
 
 bool UiFocus::Command(NavCommand command) {
     if (command == NavCommand::Back) {
+        // What comes up next (a dialog, the menu) is steered by keys too: show where the focus is.
+        ringShown_ = true;
         const std::vector<GameObject*> candidates = Candidates();
         for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
             if (const auto* roles = RolesOf(**it); roles && roles->backAction) return Press(**it);

@@ -22,8 +22,9 @@ class UiFocus : public FrameSystem {
 public:
     explicit UiFocus(World& world) : world_(world) {}
 
+    // The ring and its thin outer edge.
     Color ringColor{1, 1, 1, 1};
-    Color ringEdge{0.17f, 0.15f, 0.25f, 0.55f};
+    Color ringEdge{0.17f, 0.15f, 0.25f, 0.8f};
     static UiFocus& Of(World& world);
 
     // Shown, interactable buttons and input fields that a press reaches, in drawing order;

@@ -31,8 +31,8 @@ public:
     static Window* Open(World& world, const WindowOptions& options, std::string* error = nullptr);
     ~Window() override;
 
-    // Escape or the back key while no input field has focus; content opens its pause dialog.
-    // (The same key also presses the input button "Cancel".)
+    // Escape or the back key while no input field has focus and nothing shown has a back action
+    // (UiFocus); content opens its pause dialog. (The same key also presses "Cancel".)
     std::function<void()> onEscape;
     // F11; without a handler the window toggles fullscreen itself.
     std::function<void()> onToggleFullscreen;
