@@ -8,6 +8,7 @@
 #include "platform/DataDir.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Translation.h"
 #include "play/race/NextOutTracker.h"
 #include "services/SettingsController.h"
 
@@ -25,6 +26,8 @@ bool GameSession::Start(const SessionConfig& config, std::string& error) {
     std::vector<std::string> levelFiles;
     if (!FindLevelFiles(config.levels, levelFiles, error)) return false;
 
+    // Before the settings wake: they choose among the languages found here.
+    if (Translation::Languages().size() == 1) Translation::LoadFolder(DefaultLocaleDir());
     world_ = std::make_unique<World>(config.seed);
     auto prefs = std::make_unique<PreferenceStore>(dataDir_ + "/prefs.json");
     prefs->Load();

@@ -29,6 +29,9 @@ public:
     void ToggleMute();
     void ToggleFullscreen();
     void ToggleScreenShake();
+    // The next language of the game's list (following the system counts as its language).
+    void NextLanguage();
+    void SetLanguage(const std::string& code);
 
     // Hands the settings to the audio system and the window, whichever exist.
     void Apply();
@@ -42,6 +45,7 @@ private:
 
     SettingsFile file_;
     GameSettings settings_;
+    std::string spoken_;  // the language the texts are in now
     bool dirty_ = false;
 };
 

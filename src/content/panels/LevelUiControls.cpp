@@ -4,6 +4,7 @@
 #include "content/ui/UiPadGlyph.h"
 #include "play/menus/MenuManager.h"
 #include "platform/World.h"
+#include "platform/Translation.h"
 
 namespace mk::panels {
 
@@ -22,7 +23,7 @@ void BuildLevelControls(World& world, GameObject* uiLevel, MenuManager& menu) {
     glyph->badge = badge;
     glyph->icon = &chevron->gameObject();
     badge->SetActive(false);
-    Label(world, "label", &jump->gameObject(), at::kCenter, {0, -80}, {280, 70}, "JUMP", type::kBody * 1.1f, colors::kWhite);
+    Label(world, "label", &jump->gameObject(), at::kCenter, {0, -80}, {280, 70}, Tr("JUMP"), type::kBody * 1.1f, colors::kWhite);
     jump->focus.jumpControl = true;
     menu.btnJump = &jump->gameObject();
 

@@ -17,6 +17,7 @@
 #include "play/menus/Shop.h"
 #include "platform/World.h"
 #include "platform/ui/ModelView.h"
+#include "platform/Translation.h"
 
 namespace mk {
 namespace {
@@ -76,7 +77,7 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     Paint(price, "bar", palette::Alpha(colors::kInk, 0.85f));
     if (offer.reward) {
         Icon(world, "video", price, at::kLeft, {26, 0}, 36, "video", colors::kPink);
-        Label(world, "win", price, at::kCenter, {16, 0}, {110, 46}, "WIN IT", type::kSmall * 0.72f, colors::kWhite)->wrap = false;
+        Label(world, "win", price, at::kCenter, {16, 0}, {110, 46}, Tr("WIN IT"), type::kSmall * 0.72f, colors::kWhite)->wrap = false;
     } else {
         Icon(world, "coin", price, at::kLeft, {25, 0}, 38, "coin");
         Text* text = Label(world, "textPrice", price, at::kCenter, {16, 0}, {110, 46}, std::to_string(offer.price),
@@ -130,7 +131,7 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     pop->rect = RectOf(card);
     pop->from = {0, -900};
     pop->duration = 0.5f;
-    Ribbon(world, card, "SHOP", colors::kOrange, 560);
+    Ribbon(world, card, Tr("SHOP"), colors::kOrange, 560);
     auto* shop = root->AddComponent<Shop>();
     shop->inactive = "cellBlue";
     shop->active = "cellGreen";
@@ -163,16 +164,16 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     buy->gameObject().SetActive(false);
     buy->focus.mainAction = true;
     // The shop's video pays the menu's 100 coins.
-    shop->btnAds = MakeButton(world, "btnAds", card, at::kLeft, {330, -378}, {460, 100}, "+100 FREE", {colors::kPink, "video"},
+    shop->btnAds = MakeButton(world, "btnAds", card, at::kLeft, {330, -378}, {460, 100}, Tr("+100 FREE"), {colors::kPink, "video"},
                               Call(&menu, &MenuManager::ShowRewardedVideo));
 
     MakeButton(world, "btnCloseShop", card, at::kTopRight, {-10, -10}, {112, 112}, "", {colors::kRed, "cross", 0, 56},
                Call(&menu, &MenuManager::CloseShop))
         ->focus.backAction = true;
 
-    shop->btnPageCharacters = MakeTab(world, card, "btnPageCharacters", "focusSkins", kPagesX - 180, "SKINS", "person",
+    shop->btnPageCharacters = MakeTab(world, card, "btnPageCharacters", "focusSkins", kPagesX - 180, Tr("SKINS"), "person",
                                       shop->focusSkins, Call(shop, &Shop::BtnPageCharacters));
-    shop->btnPageAnimations = MakeTab(world, card, "btnPageAnimations", "focusAnimations", kPagesX + 180, "DANCES", "note",
+    shop->btnPageAnimations = MakeTab(world, card, "btnPageAnimations", "focusAnimations", kPagesX + 180, Tr("DANCES"), "note",
                                       shop->focusAnimations, Call(shop, &Shop::BtnPageAnimations));
     shop->focusAnimations->SetActive(false);
     // Without a price to pay, the keyboard starts on the skins page.
@@ -200,7 +201,7 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
         GameObject* soon = Box(world, "comingSoon", skins, at::kCenter, at, kSkinCell);
         Paint(soon, "rounded", colors::kWell, 30);
         Label(world, "mark", soon, at::kCenter, {0, 30}, {140, 140}, "?", type::kHuge, colors::kWellDark);
-        Label(world, "soon", soon, at::kBottom, {0, 60}, {150, 70}, "MORE\r\nSOON", type::kSmall * 0.8f, colors::kMuted);
+        Label(world, "soon", soon, at::kBottom, {0, 60}, {150, 70}, Tr("MORE\r\nSOON"), type::kSmall * 0.8f, colors::kMuted);
     }
 
     GameObject* dances = Box(world, "shopAnimations", card, at::kCenter, {kPagesX, -70}, {1000, 700});

@@ -64,6 +64,7 @@ void BuildLevelScene(World& world, const LevelData& level) {
 }
 
 std::string DefaultLevelsDir() { return std::string(MANEKEN_SOURCE_DIR) + "/data/levels"; }
+std::string DefaultLocaleDir() { return std::string(MANEKEN_SOURCE_DIR) + "/data/locale"; }
 
 bool FindLevelFiles(const LevelSource& source, std::vector<std::string>& files, std::string& error) {
     namespace fs = std::filesystem;

@@ -18,6 +18,8 @@ struct LevelSource {
 
 // The shipped level folder.
 std::string DefaultLevelsDir();
+// The shipped translations, one gettext catalog per language.
+std::string DefaultLocaleDir();
 // The level files in build order (sorted by file name); false with a message when there are none.
 bool FindLevelFiles(const LevelSource& source, std::vector<std::string>& files, std::string& error);
 
