@@ -7,7 +7,7 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   nlohmann-json3-dev fonts-dejavu-core fonts-noto-cjk
   libgtest-dev libbenchmark-dev
-  xvfb xdotool clang tiled
+  xvfb xdotool clang tiled gettext
   python3
 )
 

@@ -219,6 +219,8 @@ void Translation::Retranslate(World& world, std::string_view from) {
     }
 }
 
+void Translation::Forget() { S() = State{}; }
+
 std::string Tr(std::string_view msgid) { return Translation::Lookup(msgid); }
 
 std::string Tr(std::string_view msgid, std::initializer_list<std::string_view> args) {

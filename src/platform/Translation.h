@@ -34,6 +34,8 @@ public:
     static void Retranslate(World& world, std::string_view from);
 
     static std::string Lookup(std::string_view msgid, std::string_view context = {});
+    // Back to English alone, every catalog dropped (tests that load their own).
+    static void Forget();
 };
 
 // The current language's text for an English message.

@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -101,6 +102,8 @@ struct RunResult {
 struct RunOptions {
     std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE: file writes past it fail as on a full disk
     std::chrono::milliseconds timeout{60000};
+    // The child's locale (LC_ALL), so the game speaks the same language on every machine.
+    std::string locale = "C";
 };
 
 namespace detail {
@@ -130,6 +133,18 @@ inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptio
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // The environment without the locale's own variables, then the one asked for.
+    std::vector<std::string> envText;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view entry(*e);
+        const bool locale = entry.rfind("LANGUAGE=", 0) == 0 || entry.rfind("LANG=", 0) == 0 ||
+                            entry.rfind("LC_ALL=", 0) == 0 || entry.rfind("LC_MESSAGES=", 0) == 0;
+        if (!locale) envText.emplace_back(entry);
+    }
+    envText.push_back("LC_ALL=" + options.locale);
+    std::vector<char*> env;
+    for (const std::string& e : envText) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -141,7 +156,7 @@ inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptio
             const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        execv(args[0], args.data());
+        execve(args[0], args.data(), env.data());
         _exit(127);
     }
     close(outPipe[1]);
