@@ -92,8 +92,10 @@ NextOutWarning* BuildNextOutWarning(World& world, GameObject* uiLevel) {
 
     GameObject* badge = Box(world, "nextOutBadge", holder, at::kCenter, {0, 0}, {250, 74});
     Paint(badge, "bar", colors::kRed, 37);
-    Label(world, "textNextOut", badge, at::kCenter, {0, 2}, {240, 70}, Tr("NEXT OUT"), type::kSmall * 1.05f, colors::kWhite)
-        ->wrap = false;
+    Text* label = Label(world, "textNextOut", badge, at::kCenter, {0, 2}, {222, 70}, Tr("NEXT OUT"), type::kSmall * 1.05f,
+                        colors::kWhite);
+    label->wrap = false;
+    label->shrinkToFit = true;
     badge->SetActive(false);
     warning->badge = badge;
 

@@ -77,7 +77,9 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     Paint(price, "bar", palette::Alpha(colors::kInk, 0.85f));
     if (offer.reward) {
         Icon(world, "video", price, at::kLeft, {26, 0}, 36, "video", colors::kPink);
-        Label(world, "win", price, at::kCenter, {16, 0}, {110, 46}, Tr("WIN IT"), type::kSmall * 0.72f, colors::kWhite)->wrap = false;
+        Text* win = Label(world, "win", price, at::kCenter, {16, 0}, {110, 46}, Tr("WIN IT"), type::kSmall * 0.72f, colors::kWhite);
+        win->wrap = false;
+        win->shrinkToFit = true;
     } else {
         Icon(world, "coin", price, at::kLeft, {25, 0}, 38, "coin");
         Text* text = Label(world, "textPrice", price, at::kCenter, {16, 0}, {110, 46}, std::to_string(offer.price),

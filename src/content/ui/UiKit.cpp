@@ -97,8 +97,10 @@ Button* MakeButton(World& world, const std::string& name, GameObject* parent, Ve
                 std::min(size.x - iconSize - gap - 40, static_cast<float>(Utf8::CountCodePoints(text)) * look.fontSize * 0.7f);
             const float group = iconSize + gap + textWidth;
             Icon(world, "icon", o, at::kCenter, {-group * 0.5f + iconSize * 0.5f, lip * 0.5f}, iconSize, look.icon);
+            // The box takes all the room beside the icon: a text set later (a price) may be longer.
+            const float room = std::max(textWidth, size.x - iconSize - gap - 40);
             Text* label = Label(world, "label", o, at::kCenter, {-group * 0.5f + iconSize + gap + textWidth * 0.5f, lip * 0.5f},
-                                {textWidth + 24, size.y}, text, look.fontSize, look.textColor);
+                                {room + 24, size.y}, text, look.fontSize, look.textColor);
             label->wrap = false;
             label->shrinkToFit = true;  // a longer translation gets smaller type, not a label off the button
         }
