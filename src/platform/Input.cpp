@@ -17,13 +17,6 @@ void Input::QueueButtonDown(std::string_view button) {
 
 InputDevice Input::LastDevice() { return World::Get().InputState().lastDevice; }
 const std::string& Input::PadJumpGlyph() { return World::Get().InputState().padJumpGlyph; }
-void Input::Used(InputDevice device) { World::Get().InputState().lastDevice = device; }
-
-void Input::UsedPad(std::string_view jumpGlyph) {
-    State& s = World::Get().InputState();
-    s.lastDevice = InputDevice::Pad;
-    if (!jumpGlyph.empty()) s.padJumpGlyph.assign(jumpGlyph);
-}
 
 void Input::State::BeginFrame() {
     down = std::move(queued);

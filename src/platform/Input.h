@@ -19,10 +19,8 @@ public:
     static void QueueButtonDown(std::string_view button);
 
     static InputDevice LastDevice();
-    // The pad's face button that jumps, as its maker prints it ("A", "✕", "B").
+    // The pad's face button that jumps, as its maker prints it ("A", "✕").
     static const std::string& PadJumpGlyph();
-    static void Used(InputDevice device);
-    static void UsedPad(std::string_view jumpGlyph);
 
     // The current world's state; the frame moves queued presses into this frame's presses.
     struct State {

@@ -38,6 +38,9 @@ public:
     static void Forget();
 };
 
+// Marks an English message that is translated where it is shown (names in a table).
+constexpr const char* N_(const char* msgid) { return msgid; }
+
 // The current language's text for an English message.
 std::string Tr(std::string_view msgid);
 // The same with each %d or %s replaced by the next of `args`.

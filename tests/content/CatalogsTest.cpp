@@ -36,10 +36,10 @@ std::string Unescape(const std::string& s) {
     return out;
 }
 
-// Every message the code hands to Tr, as the C++ literal says it.
+// Every message the code hands to Tr or marks with N_, as the C++ literal says it.
 std::set<std::string> MessagesInTheCode() {
     std::set<std::string> out;
-    const std::regex call(R"re(\bTr\("((?:[^"\\]|\\.)*)")re");
+    const std::regex call(R"re(\b(?:Tr|N_)\("((?:[^"\\]|\\.)*)")re");
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(MANEKEN_SOURCE_DIR) / "src")) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;

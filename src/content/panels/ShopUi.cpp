@@ -69,7 +69,7 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     view->viewHeight = 2.05f;
     BuildFigure(world, figure, skin ? offer.id : Skins::kFreeSkin, skin ? -1 : offer.id, 1);
 
-    Text* name = Label(world, "itemName", cell, at::kBottom, {0, 76}, {size.x - 8, 44}, offer.name,
+    Text* name = Label(world, "itemName", cell, at::kBottom, {0, 76}, {size.x - 8, 44}, Tr(offer.name),
                        size.x < 200 ? type::kSmall * 0.82f : type::kSmall * 0.95f, colors::kText);
     name->wrap = false;
 
