@@ -72,6 +72,7 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     Text* name = Label(world, "itemName", cell, at::kBottom, {0, 76}, {size.x - 8, 44}, Tr(offer.name),
                        size.x < 200 ? type::kSmall * 0.82f : type::kSmall * 0.95f, colors::kText);
     name->wrap = false;
+    name->shrinkToFit = true;
 
     GameObject* price = Box(world, "obPrice", cell, at::kBottom, {0, 32}, {std::min(150.f, size.x - 12), 48});
     Paint(price, "bar", palette::Alpha(colors::kInk, 0.85f));
