@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/scenes/GameScenes.h"
@@ -39,13 +40,20 @@ std::string Unescape(const std::string& s) {
 // Every message the code hands to Tr or marks with N_, as the C++ literal says it.
 std::set<std::string> MessagesInTheCode() {
     std::set<std::string> out;
-    const std::regex call(R"re(\b(?:Tr|N_)\("((?:[^"\\]|\\.)*)")re");
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(MANEKEN_SOURCE_DIR) / "src")) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
         const std::string text = ReadFile(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
-            out.insert(Unescape((*it)[1].str()));
+        for (const char* call : {"Tr(\"", "N_(\""}) {
+            const std::string_view opening(call);
+            for (std::size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+                const bool word = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
+                if (!word) continue;
+                std::size_t end = at + opening.size();
+                while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+                out.insert(Unescape(text.substr(at + opening.size(), end - at - opening.size())));
+            }
+        }
     }
     return out;
 }
