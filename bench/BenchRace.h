@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/GameScenes.h"
 #include "content/scenes/LevelWorld.h"
 #include "content/maneken/Skins.h"
 #include "core/EventAggregator.h"
@@ -44,7 +45,7 @@ private:
 // The shipped level files, in build order.
 inline std::vector<std::string> ShippedLevels() {
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(MANEKEN_SOURCE_DIR "/data/levels"))
+    for (const auto& entry : std::filesystem::directory_iterator(DefaultLevelsDir()))
         if (entry.path().extension() == ".tmj") files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     return files;

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool clang tiled gettext
   python3
+  desktop-file-utils appstream dpkg-dev file groff-base
 )
 
 missing=()

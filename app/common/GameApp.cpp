@@ -143,6 +143,10 @@ int RunGame(int argc, char** argv) {
         std::fputs(GameUsage().c_str(), stdout);
         return 0;
     }
+    if (parsed.options.version) {
+        std::fputs(VersionLine("maneken").c_str(), stdout);
+        return 0;
+    }
     return parsed.options.headless ? RunHeadless(parsed.options) : RunWindowed(parsed.options);
 }
 

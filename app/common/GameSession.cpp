@@ -27,7 +27,10 @@ bool GameSession::Start(const SessionConfig& config, std::string& error) {
     if (!FindLevelFiles(config.levels, levelFiles, error)) return false;
 
     // Before the settings wake: they choose among the languages found here.
-    if (Translation::Languages().size() == 1) Translation::LoadFolder(DefaultLocaleDir());
+    if (Translation::Languages().size() == 1) {
+        const std::string locale = DefaultLocaleDir();
+        if (!locale.empty()) Translation::LoadFolder(locale);  // else English alone
+    }
     world_ = std::make_unique<World>(config.seed);
     auto prefs = std::make_unique<PreferenceStore>(dataDir_ + "/prefs.json");
     prefs->Load();

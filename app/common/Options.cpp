@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/BuildSettings.h"
+
 namespace mk {
 
 bool ParseUint64(const std::string& text, std::uint64_t& out) {
@@ -24,6 +26,8 @@ bool ParseSeconds(const std::string& text, double& out) {
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= 86400;
 }
 
+std::string VersionLine(const std::string& program) { return program + " " + std::string(GameVersion()) + "\n"; }
+
 std::string GameUsage() {
     return "usage: maneken [options]\n"
            "  --headless            run without a window (needs --script)\n"
@@ -35,7 +39,10 @@ std::string GameUsage() {
            "  --ads MODE            simulated ad network: fill, nofill or offline (default fill)\n"
            "  --level FILE          play this one level file\n"
            "  --levels DIR          use the level files in DIR instead of the shipped ones\n"
-           "  --help                show this text\n";
+           "  --version             show the release and exit\n"
+           "  --help                show this text\n"
+           "The game's files (levels) are found in share/maneken above the program's folder;\n"
+           "$MANEKEN_SHARE_DIR names another folder.\n";
 }
 
 ParsedOptions ParseGameOptions(int argc, char** argv) {
@@ -55,6 +62,8 @@ ParsedOptions ParseGameOptions(int argc, char** argv) {
         std::string v;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--script") {
@@ -78,7 +87,7 @@ ParsedOptions ParseGameOptions(int argc, char** argv) {
             return fail("unknown option: " + arg + " (see --help)");
         }
     }
-    if (o.headless && o.script.empty() && !o.help) return fail("--headless needs --script FILE");
+    if (o.headless && o.script.empty() && !o.help && !o.version) return fail("--headless needs --script FILE");
     if (!o.levelFile.empty() && !o.levelsDir.empty()) return fail("--level and --levels cannot be used together");
     return parsed;
 }

@@ -9,6 +9,7 @@ namespace mk {
 struct GameOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;   // --version
     std::string script;     // --script FILE
     std::string trace;      // --trace FILE (headless default: standard output)
     std::string dataDir;    // --data-dir DIR
@@ -25,6 +26,8 @@ struct ParsedOptions {
 
 ParsedOptions ParseGameOptions(int argc, char** argv);
 std::string GameUsage();
+// What `--version` prints for `program`: its name and the release, one line.
+std::string VersionLine(const std::string& program);
 
 // Strict number parsing for options and scripts: the whole text must be the number.
 bool ParseUint64(const std::string& text, std::uint64_t& out);

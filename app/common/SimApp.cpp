@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Options.h"
 #include "common/SimOptions.h"
 #include "common/SimRace.h"
 #include "common/SimReport.h"
@@ -78,6 +79,10 @@ int RunSimulator(int argc, char** argv) {
     const SimOptions& o = parsed.options;
     if (o.help) {
         Print(SimUsage());
+        return 0;
+    }
+    if (o.version) {
+        Print(VersionLine("maneken-sim"));
         return 0;
     }
 

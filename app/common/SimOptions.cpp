@@ -27,7 +27,10 @@ std::string SimUsage() {
            "  --races K        races per level (default 1)\n"
            "  --seed S         seed of the first race; race i uses S + i (default 1)\n"
            "  --json           write one JSON document instead of text\n"
+           "  --version        show the release and exit\n"
            "  --help           show this text\n"
+           "The shipped levels are found in share/maneken above the program's folder;\n"
+           "$MANEKEN_SHARE_DIR names another folder.\n"
            "Exit status: 0 when every race ended, 1 when a race ran past 10 minutes of game time,\n"
            "a runner got stuck or a level file was refused, 2 on a wrong command line.\n";
 }
@@ -50,6 +53,8 @@ ParsedSimOptions ParseSimOptions(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--json") {
             o.json = true;
         } else if (arg == "--levels") {

@@ -13,6 +13,7 @@ struct SimOptions {
     std::uint64_t seed = 1;   // --seed S: race i of a level uses seed S + i
     bool json = false;        // --json: one JSON document on standard output
     bool help = false;
+    bool version = false;     // --version
 };
 
 struct ParsedSimOptions {

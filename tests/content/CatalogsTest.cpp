@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "content/scenes/GameScenes.h"
 #include "platform/PoCatalog.h"
 
 using namespace mk;
@@ -73,7 +72,7 @@ TEST(Catalogs, EveryLanguageTranslatesEveryMessageOfTheCodeAndNoOther) {
     const std::set<std::string> used = MessagesInTheCode();
     ASSERT_GT(used.size(), 40u) << "the scan finds the game's texts";
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(DefaultLocaleDir()))
+    for (const auto& entry : fs::directory_iterator(fs::path(MANEKEN_SOURCE_DIR) / "data/locale"))
         if (entry.path().extension() == ".po" || entry.path().extension() == ".pot") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     ASSERT_EQ(files.size(), 6u) << "the template and Russian, Spanish, Brazilian Portuguese, German, French";

@@ -102,6 +102,7 @@ struct RunResult {
 struct RunOptions {
     std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE: file writes past it fail as on a full disk
     std::chrono::milliseconds timeout{60000};
+    std::string workingDir;  // empty: the test's own
     // The child's locale (LC_ALL), so the game speaks the same language on every machine.
     std::string locale = "C";
 };
@@ -156,6 +157,7 @@ inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptio
             const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0) _exit(127);
         execve(args[0], args.data(), env.data());
         _exit(127);
     }

@@ -11,13 +11,7 @@
 #include "platform/render/Sprites.h"
 
 namespace mk {
-namespace {
 
-// The figure's height range in model units, hats included.
-constexpr float kBottom = -0.95f;
-constexpr float kTop = 1.45f;
-
-// A friendly wave: the near hand raised ahead of the face, weight on one leg.
 std::array<float, kJointCount> WavePose() {
     std::array<float, kJointCount> pose{};
     auto set = [&](Joint j, float degrees) { pose[static_cast<std::size_t>(j)] = degrees; };
@@ -34,19 +28,17 @@ std::array<float, kJointCount> WavePose() {
     return pose;
 }
 
-} // namespace
-
 std::string SkinPortraitName(int skinId) { return "photoManeken" + std::to_string(skinId); }
 
 void RegisterSkinPortraits(const std::vector<SkinInfo>& skins) {
     for (const SkinInfo& skin : skins) {
         auto shapes = std::make_shared<const std::vector<Shape>>(PoseFigure(DescribeManeken(skin.look), WavePose()));
         Sprites::Register(SkinPortraitName(skin.id), [shapes](Painter& painter, const SpriteDraw& d) {
-            const float k = d.height * 0.92f / (kTop - kBottom);
+            const float k = d.height * 0.92f / (kPortraitTop - kPortraitBottom);
             const float cx = d.x + d.width * 0.5f;
             const float baseY = d.y + d.height * 0.96f;
             const Affine2D saved = painter.Transform();
-            painter.SetTransform(Affine2D{k, 0, 0, -k, cx, baseY + kBottom * k});
+            painter.SetTransform(Affine2D{k, 0, 0, -k, cx, baseY + kPortraitBottom * k});
             std::vector<Vector2> scratch;
             for (const Shape& s : *shapes) DrawShape(painter, s, d.color, scratch);
             painter.SetTransform(saved);

@@ -10,6 +10,7 @@
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/UiInterface.h"
 #include "level/LevelFile.h"
+#include "platform/ShareDir.h"
 
 namespace mk {
 namespace {
@@ -63,8 +64,14 @@ void BuildLevelScene(World& world, const LevelData& level) {
     BuildLevelHud(world, ui, levelWorld);
 }
 
-std::string DefaultLevelsDir() { return std::string(MANEKEN_SOURCE_DIR) + "/data/levels"; }
-std::string DefaultLocaleDir() { return std::string(MANEKEN_SOURCE_DIR) + "/data/locale"; }
+std::string DefaultLevelsDir(std::string* error) {
+    const std::string share = ResolveShareDir(error);
+    return share.empty() ? std::string() : share + "/levels";
+}
+std::string DefaultLocaleDir(std::string* error) {
+    const std::string share = ResolveShareDir(error);
+    return share.empty() ? std::string() : share + "/locale";
+}
 
 bool FindLevelFiles(const LevelSource& source, std::vector<std::string>& files, std::string& error) {
     namespace fs = std::filesystem;
@@ -78,7 +85,8 @@ bool FindLevelFiles(const LevelSource& source, std::vector<std::string>& files, 
         files.push_back(source.levelFile);
         return true;
     }
-    const std::string dir = source.levelsDir.empty() ? DefaultLevelsDir() : source.levelsDir;
+    const std::string dir = source.levelsDir.empty() ? DefaultLevelsDir(&error) : source.levelsDir;
+    if (dir.empty()) return false;
     fs::directory_iterator it(dir, ec);
     if (ec) {
         error = "cannot read the level folder " + dir + ": " + ec.message();

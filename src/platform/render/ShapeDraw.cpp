@@ -20,8 +20,9 @@ void RotateAbout(std::vector<Vector2>& points, Vector2 c, float degrees) {
     }
 }
 
-// Top colour at the shape's highest point, bottom colour at its lowest.
-Fill FillFor(const Shape& s, const std::vector<Vector2>& path, Color tint) {
+} // namespace
+
+Fill ShapeFill(const Shape& s, const std::vector<Vector2>& path, Color tint) {
     if (!s.gradient || path.empty()) return Fill::Solid(Multiply(s.color, tint));
     float lo = path[0].y, hi = path[0].y;
     for (const Vector2& p : path) {
@@ -30,6 +31,8 @@ Fill FillFor(const Shape& s, const std::vector<Vector2>& path, Color tint) {
     }
     return Fill::Vertical(Multiply(s.bottomColor, tint), lo, Multiply(s.color, tint), hi);
 }
+
+namespace {
 
 // The shape's extent in its own space, rotation included; false for a line (its strokes test
 // their own pieces).
@@ -75,8 +78,7 @@ bool Offscreen(const Painter& painter, const Shape& s) {
 
 } // namespace
 
-void DrawShape(Painter& painter, const Shape& s, Color tint, std::vector<Vector2>& path) {
-    if (!s.visible || Offscreen(painter, s)) return;
+bool ShapeOutline(Painter& painter, const Shape& s, std::vector<Vector2>& path) {
     const Vector2 half = s.size * 0.5f;
     switch (s.kind) {
         case ShapeKind::Rect: path = painter.RectPath(s.center - half, s.center + half); break;
@@ -84,20 +86,26 @@ void DrawShape(Painter& painter, const Shape& s, Color tint, std::vector<Vector2
         case ShapeKind::Ellipse: path = painter.EllipsePath(s.center, {std::abs(half.x), std::abs(half.y)}); break;
         case ShapeKind::Capsule: path = painter.CapsulePath(s.a, s.b, std::abs(s.radius)); break;
         case ShapeKind::Polygon: path = s.points; break;
-        case ShapeKind::Polyline: {
-            const int n = static_cast<int>(s.points.size());
-            if (s.outlineWidth > 0)
-                painter.Stroke(s.points.data(), n, s.width + 2 * s.outlineWidth, Multiply(s.outlineColor, tint), s.closed);
-            painter.Stroke(s.points.data(), n, s.width, Multiply(s.color, tint), s.closed);
-            return;
-        }
+        case ShapeKind::Polyline: return false;
     }
     if (s.kind != ShapeKind::Polygon && s.kind != ShapeKind::Capsule) RotateAbout(path, s.center, s.rotation);
+    return true;
+}
+
+void DrawShape(Painter& painter, const Shape& s, Color tint, std::vector<Vector2>& path) {
+    if (!s.visible || Offscreen(painter, s)) return;
+    if (!ShapeOutline(painter, s, path)) {
+        const int n = static_cast<int>(s.points.size());
+        if (s.outlineWidth > 0)
+            painter.Stroke(s.points.data(), n, s.width + 2 * s.outlineWidth, Multiply(s.outlineColor, tint), s.closed);
+        painter.Stroke(s.points.data(), n, s.width, Multiply(s.color, tint), s.closed);
+        return;
+    }
     const int n = static_cast<int>(path.size());
     if (s.outlineWidth > 0)
-        painter.FillConvexOutlined(path.data(), n, FillFor(s, path, tint), Multiply(s.outlineColor, tint), s.outlineWidth);
+        painter.FillConvexOutlined(path.data(), n, ShapeFill(s, path, tint), Multiply(s.outlineColor, tint), s.outlineWidth);
     else
-        painter.FillConvex(path.data(), n, FillFor(s, path, tint));
+        painter.FillConvex(path.data(), n, ShapeFill(s, path, tint));
 }
 
 void DrawShapes(Painter& painter, const ShapeRenderer& renderer, std::vector<Vector2>& scratch) {
