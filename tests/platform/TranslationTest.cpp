@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 #include "platform/GameObject.h"
 #include "platform/PoCatalog.h"
@@ -77,7 +78,10 @@ msgstr "Português \"BR\""
 
 // Two catalogs in a temporary folder; the shipped ones are checked with the content.
 struct TranslationTest : ::testing::Test {
-    fs::path dir = fs::path(::testing::TempDir()) / "maneken-translation";
+    // One folder a test: CTest runs the tests of this suite side by side.
+    fs::path dir = fs::path(::testing::TempDir()) /
+                   ("maneken-translation-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                    "-" + std::to_string(getpid()));
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "platform/render/FontLocator.h"
 #include "platform/render/TextCache.h"
@@ -14,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(FontLocatorTest, FindsTheFallbackFacesBestFirst) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "maneken-fallback-fonts";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("maneken-fallback-fonts-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "opentype/noto");
     fs::create_directories(dir / "truetype/wqy");
