@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev fonts-dejavu-core fonts-noto-cjk
   libgtest-dev libbenchmark-dev
   xvfb xdotool clang tiled gettext
-  python3
+  python3 python3-matplotlib
   desktop-file-utils appstream dpkg-dev file groff-base
 )
 
