@@ -58,6 +58,7 @@ add_custom_target(maneken_packaging ALL DEPENDS ${MANEKEN_ICON_FILES} ${MANEKEN_
 
 install(TARGETS maneken maneken-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY data/levels DESTINATION ${MANEKEN_SHARE_DEST} FILES_MATCHING PATTERN "*.tmj")
+install(DIRECTORY data/locale DESTINATION ${MANEKEN_SHARE_DEST} FILES_MATCHING PATTERN "*.po")
 install(FILES ${MANEKEN_SCREENSHOT_FILES} DESTINATION ${MANEKEN_SHARE_DEST}/screenshots)
 install(FILES ${MANEKEN_PACKAGING_OUT}/${MANEKEN_APP_IDENTIFIER}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MANEKEN_PACKAGING_OUT}/${MANEKEN_APP_IDENTIFIER}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -82,5 +83,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MANEKEN_HOMEPAGE}")
 # The libraries from what the programs link (dpkg-shlibdeps); the font is read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Names in Chinese, Japanese and Korean draw with it; without it they show as boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   g++ cmake pkg-config
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  nlohmann-json3-dev fonts-dejavu-core
+  nlohmann-json3-dev fonts-dejavu-core fonts-noto-cjk
   libgtest-dev libbenchmark-dev
-  xvfb xdotool clang tiled
+  xvfb xdotool clang tiled gettext
   python3 python3-matplotlib
   desktop-file-utils appstream dpkg-dev file groff-base
   emscripten ccache chromium

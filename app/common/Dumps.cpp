@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/Widgets.h"
 #include "play/runner/CharacterController2D.h"
 #include "play/runner/Movement.h"
@@ -12,6 +13,7 @@ nlohmann::json DumpPrefs(World& world) { return world.Preferences().ToJson(); }
 
 nlohmann::json DumpUi(World& world) {
     nlohmann::json out = nlohmann::json::array();
+    const GameObject* focused = UiFocus::Of(world).RingTarget();
     for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
         if (canvas->transform().GetParent() && canvas->transform().GetParent()->gameObject().GetComponentInParent<Canvas>())
             continue;  // nested canvases are listed with their root
@@ -21,6 +23,7 @@ nlohmann::json DumpUi(World& world) {
             if (auto* text = o.GetComponent<Text>()) entry["text"] = text->text;
             if (auto* field = o.GetComponent<InputField>()) entry["text"] = field->GetText();
             if (auto* button = o.GetComponent<Button>()) entry["interactable"] = button->interactable;
+            if (&o == focused) entry["focused"] = true;
             out.push_back(std::move(entry));
             return true;
         });

@@ -17,6 +17,7 @@
 #include "platform/MessageText.h"
 #include "platform/Trace.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/window/Gamepads.h"
 #include "platform/window/Window.h"
 #include "services/SettingsController.h"
 
@@ -163,6 +164,7 @@ int RunWindowed(const GameOptions& o) {
         for (const std::string& notice : session.Notices()) text += (text.empty() ? "" : "\n\n") + notice;
         Window::ShowMessage("Maneken Race", text, window);
     }
+    Gamepads::Open(session.world());
     // Sound only with a window: headless runs never touch the audio device.
     AudioSystem& audio = AudioSystem::Open(session.world(), AudioOptions{.openDevice = true});
     World& world = session.world();

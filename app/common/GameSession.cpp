@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Translation.h"
 #include "services/SettingsController.h"
 
 namespace mk {
@@ -25,6 +26,11 @@ bool GameSession::Start(const SessionConfig& config, std::string& error) {
     std::vector<std::string> levelFiles;
     if (!FindLevelFiles(config.levels, levelFiles, error)) return false;
 
+    // Before the settings wake: they choose among the languages found here.
+    if (Translation::Languages().size() == 1) {
+        const std::string locale = DefaultLocaleDir();
+        if (!locale.empty()) Translation::LoadFolder(locale);  // else English alone
+    }
     world_ = std::make_unique<World>(config.seed);
     // Before anything is read: a second game must not load progress the first may still change.
     std::string lockMessage;

@@ -28,6 +28,48 @@ std::string FirstWord(const std::string& s, std::string& rest) {
 
 } // namespace
 
+std::optional<ScriptKey> ScriptKeyNamed(std::string_view name) {
+    struct Named {
+        const char* name;
+        ScriptKey key;
+    };
+    static const Named keys[] = {
+        {"enter", {WindowKey::Return}}, {"space", {WindowKey::Space}},    {"escape", {WindowKey::Escape}},
+        {"tab", {WindowKey::Tab}},      {"shift+tab", {WindowKey::Tab, true}}, {"up", {WindowKey::Up}},
+        {"down", {WindowKey::Down}},    {"left", {WindowKey::Left}},      {"right", {WindowKey::Right}},
+        {"w", {WindowKey::W}},          {"backspace", {WindowKey::Backspace}},
+    };
+    for (const Named& k : keys)
+        if (name == k.name) return k.key;
+    return std::nullopt;
+}
+
+std::optional<ScriptPad> ScriptPadButtonNamed(std::string_view name) {
+    struct Named {
+        const char* name;
+        ScriptPad pad;
+    };
+    static const Named pads[] = {
+        {"a", {PadButton::A}},
+        {"b", {PadButton::B}},
+        {"x", {PadButton::X}},
+        {"y", {PadButton::Y}},
+        {"start", {PadButton::Start}},
+        {"back", {PadButton::Back}},
+        {"up", {PadButton::DpadUp}},
+        {"down", {PadButton::DpadDown}},
+        {"left", {PadButton::DpadLeft}},
+        {"right", {PadButton::DpadRight}},
+        {"stick-up", {PadButton::Other, true, 0, -1}},
+        {"stick-down", {PadButton::Other, true, 0, 1}},
+        {"stick-left", {PadButton::Other, true, -1, 0}},
+        {"stick-right", {PadButton::Other, true, 1, 0}},
+    };
+    for (const Named& p : pads)
+        if (name == p.name) return p.pad;
+    return std::nullopt;
+}
+
 ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
     ParsedScript parsed;
     std::istringstream in(text);
@@ -70,6 +112,13 @@ ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
             if (arg.empty()) return fail("type needs a widget name and a text");
             c.name = arg;
             c.text = arg2;
+        } else if (verb == "key" || verb == "pad") {
+            c.kind = verb == "key" ? K::Key : K::Pad;
+            const bool known = verb == "key" ? ScriptKeyNamed(arg).has_value() : ScriptPadButtonNamed(arg).has_value();
+            if (!arg2.empty() || !known)
+                return fail(verb == "key" ? "key needs one of: " + std::string(kScriptKeyNames)
+                                          : "pad needs one of: " + std::string(kScriptPadNames));
+            c.name = arg;
         } else if (verb == "ads") {
             c.kind = K::Ads;
             if (!arg2.empty() || (arg != "fill" && arg != "nofill" && arg != "offline"))

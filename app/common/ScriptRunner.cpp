@@ -21,11 +21,14 @@ std::string Fail(const ScriptCommand& c, const std::string& what) {
 
 } // namespace
 
-ScriptPlayer::ScriptPlayer(World& world, const ParsedScript& script) : world_(world), script_(script) {}
+ScriptPlayer::ScriptPlayer(World& world, const ParsedScript& script)
+    : world_(world), script_(script), keys_(world), pad_(world) {}
 
 long long ScriptPlayer::Next() {
     using K = ScriptCommand::Kind;
     World& world = world_;
+    WindowInput& keys = keys_;
+    PadInput& pad = pad_;
     while (!Done()) {
         const ScriptCommand& c = script_.commands[next_++];
         std::string error;
@@ -56,6 +59,20 @@ long long ScriptPlayer::Next() {
             else field->SetText(c.text);
             break;
         }
+        case K::Key:
+            if (auto k = ScriptKeyNamed(c.name)) keys.KeyDown(k->key, false, false, k->shift);
+            break;
+        case K::Pad:
+            if (auto p = ScriptPadButtonNamed(c.name)) {
+                if (p->stick) {
+                    pad.Stick(p->x, p->y);
+                    pad.Stick(0, 0);
+                } else {
+                    pad.ButtonDown(p->button);
+                    pad.ButtonUp(p->button);
+                }
+            }
+            break;
         case K::Ads:
             if (auto mode = ParseAdNetworkMode(c.name)) world.System<AdsSystem>().SetMode(*mode);
             break;

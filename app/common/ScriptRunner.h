@@ -3,6 +3,8 @@
 #include <string>
 
 #include "common/Script.h"
+#include "platform/window/PadInput.h"
+#include "platform/window/WindowInput.h"
 
 namespace mk {
 
@@ -31,6 +33,8 @@ public:
 private:
     World& world_;
     const ParsedScript& script_;
+    WindowInput keys_;
+    PadInput pad_;
     std::size_t next_ = 0;
     bool quit_ = false;
     ScriptResult result_;

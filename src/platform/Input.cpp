@@ -15,6 +15,9 @@ void Input::QueueButtonDown(std::string_view button) {
     World::Get().InputState().queued.emplace_back(button);
 }
 
+InputDevice Input::LastDevice() { return World::Get().InputState().lastDevice; }
+const std::string& Input::PadJumpGlyph() { return World::Get().InputState().padJumpGlyph; }
+
 void Input::State::BeginFrame() {
     down = std::move(queued);
     queued.clear();

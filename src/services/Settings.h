@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace mk {
 
@@ -9,6 +10,7 @@ struct GameSettings {
     bool mute = false;
     bool fullscreen = false;
     bool screenShake = true;
+    std::string language;  // a catalog's code ("ru", "pt_BR"), "en"; empty follows the system
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

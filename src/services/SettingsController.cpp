@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Time.h"
+#include "platform/Translation.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/window/Window.h"
@@ -45,8 +46,11 @@ PendingSave::Write SettingsController::Writer() const {
 }
 
 void SettingsController::Apply() {
+    Translation::Use(settings_.language);
     World* world = World::Current();
     if (!world) return;
+    if (!spoken_.empty() && spoken_ != Translation::Current()) Translation::Retranslate(*world, spoken_);
+    spoken_ = Translation::Current();
     if (AudioSystem* audio = world->FindSystem<AudioSystem>()) {
         audio->SetMusicVolume(settings_.musicVolume);
         audio->SetEffectsVolume(settings_.effectsVolume);
@@ -95,6 +99,19 @@ void SettingsController::ToggleFullscreen() {
 void SettingsController::ToggleScreenShake() {
     settings_.screenShake = !settings_.screenShake;
     Changed();
+}
+
+void SettingsController::SetLanguage(const std::string& code) {
+    if (code == settings_.language) return;
+    settings_.language = code;
+    Changed();
+}
+
+void SettingsController::NextLanguage() {
+    const auto& languages = Translation::Languages();
+    std::size_t at = 0;
+    while (at < languages.size() && languages[at].code != Translation::Current()) ++at;
+    SetLanguage(languages.empty() ? std::string() : languages[(at + 1) % languages.size()].code);
 }
 
 } // namespace mk

@@ -30,6 +30,9 @@ public:
     void ToggleMute();
     void ToggleFullscreen();
     void ToggleScreenShake();
+    // The next language of the game's list (following the system counts as its language).
+    void NextLanguage();
+    void SetLanguage(const std::string& code);
 
     // Hands the settings to the audio system and the window, whichever exist.
     void Apply();
@@ -48,6 +51,7 @@ private:
 
     SettingsFile file_;
     GameSettings settings_;
+    std::string spoken_;  // the language the texts are in now
     PendingSave pending_;
 };
 

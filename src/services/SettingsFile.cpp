@@ -1,5 +1,6 @@
 #include "services/SettingsFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,7 @@ constexpr const char* kEffectsVolume = "effectsVolume";
 constexpr const char* kMute = "mute";
 constexpr const char* kFullscreen = "fullscreen";
 constexpr const char* kScreenShake = "screenShake";
+constexpr const char* kLanguage = "language";
 
 // Within 0..1 and to the file's precision (a non-number counts as 0).
 double Rounded(float volume) {
@@ -60,6 +62,23 @@ public:
         out = it->get<bool>();
     }
 
+    // A language code: letters, digits and '_' only, so a hand-edited file cannot name a path.
+    void Code(const char* key, std::string& out) {
+        auto it = object_.find(key);
+        if (it == object_.end()) return;
+        const bool text = it->is_string();
+        const std::string value = text ? it->get<std::string>() : std::string();
+        const bool plain = text && value.size() <= 16 &&
+                           std::all_of(value.begin(), value.end(), [](char c) {
+                               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+                           });
+        if (!plain) {
+            Fault(key, *it, "is no language code", out.empty() ? "the system's language" : out);
+            return;
+        }
+        out = value;
+    }
+
 private:
     void Fault(const char* key, const nlohmann::json& value, const char* what, const std::string& used) {
         Log::Error("Settings file " + path_ + ": \"" + key + "\" " +
@@ -72,7 +91,8 @@ private:
 };
 
 bool IsOurs(const std::string& key) {
-    return key == kMusicVolume || key == kEffectsVolume || key == kMute || key == kFullscreen || key == kScreenShake;
+    return key == kMusicVolume || key == kEffectsVolume || key == kMute || key == kFullscreen || key == kScreenShake ||
+           key == kLanguage;
 }
 
 } // namespace
@@ -115,6 +135,7 @@ GameSettings SettingsFile::Load() {
     read.Flag(kMute, settings.mute);
     read.Flag(kFullscreen, settings.fullscreen);
     read.Flag(kScreenShake, settings.screenShake);
+    read.Code(kLanguage, settings.language);
     for (auto& [key, value] : parsed.items())
         if (!IsOurs(key)) others_[key] = value;
     return settings;
@@ -127,6 +148,9 @@ nlohmann::json SettingsFile::ToJson(const GameSettings& settings) const {
     out[kMute] = settings.mute;
     out[kFullscreen] = settings.fullscreen;
     out[kScreenShake] = settings.screenShake;
+    // Following the system is the absence of a choice.
+    if (!settings.language.empty()) out[kLanguage] = settings.language;
+    else out.erase(kLanguage);
     return out;
 }
 

@@ -63,8 +63,20 @@ TEST(ScriptParseTest, ParsesCommandsAndRefusesBadLinesWithTheirNumber) {
         {"dump everything", "s.txt:1: dump needs"},
         {"screenshot a.jpg", "s.txt:1: screenshot needs"},
         {"tap twice", "s.txt:1: tap takes no argument"},
+        {"key", "s.txt:1: key needs one of: enter space"},
+        {"key F1", "s.txt:1: key needs one of"},
+        {"key enter space", "s.txt:1: key needs one of"},
+        {"pad z", "s.txt:1: pad needs one of: a b"},
     };
     for (auto [text, error] : bad) EXPECT_EQ(ParseScript(text, "s.txt").error.rfind(error, 0), 0u) << text;
+
+    auto keys = ParseScript("key shift+tab\npad stick-left\npad start\n", "s.txt");
+    ASSERT_TRUE(keys.error.empty()) << keys.error;
+    ASSERT_EQ(keys.commands.size(), 3u);
+    EXPECT_EQ(keys.commands[0].kind, ScriptCommand::Kind::Key);
+    EXPECT_TRUE(ScriptKeyNamed(keys.commands[0].name)->shift);
+    EXPECT_TRUE(ScriptPadButtonNamed(keys.commands[1].name)->stick);
+    EXPECT_EQ(ScriptPadButtonNamed(keys.commands[2].name)->button, PadButton::Start);
 }
 
 } // namespace

@@ -68,7 +68,7 @@ protected:
     std::string dir, path;
 };
 
-const GameSettings kChanged{0.25f, 0.35f, true, true, false};
+const GameSettings kChanged{0.25f, 0.35f, true, true, false, "de"};
 
 } // namespace
 
@@ -88,15 +88,15 @@ TEST_F(SettingsFolder, WithoutAFileTheDefaultsHoldAndNothingIsWritten) {
 }
 
 TEST_F(SettingsFolder, SettingsComeBackAsSavedWithReadableNumbersAndForeignEntriesKept) {
-    Write(R"({"language": "eo", "musicVolume": 0.1})");
+    Write(R"({"keyboardLayout": "eo", "musicVolume": 0.1})");
     SettingsFile file(path);
     ASSERT_EQ(file.Load().musicVolume, 0.1f);
     ASSERT_TRUE(file.Save(kChanged));
     EXPECT_EQ(Names(), std::vector<std::string>{"settings.json"}) << "no temporary file is left";
 
     const json written = json::parse(Read(path));
-    EXPECT_EQ(written, json::parse(R"({"language": "eo", "musicVolume": 0.25, "effectsVolume": 0.35,
-                                      "mute": true, "fullscreen": true, "screenShake": false})"));
+    EXPECT_EQ(written, json::parse(R"({"keyboardLayout": "eo", "musicVolume": 0.25, "effectsVolume": 0.35,
+                                      "mute": true, "fullscreen": true, "screenShake": false, "language": "de"})"));
     EXPECT_NE(Read(path).find("0.35"), std::string::npos);
     EXPECT_EQ(SettingsFile(path).Load(), kChanged);
 
@@ -136,7 +136,7 @@ TEST_F(SettingsFolder, AWrongOrOutOfRangeValueIsReplacedAndNamedTheOthersStay) {
         GameSettings expected;
     };
     GameSettings loud = kChanged, silent = kChanged, music = kChanged, effects = kChanged, mute = kChanged,
-                 shake = kChanged, full = kChanged;
+                 shake = kChanged, full = kChanged, system = kChanged;
     loud.musicVolume = 1;
     silent.effectsVolume = 0;
     music.musicVolume = GameSettings{}.musicVolume;
@@ -144,6 +144,7 @@ TEST_F(SettingsFolder, AWrongOrOutOfRangeValueIsReplacedAndNamedTheOthersStay) {
     mute.mute = false;
     shake.screenShake = true;
     full.fullscreen = false;
+    system.language.clear();
     const Row rows[] = {
         {R"("musicVolume": 1.5)", "musicVolume", loud},
         {R"("effectsVolume": -0.2)", "effectsVolume", silent},
@@ -152,6 +153,8 @@ TEST_F(SettingsFolder, AWrongOrOutOfRangeValueIsReplacedAndNamedTheOthersStay) {
         {R"("mute": "yes")", "mute", mute},
         {R"("screenShake": 0)", "screenShake", shake},
         {R"("fullscreen": null)", "fullscreen", full},
+        {R"("language": "../../etc/passwd")", "language", system},
+        {R"("language": 7)", "language", system},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.entry);

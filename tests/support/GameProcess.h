@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -104,6 +105,8 @@ struct RunOptions {
     // Only a guard against a hang: far above the time of any run, also on a slow or busy machine.
     std::chrono::milliseconds timeout{300000};
     std::string workingDir;  // empty: the test's own
+    // The child's locale (LC_ALL), so the game speaks the same language on every machine.
+    std::string locale = "C";
     // Runs on its own thread while the child runs, given a pidfd of the child (-1 if none could be
     // had): readable once the child has ended, and for KillByPidfd. It must return when the child
     // ends; the child is reaped only after that.
@@ -142,6 +145,18 @@ inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptio
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // The environment without the locale's own variables, then the one asked for.
+    std::vector<std::string> envText;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view entry(*e);
+        const bool locale = entry.rfind("LANGUAGE=", 0) == 0 || entry.rfind("LANG=", 0) == 0 ||
+                            entry.rfind("LC_ALL=", 0) == 0 || entry.rfind("LC_MESSAGES=", 0) == 0;
+        if (!locale) envText.emplace_back(entry);
+    }
+    envText.push_back("LC_ALL=" + options.locale);
+    std::vector<char*> env;
+    for (const std::string& e : envText) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -154,7 +169,7 @@ inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptio
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0) _exit(127);
-        execv(args[0], args.data());
+        execve(args[0], args.data(), env.data());
         _exit(127);
     }
     close(outPipe[1]);

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "play/race/NextOutTracker.h"
 #include "play/runner/Movement.h"
+#include "platform/Translation.h"
 
 namespace mk {
 
@@ -76,7 +77,7 @@ void NextOutWarning::PlaceBanner(NextOutTracker* t) {
         b->SetActive(false);
         return;
     }
-    if (Text* text = bannerText.get()) text->text = (t->knockedOutName.empty() ? "A runner" : t->knockedOutName) + " is out!";
+    if (Text* text = bannerText.get()) text->text = Tr("%s is out!", {t->knockedOutName.empty() ? Tr("A runner") : t->knockedOutName});
     // Drops in with a small overshoot, then rises away in the last fifth.
     const float in = std::clamp(static_cast<float>(since) / kDropSeconds, 0.f, 1.f);
     const float settle = 1 - (1 - in) * (1 - in) * (1 - 2.2f * in);
@@ -91,8 +92,10 @@ NextOutWarning* BuildNextOutWarning(World& world, GameObject* uiLevel) {
 
     GameObject* badge = Box(world, "nextOutBadge", holder, at::kCenter, {0, 0}, {250, 74});
     Paint(badge, "bar", colors::kRed, 37);
-    Label(world, "textNextOut", badge, at::kCenter, {0, 2}, {240, 70}, "NEXT OUT", type::kSmall * 1.05f, colors::kWhite)
-        ->wrap = false;
+    Text* label = Label(world, "textNextOut", badge, at::kCenter, {0, 2}, {222, 70}, Tr("NEXT OUT"), type::kSmall * 1.05f,
+                        colors::kWhite);
+    label->wrap = false;
+    label->shrinkToFit = true;
     badge->SetActive(false);
     warning->badge = badge;
 

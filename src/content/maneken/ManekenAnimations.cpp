@@ -1,6 +1,7 @@
 #include "content/maneken/ManekenAnimations.h"
 
 #include <initializer_list>
+#include "platform/Translation.h"
 
 
 namespace mk {
@@ -9,8 +10,8 @@ std::string manekenState::Win(int idAnimation) { return "Win " + std::to_string(
 
 const std::vector<WinDance>& WinDances() {
     static const std::vector<WinDance> dances = {
-        {0, "Cheer", 0},   {1, "Robot", 150},  {2, "Disco", 300},
-        {3, "Twirl", 500}, {4, "Chicken", 750}, {5, "Backflip", 1000},
+        {0, N_("Cheer"), 0},   {1, N_("Robot"), 150},  {2, N_("Disco"), 300},
+        {3, N_("Twirl"), 500}, {4, N_("Chicken"), 750}, {5, N_("Backflip"), 1000},
     };
     return dances;
 }

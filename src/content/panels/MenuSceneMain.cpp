@@ -6,6 +6,7 @@
 #include "play/menus/MenuManager.h"
 #include "platform/World.h"
 #include "platform/ui/InputField.h"
+#include "platform/Translation.h"
 
 namespace mk::panels {
 
@@ -34,7 +35,7 @@ void BuildLogo(World& world, GameObject* parent) {
 
 void BuildNameField(World& world, GameObject* parent, MenuManager& menu) {
     GameObject* plate = Box(world, "namePlate", parent, at::kBottomLeft, {540, 118}, {600, 150});
-    Label(world, "nameCaption", plate, at::kTop, {0, -16}, {560, 40}, "YOUR NAME", type::kSmall * 0.9f, colors::kWhite);
+    Label(world, "nameCaption", plate, at::kTop, {0, -16}, {560, 40}, Tr("YOUR NAME"), type::kSmall * 0.9f, colors::kWhite);
     GameObject* fieldObject = Box(world, "text_Name", plate, at::kBottom, {0, 52}, {560, 100});
     Paint(fieldObject, "panel", colors::kCard, 50);
     auto* field = fieldObject->AddComponent<InputField>();
@@ -42,7 +43,7 @@ void BuildNameField(World& world, GameObject* parent, MenuManager& menu) {
     field->fontSize = 46;
     field->alignment = TextAlign::Center;
     field->textColor = colors::kText;
-    field->placeholder = "Type your name";
+    field->placeholder = Tr("Type your name");
     field->onValueChanged.push_back(Call(&menu, &MenuManager::ChangedName));
     menu.text_Name = field;
 }
@@ -75,19 +76,21 @@ void BuildMainMenu(World& world, GameObject* uiMenu, MenuManager& menu) {
     pop->duration = 0.55f;
     pop->delay = 0.1f;
 
-    Button* play = MakeButton(world, "btnStartLevel", column, at::kTop, {0, -150}, {560, 190}, "PLAY",
+    Button* play = MakeButton(world, "btnStartLevel", column, at::kTop, {0, -150}, {560, 190}, Tr("PLAY"),
                               {colors::kGreen, "play", type::kTitle, 48}, Call(&menu, &MenuManager::StartLevel));
     UiTween::Add(play->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&play->gameObject());
+    play->focus.mainAction = true;
 
     GameObject* badge = Box(world, "levelBadge", column, at::kTopLeft, {6, -36}, {150, 150});
     Paint(badge, "medal", colors::kGold);
-    Text* level = Label(world, "text_curLevel", badge, at::kCenter, {0, -2}, {140, 130}, "Level\r\n1", 36, colors::kText);
+    Text* level = Label(world, "text_curLevel", badge, at::kCenter, {0, -2}, {140, 130}, Tr("Level\r\n%d", {"1"}), 36, colors::kText);
     level->shadow = false;
+    level->shrinkToFit = true;  // "Level" is a longer word in some languages
     menu.text_curLevel = level;
 
-    MakeButton(world, "btnOpenShop", column, at::kTop, {0, -355}, {560, 140}, "SHOP", {colors::kOrange, "bag"},
+    MakeButton(world, "btnOpenShop", column, at::kTop, {0, -355}, {560, 140}, Tr("SHOP"), {colors::kOrange, "bag"},
                Call(&menu, &MenuManager::OpenShop));
-    Button* video = MakeButton(world, "btnAds2", column, at::kTop, {0, -520}, {560, 140}, "+100 FREE",
+    Button* video = MakeButton(world, "btnAds2", column, at::kTop, {0, -520}, {560, 140}, Tr("+100 FREE"),
                                {colors::kPink, "video"}, Call(&menu, &MenuManager::ShowRewardedVideo));
     // Shown by the menu once a video is ready.
     video->gameObject().SetActive(false);

@@ -11,6 +11,7 @@
 #include "play/menus/MenuManager.h"
 #include "platform/World.h"
 #include "play/race/PauseLevel.h"
+#include "platform/Translation.h"
 
 namespace mk::panels {
 
@@ -30,17 +31,18 @@ Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vec
 }
 
 void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, "panelPause", parent, {880, 540}, "PAUSED", colors::kViolet);
+    Dialog d = MakeDialog(world, "panelPause", parent, {880, 540}, Tr("PAUSED"), colors::kViolet);
     auto* pause = d.root->AddComponent<PauseLevel>();
-    Label(world, "question", d.card, at::kCenter, {0, 70}, {780, 90}, "Leave this race?", type::kHeading, colors::kText);
-    Label(world, "hint", d.card, at::kCenter, {0, 0}, {780, 60}, "You can race it again from the menu.", type::kSmall,
+    Label(world, "question", d.card, at::kCenter, {0, 70}, {780, 90}, Tr("Leave this race?"), type::kHeading, colors::kText);
+    Label(world, "hint", d.card, at::kCenter, {0, 0}, {780, 60}, Tr("You can race it again from the menu."), type::kSmall,
           colors::kMuted, false);
-    MakeButton(world, "btnOtvetYes", d.card, at::kCenter, {-200, -150}, {340, 130}, "QUIT", {colors::kRed, "home"},
+    MakeButton(world, "btnOtvetYes", d.card, at::kCenter, {-200, -150}, {340, 130}, Tr("QUIT"), {colors::kRed, "home"},
                Call(pause, &PauseLevel::OtvetYes));
-    MakeButton(world, "btnOtvetNo", d.card, at::kCenter, {200, -150}, {340, 130}, "RACE", {colors::kGreen, "play"},
-               Call(pause, &PauseLevel::OtvetNo))
-        ->gameObject()
-        .AddComponent<BackButton>();
+    Button* resume = MakeButton(world, "btnOtvetNo", d.card, at::kCenter, {200, -150}, {340, 130}, Tr("RACE"),
+                                {colors::kGreen, "play"}, Call(pause, &PauseLevel::OtvetNo));
+    resume->focus.mainAction = true;
+    resume->focus.backAction = true;
+    resume->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
     menu.panelPause = d.root;
 
@@ -51,39 +53,41 @@ void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
 }
 
 void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, "reviewM", parent, {880, 600}, "RATE US", colors::kOrange);
+    Dialog d = MakeDialog(world, "reviewM", parent, {880, 600}, Tr("RATE US"), colors::kOrange);
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2) * 118;
         const float y = 130 + (i == 2 ? 14.f : i == 1 || i == 3 ? 6.f : 0.f);
         Icon(world, "star", d.card, at::kCenter, {x, y}, i == 2 ? 118.f : 104.f, "star", colors::kGold);
     }
-    Label(world, "question", d.card, at::kCenter, {0, 10}, {800, 80}, "Enjoying Maneken Race?", type::kHeading * 0.8f,
+    Label(world, "question", d.card, at::kCenter, {0, 10}, {800, 80}, Tr("Enjoying Maneken Race?"), type::kHeading * 0.8f,
           colors::kText);
-    Label(world, "hint", d.card, at::kCenter, {0, -55}, {800, 60}, "A rating helps us make more levels!", type::kSmall,
+    Label(world, "hint", d.card, at::kCenter, {0, -55}, {800, 60}, Tr("A rating helps us make more levels!"), type::kSmall,
           colors::kMuted, false);
-    Button* rate = MakeButton(world, "btnOnClickRateUs", d.card, at::kCenter, {0, -175}, {460, 130}, "RATE",
+    Button* rate = MakeButton(world, "btnOnClickRateUs", d.card, at::kCenter, {0, -175}, {460, 130}, Tr("RATE"),
                               {colors::kGreen, "star"}, Call(&menu, &MenuManager::OnClickRateUs));
     UiTween::Add(rate->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&rate->gameObject());
-    MakeButton(world, "btnCloseRate", d.card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
-               Call(&menu, &MenuManager::CloseRate))
-        ->gameObject()
-        .AddComponent<BackButton>();
+    rate->focus.mainAction = true;
+    Button* close = MakeButton(world, "btnCloseRate", d.card, at::kTopRight, {-6, -6}, {110, 110}, "",
+                               {colors::kRed, "cross", 0, 55}, Call(&menu, &MenuManager::CloseRate));
+    close->focus.backAction = true;
+    close->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
     menu.reviewM = d.root;
 }
 
 void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, "developPanel", parent, {900, 580}, "COMING SOON", colors::kBlue);
+    Dialog d = MakeDialog(world, "developPanel", parent, {900, 580}, Tr("COMING SOON"), colors::kBlue);
     auto* panel = d.root->AddComponent<DevelopPanel>();
     Icon(world, "trophy", d.card, at::kCenter, {0, 120}, 150, "trophy", colors::kGold);
-    Label(world, "message", d.card, at::kCenter, {0, -10}, {820, 80}, "You beat every stage!", type::kHeading * 0.85f,
+    Label(world, "message", d.card, at::kCenter, {0, -10}, {820, 80}, Tr("You beat every stage!"), type::kHeading * 0.85f,
           colors::kText);
-    Label(world, "hint", d.card, at::kCenter, {0, -70}, {820, 60}, "New levels are on their way.", type::kSmall,
+    Label(world, "hint", d.card, at::kCenter, {0, -70}, {820, 60}, Tr("New levels are on their way."), type::kSmall,
           colors::kMuted, false);
-    MakeButton(world, "btnCloseDevelopPanel", d.card, at::kCenter, {0, -185}, {360, 120}, "OK", {colors::kGreen, "check"},
-               Call(panel, &DevelopPanel::CloseDevelopPanel))
-        ->gameObject()
-        .AddComponent<BackButton>();
+    Button* ok = MakeButton(world, "btnCloseDevelopPanel", d.card, at::kCenter, {0, -185}, {360, 120}, Tr("OK"),
+                            {colors::kGreen, "check"}, Call(panel, &DevelopPanel::CloseDevelopPanel));
+    ok->focus.mainAction = true;
+    ok->focus.backAction = true;
+    ok->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
     menu.developPanel = d.root;
 }

@@ -13,6 +13,7 @@
 #include "play/menus/MenuManager.h"
 #include "play/menus/WinMenu.h"
 #include "platform/World.h"
+#include "platform/Translation.h"
 
 namespace mk::panels {
 
@@ -32,7 +33,11 @@ UiTween* PopIn(GameObject* object, Vector2 from, float delay) {
     return pop;
 }
 
-void Pulse(Button* button) { UiTween::Add(button->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&button->gameObject()); }
+// The pulsing button is the panel's main action: the keyboard's and pad's focus starts on it.
+void Pulse(Button* button) {
+    UiTween::Add(button->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&button->gameObject());
+    button->focus.mainAction = true;
+}
 
 // The coin balance comes up with the panel that pays (the interface sets the target).
 void ShowCoins(GameObject* panel) { panel->AddComponent<UiShowAlong>(); }
@@ -45,7 +50,7 @@ void BuildLeadersPanel(World& world, GameObject* parent, MenuManager& menu) {
     GameObject* card = Box(world, "resultsCard", root, at::kCenter, kStandingsAt, {680, 590});
     Paint(card, "cardGradient", colors::kNight, 44);
     PopIn(card, {-700, 0}, 0);
-    Ribbon(world, card, "RESULTS", colors::kViolet, 560);
+    Ribbon(world, card, Tr("RESULTS"), colors::kViolet, 560);
 
     auto* board = root->AddComponent<StandingsBoard>();
     const Color medals[3] = {colors::kGold, colors::kSilver, colors::kBronze};
@@ -82,7 +87,7 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
 
     GameObject* card = Card(world, "card", root, at::kCenter, kResultCardAt, {820, 880});
     PopIn(card, {0, 700}, 0.05f);
-    Ribbon(world, card, "VICTORY!", colors::kGreen, 620);
+    Ribbon(world, card, Tr("VICTORY!"), colors::kGreen, 620);
 
     GameObject* rays = Box(world, "rays", card, at::kTop, {0, -205}, {330, 330});
     auto* spin = UiTween::Add(*rays, UiTween::Kind::Spin);
@@ -90,7 +95,7 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     Icon(world, "trophy", card, at::kTop, {0, -205}, 170, "trophy", colors::kGold);
 
     auto* panel = root->AddComponent<WinMenu>();
-    Text* stage = Label(world, "textStage", card, at::kTop, {0, -352}, {760, 80}, "STAGE 1", type::kHeading, colors::kViolet);
+    Text* stage = Label(world, "textStage", card, at::kTop, {0, -352}, {760, 80}, Tr("STAGE %d", {"1"}), type::kHeading, colors::kViolet);
     stage->shadow = false;
     panel->textStage = stage;
     Text* title = Label(world, "curLevelWniText", card, at::kTop, {0, -410}, {760, 50}, levelTitle, type::kSmall,
@@ -101,23 +106,24 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     Paint(reward, "bar", colors::kWell);
     Icon(world, "coin", reward, at::kLeft, {56, 0}, 80, "coin");
     Text* rewardText = Label(world, "rewardText", reward, at::kCenter, {36, 0}, {480, 90},
-                             "Reward +" + std::to_string(menu.revardLevel), type::kHeading * 0.9f, colors::kText);
+                             Tr("Reward +%d", {std::to_string(menu.revardLevel)}), type::kHeading * 0.9f, colors::kText);
     rewardText->shadow = false;
     menu.rewardText = rewardText;
 
     // The x3 bonus is paid for a watched video only; the direct button stays hidden.
-    Button* x3 = MakeButton(world, "btnRewardX3", card, at::kTop, {0, -622}, {620, 124}, "x3 REWARD", {colors::kPink, "video"},
+    Button* x3 = MakeButton(world, "btnRewardX3", card, at::kTop, {0, -622}, {620, 124}, Tr("x3 REWARD"), {colors::kPink, "video"},
                             Call(&menu, &MenuManager::RewardX3));
     panel->btnAdsWin = x3;
     menu.btnRewardX3 = &x3->gameObject();
-    Button* direct = MakeButton(world, "btnRevardX3", card, at::kTop, {0, -622}, {620, 124}, "x3 NOW", {colors::kGold},
+    Button* direct = MakeButton(world, "btnRevardX3", card, at::kTop, {0, -622}, {620, 124}, Tr("x3 NOW"), {colors::kGold},
                                 Call(&menu, &MenuManager::getRevardx3));
     direct->gameObject().SetActive(false);
     menu.btnRevardX3 = &direct->gameObject();
 
     MakeButton(world, "btnGoStartMenu", card, at::kBottom, {-232, 92}, {200, 124}, "", {colors::kBlue, "home", 0, 36},
-               Call(&menu, &MenuManager::GoStartMenu));
-    Button* next = MakeButton(world, "btnStartLevel", card, at::kBottom, {106, 92}, {420, 130}, "NEXT",
+               Call(&menu, &MenuManager::GoStartMenu))
+        ->focus.backAction = true;
+    Button* next = MakeButton(world, "btnStartLevel", card, at::kBottom, {106, 92}, {420, 130}, Tr("NEXT"),
                               {colors::kGreen, "play", type::kTitle * 0.8f}, Call(&menu, &MenuManager::StartLevel));
     Pulse(next);
 
@@ -127,7 +133,7 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     auto* offerButton = offer->AddComponent<Button>();
     offerButton->AddListener(Call(&menu, &MenuManager::NewSkin));
     Icon(world, "crown", offer, at::kCenter, {0, 52}, 78, "crown", colors::kWhite);
-    Label(world, "label", offer, at::kCenter, {0, -6}, {210, 50}, "NEW SKIN", type::kSmall, colors::kWhite);
+    Label(world, "label", offer, at::kCenter, {0, -6}, {210, 50}, Tr("NEW SKIN"), type::kSmall, colors::kWhite);
     Icon(world, "video", offer, at::kCenter, {0, -58}, 58, "video", colors::kWhite);
     UiTween::Add(*offer, UiTween::Kind::Pulse)->rect = RectOf(offer);
     offer->SetActive(false);
@@ -142,36 +148,37 @@ void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu) {
     ShowCoins(root);
     GameObject* card = Card(world, "card", root, at::kCenter, kResultCardAt, {820, 850});
     PopIn(card, {0, 700}, 0.05f);
-    Ribbon(world, card, "SO CLOSE!", colors::kRed, 620);
+    Ribbon(world, card, Tr("SO CLOSE!"), colors::kRed, 620);
 
     GameObject* flagWell = Box(world, "flagWell", card, at::kTop, {0, -200}, {190, 190});
     Paint(flagWell, "circle", colors::kWellDark);
     Icon(world, "flag", flagWell, at::kCenter, {0, 0}, 130, "flag", colors::kRed);
 
-    Text* stage = Label(world, "curLevelLooseText", card, at::kTop, {0, -340}, {760, 80}, "STAGE 1", type::kHeading,
+    Text* stage = Label(world, "curLevelLooseText", card, at::kTop, {0, -340}, {760, 80}, Tr("STAGE %d", {"1"}), type::kHeading,
                         colors::kViolet);
     stage->shadow = false;
     auto* stageText = root->AddComponent<UiStageText>();
     stageText->text = stage;
     menu.curLevelLooseText = stage;
-    Label(world, "hint", card, at::kTop, {0, -398}, {760, 50}, "Jump at the right moment and try again!", type::kSmall,
+    Label(world, "hint", card, at::kTop, {0, -398}, {760, 50}, Tr("Jump at the right moment and try again!"), type::kSmall,
           colors::kMuted, false);
 
-    Button* again = MakeButton(world, "btnAgain", card, at::kTop, {0, -500}, {620, 130}, "RETRY",
+    Button* again = MakeButton(world, "btnAgain", card, at::kTop, {0, -500}, {620, 130}, Tr("RETRY"),
                                {colors::kGreen, "retry", type::kTitle * 0.8f}, Call(&menu, &MenuManager::StartLevel));
     Pulse(again);
     menu.btnAgain = &again->gameObject();
-    Button* next = MakeButton(world, "btnNextLevel", card, at::kTop, {0, -500}, {620, 130}, "NEXT LEVEL",
+    Button* next = MakeButton(world, "btnNextLevel", card, at::kTop, {0, -500}, {620, 130}, Tr("NEXT LEVEL"),
                               {colors::kGreen, "play", type::kTitle * 0.7f}, Call(&menu, &MenuManager::StartLevel));
     Pulse(next);
     next->gameObject().SetActive(false);
     menu.btnNextLevel = &next->gameObject();
-    Button* skip = MakeButton(world, "btnNextLevelAds", card, at::kTop, {0, -640}, {620, 120}, "SKIP LEVEL",
+    Button* skip = MakeButton(world, "btnNextLevelAds", card, at::kTop, {0, -640}, {620, 120}, Tr("SKIP LEVEL"),
                               {colors::kPink, "video"}, Call(&menu, &MenuManager::NextLevel));
     skip->gameObject().AddComponent<UiVideoButton>()->button = skip;
     menu.btnNextLevelAds = &skip->gameObject();
-    MakeButton(world, "btnGoStartMenu", card, at::kBottom, {0, 76}, {300, 104}, "MENU", {colors::kBlue, "home", type::kBody},
-               Call(&menu, &MenuManager::GoStartMenu));
+    MakeButton(world, "btnGoStartMenu", card, at::kBottom, {0, 76}, {300, 104}, Tr("MENU"), {colors::kBlue, "home", type::kBody},
+               Call(&menu, &MenuManager::GoStartMenu))
+        ->focus.backAction = true;
 
     root->SetActive(false);
     menu.looseMenu = root;

@@ -10,6 +10,7 @@
 #include "platform/ui/ModelView.h"
 #include "platform/ui/Slider.h"
 #include "play/race/LevelLoader.h"
+#include "platform/Translation.h"
 
 namespace mk::panels {
 
@@ -20,8 +21,8 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
     // Takes every press: nothing behind it may start a second load.
     Paint(root, "backdrop", colors::kViolet, 0)->raycastTarget = true;
 
-    Label(world, "title", root, at::kTop, {0, -110}, {1400, 130}, "GET READY!", type::kHuge, colors::kWhite);
-    Text* stage = Label(world, "stage", root, at::kTop, {0, -215}, {800, 70}, "STAGE 1", type::kHeading * 0.8f, colors::kGold);
+    Label(world, "title", root, at::kTop, {0, -110}, {1400, 130}, Tr("GET READY!"), type::kHuge, colors::kWhite);
+    Text* stage = Label(world, "stage", root, at::kTop, {0, -215}, {800, 70}, Tr("STAGE %d", {"1"}), type::kHeading * 0.8f, colors::kGold);
     root->AddComponent<UiStageText>()->text = stage;
 
     Ref<Transform>* slots[3] = {&loader.slot1, &loader.slot2, &loader.slot3};
@@ -66,7 +67,7 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
         if (i == 0) {
             GameObject* you = Box(world, "youTag", card, at::kTop, {0, 4}, {200, 72});
             Paint(you, "bar", colors::kGold);
-            Label(world, "you", you, at::kCenter, {0, 0}, {200, 70}, "YOU", type::kBody, colors::kInk)->shadow = false;
+            Label(world, "you", you, at::kCenter, {0, 0}, {200, 70}, Tr("YOU"), type::kBody, colors::kInk)->shadow = false;
         }
     }
     for (int i = 0; i < 2; ++i) {
@@ -76,7 +77,7 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
         UiTween::Add(*vs, UiTween::Kind::Pulse)->rect = RectOf(vs);
     }
 
-    Label(world, "loadingText", root, at::kBottom, {0, 150}, {800, 56}, "LOADING...", type::kSmall, palette::Alpha(colors::kWhite, 0.8f));
+    Label(world, "loadingText", root, at::kBottom, {0, 150}, {800, 56}, Tr("LOADING..."), type::kSmall, palette::Alpha(colors::kWhite, 0.8f));
     GameObject* bar = Box(world, "slider", root, at::kBottom, {0, 96}, {1100, 46});
     auto* slider = bar->AddComponent<Slider>();
     slider->minValue = 0;

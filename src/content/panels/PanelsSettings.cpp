@@ -1,4 +1,4 @@
-// The settings dialog: volumes, mute, fullscreen and screen shake.
+// The settings dialog: volumes, mute, fullscreen, screen shake and the language.
 #include "content/panels/PanelsSettings.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "play/menus/BackButton.h"
 #include "platform/World.h"
 #include "services/SettingsController.h"
+#include "platform/Translation.h"
 
 namespace mk {
 
@@ -31,7 +32,7 @@ float Stepped(float v, float delta) {
 }
 
 void ShowState(const Ref<Text>& text, const Ref<Image>& face, bool on) {
-    if (Text* t = text.get()) t->text = on ? "ON" : "OFF";
+    if (Text* t = text.get()) t->text = on ? Tr("ON") : Tr("OFF");
     if (Image* i = face.get()) i->color = on ? colors::kGreen : colors::kMuted;
 }
 
@@ -84,6 +85,11 @@ void SettingsPanel::ToggleScreenShake() {
     Refresh();
 }
 
+void SettingsPanel::NextLanguage() {
+    if (auto* c = Controller()) c->NextLanguage();
+    Refresh();
+}
+
 void SettingsPanel::Update() {
     const GameObject* p = settingsPanel.get();
     if (p && p->activeSelf()) Refresh();
@@ -99,6 +105,10 @@ void SettingsPanel::Refresh() {
     ShowState(muteState, muteFace, s.mute);
     ShowState(fullscreenState, fullscreenFace, s.fullscreen);
     ShowState(shakeState, shakeFace, s.screenShake);
+    if (Text* t = languageName.get()) {
+        for (const Translation::Language& l : Translation::Languages())
+            if (l.code == Translation::Current()) t->text = l.name;
+    }
 }
 
 namespace panels {
@@ -139,7 +149,7 @@ void VolumeRow(World& world, GameObject* card, float y, const std::string& capti
 void ToggleRow(World& world, GameObject* card, float y, const std::string& caption, const std::string& operation,
                SettingsPanel* panel, void (SettingsPanel::*toggle)(), Ref<Text>& state, Ref<Image>& face) {
     Caption(world, card, y, caption);
-    Button* b = MakeButton(world, "btn" + operation, card, at::kCenter, {kControlX, y}, {240, 96}, "OFF",
+    Button* b = MakeButton(world, "btn" + operation, card, at::kCenter, {kControlX, y}, {240, 96}, Tr("OFF"),
                            {colors::kMuted, {}, type::kBody, 30}, Call(panel, toggle));
     state = ButtonLabel(b);
     face = b->gameObject().GetComponent<Image>();
@@ -150,24 +160,29 @@ void ToggleRow(World& world, GameObject* card, float y, const std::string& capti
 SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
     GameObject* holder = Cover(world, "settings", parent);
     auto* panel = holder->AddComponent<SettingsPanel>();
-    Dialog d = MakeDialog(world, "settingsPanel", holder, {1060, 800}, "SETTINGS", colors::kViolet);
+    Dialog d = MakeDialog(world, "settingsPanel", holder, {1060, 900}, Tr("SETTINGS"), colors::kViolet);
     panel->settingsPanel = d.root;
     GameObject* card = d.card;
 
-    VolumeRow(world, card, 220, "Music", "Music", panel, &SettingsPanel::MusicDown, &SettingsPanel::MusicUp,
+    VolumeRow(world, card, 270, Tr("Music"), "Music", panel, &SettingsPanel::MusicDown, &SettingsPanel::MusicUp,
               panel->musicBar, panel->musicValue);
-    VolumeRow(world, card, 100, "Effects", "Effects", panel, &SettingsPanel::EffectsDown, &SettingsPanel::EffectsUp,
+    VolumeRow(world, card, 150, Tr("Effects"), "Effects", panel, &SettingsPanel::EffectsDown, &SettingsPanel::EffectsUp,
               panel->effectsBar, panel->effectsValue);
-    ToggleRow(world, card, -20, "Mute", "ToggleMute", panel, &SettingsPanel::ToggleMute, panel->muteState,
+    ToggleRow(world, card, 30, Tr("Mute"), "ToggleMute", panel, &SettingsPanel::ToggleMute, panel->muteState,
               panel->muteFace);
-    ToggleRow(world, card, -140, "Fullscreen", "ToggleFullscreen", panel, &SettingsPanel::ToggleFullscreen,
+    ToggleRow(world, card, -90, Tr("Fullscreen"), "ToggleFullscreen", panel, &SettingsPanel::ToggleFullscreen,
               panel->fullscreenState, panel->fullscreenFace);
-    ToggleRow(world, card, -260, "Screen shake", "ToggleScreenShake", panel, &SettingsPanel::ToggleScreenShake,
+    ToggleRow(world, card, -210, Tr("Screen shake"), "ToggleScreenShake", panel, &SettingsPanel::ToggleScreenShake,
               panel->shakeState, panel->shakeFace);
-    MakeButton(world, "btnCloseSettings", card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
-               Call(panel, &SettingsPanel::CloseSettings))
-        ->gameObject()
-        .AddComponent<BackButton>();
+    // The language, named in itself; each press goes on to the next one.
+    Caption(world, card, -330, Tr("Language"));
+    Button* language = MakeButton(world, "btnNextLanguage", card, at::kCenter, {kControlX + 80, -330}, {400, 96}, "English",
+                                  {colors::kBlue, {}, type::kBody, 30}, Call(panel, &SettingsPanel::NextLanguage));
+    panel->languageName = ButtonLabel(language);
+    Button* close = MakeButton(world, "btnCloseSettings", card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
+                               Call(panel, &SettingsPanel::CloseSettings));
+    close->focus.backAction = true;
+    close->gameObject().AddComponent<BackButton>();
 
     // Every button of the dialog clicks.
     for (Button* b : card->GetComponentsInChildren<Button>(true))

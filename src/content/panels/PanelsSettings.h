@@ -30,6 +30,7 @@ public:
     Ref<Image> muteFace;
     Ref<Image> fullscreenFace;
     Ref<Image> shakeFace;
+    Ref<Text> languageName;
 
     void OpenSettings();
     void CloseSettings();
@@ -40,6 +41,7 @@ public:
     void ToggleMute();
     void ToggleFullscreen();
     void ToggleScreenShake();
+    void NextLanguage();
 
     void Update() override;
 

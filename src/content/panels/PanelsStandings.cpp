@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "play/race/NextOut.h"
 #include "play/runner/Movement.h"
+#include "platform/Translation.h"
 
 namespace mk {
 
@@ -47,7 +48,7 @@ void StandingsBoard::Fill() {
         }
         if (Text* note = row.note.get()) {
             const bool out = runner->loose && !(runner->win && runner->laps <= 0);
-            note->text = !runner->isBot ? (out ? "YOU · OUT" : "YOU") : (out ? "OUT" : "");
+            note->text = !runner->isBot ? (out ? Tr("YOU · OUT") : Tr("YOU")) : (out ? Tr("OUT") : "");
         }
         if (Image* highlight = row.highlight.get()) highlight->SetEnabled(!runner->isBot);
     }

@@ -17,6 +17,7 @@
 #include "play/menus/Shop.h"
 #include "platform/World.h"
 #include "platform/ui/ModelView.h"
+#include "platform/Translation.h"
 
 namespace mk {
 namespace {
@@ -68,15 +69,18 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     view->viewHeight = 2.05f;
     BuildFigure(world, figure, skin ? offer.id : Skins::kFreeSkin, skin ? -1 : offer.id, 1);
 
-    Text* name = Label(world, "itemName", cell, at::kBottom, {0, 76}, {size.x - 8, 44}, offer.name,
+    Text* name = Label(world, "itemName", cell, at::kBottom, {0, 76}, {size.x - 8, 44}, Tr(offer.name),
                        size.x < 200 ? type::kSmall * 0.82f : type::kSmall * 0.95f, colors::kText);
     name->wrap = false;
+    name->shrinkToFit = true;
 
     GameObject* price = Box(world, "obPrice", cell, at::kBottom, {0, 32}, {std::min(150.f, size.x - 12), 48});
     Paint(price, "bar", palette::Alpha(colors::kInk, 0.85f));
     if (offer.reward) {
         Icon(world, "video", price, at::kLeft, {26, 0}, 36, "video", colors::kPink);
-        Label(world, "win", price, at::kCenter, {16, 0}, {110, 46}, "WIN IT", type::kSmall * 0.72f, colors::kWhite)->wrap = false;
+        Text* win = Label(world, "win", price, at::kCenter, {16, 0}, {110, 46}, Tr("WIN IT"), type::kSmall * 0.72f, colors::kWhite);
+        win->wrap = false;
+        win->shrinkToFit = true;
     } else {
         Icon(world, "coin", price, at::kLeft, {25, 0}, 38, "coin");
         Text* text = Label(world, "textPrice", price, at::kCenter, {16, 0}, {110, 46}, std::to_string(offer.price),
@@ -130,7 +134,7 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     pop->rect = RectOf(card);
     pop->offset = {0, -900};
     pop->duration = 0.5f;
-    Ribbon(world, card, "SHOP", colors::kOrange, 560);
+    Ribbon(world, card, Tr("SHOP"), colors::kOrange, 560);
     auto* shop = root->AddComponent<Shop>();
     shop->inactive = "cellBlue";
     shop->active = "cellGreen";
@@ -161,20 +165,23 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     shop->btnBuyManeken = &buy->gameObject();
     shop->btnBuyManekenText = price;
     buy->gameObject().SetActive(false);
+    buy->focus.mainAction = true;
     // The shop's video pays the menu's 100 coins.
-    shop->btnAds = MakeButton(world, "btnAds", card, at::kLeft, {330, -378}, {460, 100}, "+100 FREE", {colors::kPink, "video"},
+    shop->btnAds = MakeButton(world, "btnAds", card, at::kLeft, {330, -378}, {460, 100}, Tr("+100 FREE"), {colors::kPink, "video"},
                               Call(&menu, &MenuManager::ShowRewardedVideo));
 
-    MakeButton(world, "btnCloseShop", card, at::kTopRight, {-10, -10}, {112, 112}, "", {colors::kRed, "cross", 0, 56},
-               Call(&menu, &MenuManager::CloseShop))
-        ->gameObject()
-        .AddComponent<BackButton>();
+    Button* close = MakeButton(world, "btnCloseShop", card, at::kTopRight, {-10, -10}, {112, 112}, "", {colors::kRed, "cross", 0, 56},
+                               Call(&menu, &MenuManager::CloseShop));
+    close->focus.backAction = true;
+    close->gameObject().AddComponent<BackButton>();
 
-    shop->btnPageCharacters = MakeTab(world, card, "btnPageCharacters", "focusSkins", kPagesX - 180, "SKINS", "person",
+    shop->btnPageCharacters = MakeTab(world, card, "btnPageCharacters", "focusSkins", kPagesX - 180, Tr("SKINS"), "person",
                                       shop->focusSkins, Call(shop, &Shop::BtnPageCharacters));
-    shop->btnPageAnimations = MakeTab(world, card, "btnPageAnimations", "focusAnimations", kPagesX + 180, "DANCES", "note",
+    shop->btnPageAnimations = MakeTab(world, card, "btnPageAnimations", "focusAnimations", kPagesX + 180, Tr("DANCES"), "note",
                                       shop->focusAnimations, Call(shop, &Shop::BtnPageAnimations));
     shop->focusAnimations->SetActive(false);
+    // Without a price to pay, the keyboard starts on the skins page.
+    shop->btnPageCharacters->focus.mainAction = true;
 
     GameObject* skins = Box(world, "shopCharacters", card, at::kCenter, {kPagesX, -86}, {1000, 700});
     shop->shopCharacters = skins;
@@ -198,7 +205,7 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
         GameObject* soon = Box(world, "comingSoon", skins, at::kCenter, at, kSkinCell);
         Paint(soon, "rounded", colors::kWell, 30);
         Label(world, "mark", soon, at::kCenter, {0, 30}, {140, 140}, "?", type::kHuge, colors::kWellDark);
-        Label(world, "soon", soon, at::kBottom, {0, 60}, {150, 70}, "MORE\r\nSOON", type::kSmall * 0.8f, colors::kMuted);
+        Label(world, "soon", soon, at::kBottom, {0, 60}, {150, 70}, Tr("MORE\r\nSOON"), type::kSmall * 0.8f, colors::kMuted);
     }
 
     GameObject* dances = Box(world, "shopAnimations", card, at::kCenter, {kPagesX, -70}, {1000, 700});

@@ -5,18 +5,19 @@
 #include "core/Progress.h"
 #include "play/menus/ItemShop.h"
 #include "play/menus/Shop.h"
+#include "platform/Translation.h"
 
 namespace mk {
 namespace {
 
 std::string SkinName(int id) {
     const SkinInfo* skin = Skins::Find(id);
-    return skin ? skin->name : std::string();
+    return skin ? Tr(skin->name) : std::string();
 }
 
 std::string DanceName(int id) {
     for (const WinDance& d : WinDances())
-        if (d.id == id) return d.name;
+        if (d.id == id) return Tr(d.name);
     return {};
 }
 

@@ -68,6 +68,10 @@ std::string DefaultLevelsDir(std::string* error) {
     const std::string share = ResolveShareDir(error);
     return share.empty() ? std::string() : share + "/levels";
 }
+std::string DefaultLocaleDir(std::string* error) {
+    const std::string share = ResolveShareDir(error);
+    return share.empty() ? std::string() : share + "/locale";
+}
 
 bool FindLevelFiles(const LevelSource& source, std::vector<std::string>& files, std::string& error) {
     namespace fs = std::filesystem;

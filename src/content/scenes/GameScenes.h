@@ -19,6 +19,8 @@ struct LevelSource {
 // The shipped level folder (levels/ in the game's share folder); empty with the reason when the
 // game's files cannot be found.
 std::string DefaultLevelsDir(std::string* error = nullptr);
+// The shipped translations (locale/ in the share folder), one gettext catalog per language.
+std::string DefaultLocaleDir(std::string* error = nullptr);
 // The level files in build order (sorted by file name); false with a message when there are none.
 bool FindLevelFiles(const LevelSource& source, std::vector<std::string>& files, std::string& error);
 

@@ -15,13 +15,12 @@
 #include "platform/ui/Canvas.h"
 #include "play/race/LevelManager.h"
 #include "play/race/Training.h"
+#include "platform/Translation.h"
 
 namespace mk {
 namespace {
 
 using namespace ui;
-
-constexpr const char* kDefaultTrainingHint = "Tap to jump!";
 
 void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, const std::string& title) {
     GameObject* prompt = Box(world, "textStart", uiLevel, at::kCenter, {0, 250}, {900, 340});
@@ -30,11 +29,12 @@ void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, 
     pop->rect = RectOf(prompt);
     pop->offset = {0, 500};
     pop->duration = 0.55f;
-    Label(world, "ready", prompt, at::kTop, {0, -62}, {840, 90}, "READY?", type::kTitle, colors::kViolet)->shadow = false;
+    Label(world, "ready", prompt, at::kTop, {0, -62}, {840, 90}, Tr("READY?"), type::kTitle, colors::kViolet)->shadow = false;
     Label(world, "levelTitle", prompt, at::kTop, {0, -128}, {840, 50}, title, type::kSmall, colors::kMuted, false);
-    Button* start = MakeButton(world, "btnStartGame", prompt, at::kBottom, {0, 90}, {460, 136}, "START",
+    Button* start = MakeButton(world, "btnStartGame", prompt, at::kBottom, {0, 90}, {460, 136}, Tr("START"),
                                {colors::kGreen, "play", type::kTitle * 0.8f}, Call(&manager, &LevelManager::StartGame));
     UiTween::Add(start->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&start->gameObject());
+    start->focus.mainAction = true;
     manager.textStart = prompt;
 }
 
@@ -65,7 +65,7 @@ GameObject* BuildLapCounter(World& world, GameObject* uiLevel, LevelManager& man
     GameObject* pill = Box(world, "lapCounter", uiLevel, at::kTop, {0, -72}, {380, 100});
     Paint(pill, "bar", palette::Alpha(colors::kNight, 0.8f));
     Icon(world, "flag", pill, at::kLeft, {60, 0}, 70, "flag");
-    Text* text = Label(world, "textLap", pill, at::kCenter, {36, 0}, {280, 90}, "LAP 1/3", type::kHeading * 0.8f, colors::kWhite);
+    Text* text = Label(world, "textLap", pill, at::kCenter, {36, 0}, {280, 90}, Tr("LAP %d/%d", {"1", "3"}), type::kHeading * 0.8f, colors::kWhite);
     text->wrap = false;
     auto* counter = pill->AddComponent<LapCounter>();
     counter->levelManager = &manager;
@@ -116,7 +116,7 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
     }
 
     // Skipping by video opens the pause dialog; the menus' reward handler then skips the level.
-    Button* skip = MakeButton(world, "btnSkipLevel", uiLevel, at::kTopRight, {-330, -86}, {300, 116}, "SKIP",
+    Button* skip = MakeButton(world, "btnSkipLevel", uiLevel, at::kTopRight, {-330, -86}, {300, 116}, Tr("SKIP"),
                               {colors::kPink, "video"}, Call(menu, &MenuManager::ShowAdSkipLevel));
     skip->gameObject().SetActive(false);
     manager->btnSkipLevel = &skip->gameObject();
@@ -130,7 +130,7 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
             // The tutorial counts the taps on the jump button.
             auto* counter = area->AddComponent<training>();
             jump->AddListener(Call(counter, &training::AddJump));
-            BuildTrainingOverlay(world, area, level.trainingText.empty() ? kDefaultTrainingHint : level.trainingText);
+            BuildTrainingOverlay(world, area, level.trainingText.empty() ? Tr("Tap to jump!") : level.trainingText);
         }
     }
 }

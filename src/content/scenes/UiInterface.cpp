@@ -9,6 +9,7 @@
 #include "play/menus/Shop.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiFocus.h"
 #include "play/race/LevelLoader.h"
 #include "play/race/UIChanger.h"
 
@@ -16,6 +17,10 @@ namespace mk {
 
 Interface BuildInterface(World& world, InterfaceForm form, const std::string& levelTitle) {
     Interface out;
+    // The keyboard's focus ring in the game's violet, edged in white.
+    UiFocus& focus = UiFocus::Of(world);
+    focus.ringColor = ui::colors::kViolet;
+    focus.ringEdge = ui::colors::kWhite;
     GameObject* canvas = world.CreateObject("Canvas");
     canvas->AddComponent<RectTransform>()->Stretch();
     canvas->AddComponent<Canvas>();

@@ -4,6 +4,7 @@
 
 #include "content/ui/UiSprites.h"
 #include "platform/World.h"
+#include "platform/ui/InputField.h"
 
 namespace mk::ui {
 
@@ -68,11 +69,12 @@ GameObject* Veil(World& world, const std::string& name, GameObject* parent) {
 Text* Ribbon(World& world, GameObject* card, const std::string& title, Color color, float width) {
     GameObject* ribbon = Box(world, "ribbon", card, at::kTop, {0, 0}, {width, 118});
     Paint(ribbon, "ribbon", color, 30);
-    // Long titles get smaller type so they stay on the band.
+    // Long titles (and long translations) get smaller type so they stay on the band.
     const float band = width * 0.76f - 30;
-    const float fit = band / (0.8f * static_cast<float>(std::max<std::size_t>(1, title.size())));
+    const float fit = band / (0.8f * static_cast<float>(std::max(1, Utf8::CountCodePoints(title))));
     Text* text = Label(world, "title", ribbon, at::kCenter, {0, 8}, {band, 100}, title, std::min(type::kHeading, fit), colors::kWhite);
     text->wrap = false;
+    text->shrinkToFit = true;
     return text;
 }
 
@@ -91,16 +93,22 @@ Button* MakeButton(World& world, const std::string& name, GameObject* parent, Ve
         } else {
             // Icon and label centred as one group.
             const float gap = 14;
-            const float textWidth = std::min(size.x - iconSize - gap - 40, static_cast<float>(text.size()) * look.fontSize * 0.7f);
+            const float textWidth =
+                std::min(size.x - iconSize - gap - 40, static_cast<float>(Utf8::CountCodePoints(text)) * look.fontSize * 0.7f);
             const float group = iconSize + gap + textWidth;
             Icon(world, "icon", o, at::kCenter, {-group * 0.5f + iconSize * 0.5f, lip * 0.5f}, iconSize, look.icon);
-            Label(world, "label", o, at::kCenter, {-group * 0.5f + iconSize + gap + textWidth * 0.5f, lip * 0.5f},
-                  {textWidth + 24, size.y}, text, look.fontSize, look.textColor)
-                ->wrap = false;
+            // The box takes all the room beside the icon: a text set later (a price) may be longer.
+            const float room = std::max(textWidth, size.x - iconSize - gap - 40);
+            Text* label = Label(world, "label", o, at::kCenter, {-group * 0.5f + iconSize + gap + textWidth * 0.5f, lip * 0.5f},
+                                {room + 24, size.y}, text, look.fontSize, look.textColor);
+            label->wrap = false;
+            label->shrinkToFit = true;  // a longer translation gets smaller type, not a label off the button
         }
     } else if (!text.empty()) {
-        Label(world, "label", o, at::kCenter, {0, lip * 0.5f}, {size.x - 24, size.y}, text, look.fontSize, look.textColor)
-            ->wrap = false;
+        Text* label = Label(world, "label", o, at::kCenter, {0, lip * 0.5f}, {size.x - 24, size.y}, text, look.fontSize,
+                            look.textColor);
+        label->wrap = false;
+        label->shrinkToFit = true;
     }
     return button;
 }

@@ -7,12 +7,12 @@
 
 namespace mk {
 
-// Writes `prefix` and the current level (plus `levelOffset`) into a label each time it is
-// shown: the lose panel's and the loading panel's stage line.
+// Writes the current level (plus `levelOffset`) into a label through the message `format`
+// each time it is shown: the lose panel's and the loading panel's stage line.
 class UiStageText : public Component {
 public:
     Ref<Text> text;
-    std::string prefix = "STAGE ";
+    std::string format = "STAGE %d";
     int levelOffset = 0;
 
     void OnEnable() override;

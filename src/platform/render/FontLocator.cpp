@@ -78,6 +78,32 @@ std::string Find(const std::vector<std::string>& dirs, bool askFontconfig, const
 
 std::vector<std::string> DefaultFontDirs() { return {"/usr/share/fonts/truetype/dejavu"}; }
 
+std::vector<std::string> DefaultFallbackDirs() { return {"/usr/share/fonts/opentype", "/usr/share/fonts/truetype"}; }
+
+std::vector<FallbackFont> FindFallbackFonts(const std::vector<std::string>& dirs) {
+    struct Known {
+        const char* name;
+        const char* regular;
+        const char* bold;
+    };
+    static const Known known[] = {
+        {"Noto Sans CJK JP", "noto/NotoSansCJK-Regular.ttc", "noto/NotoSansCJK-Bold.ttc"},
+        {"WenQuanYi Micro Hei", "wqy/wqy-microhei.ttc", nullptr},
+        {"Droid Sans Fallback", "droid/DroidSansFallbackFull.ttf", nullptr},
+    };
+    std::vector<FallbackFont> out;
+    for (const Known& k : known) {
+        for (const std::string& dir : dirs) {
+            const std::string regular = dir + "/" + k.regular;
+            if (!IsFile(regular)) continue;
+            const std::string bold = k.bold ? dir + "/" + k.bold : std::string();
+            out.push_back({k.name, regular, !bold.empty() && IsFile(bold) ? bold : regular, 0});
+            break;
+        }
+    }
+    return out;
+}
+
 bool FindDejaVuFonts(FontFiles& out, std::string* error, const std::vector<std::string>& dirs, bool askFontconfig) {
     out.regular = Find(dirs, askFontconfig, "DejaVuSans.ttf", "DejaVu Sans:style=Book");
     if (out.regular.empty()) {

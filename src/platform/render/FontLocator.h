@@ -18,4 +18,19 @@ std::vector<std::string> DefaultFontDirs();
 bool FindDejaVuFonts(FontFiles& out, std::string* error, const std::vector<std::string>& dirs = DefaultFontDirs(),
                      bool askFontconfig = true);
 
+// A face for the letters DejaVu lacks (Chinese, Japanese, Korean), tried letter by letter.
+struct FallbackFont {
+    std::string name;     // as the log line says it
+    std::string regular;
+    std::string bold;     // the regular file when the package has no bold
+    int index = 0;        // the face inside a collection (.ttc)
+};
+
+// Debian's folders for the fallback fonts.
+std::vector<std::string> DefaultFallbackDirs();
+
+// The fallback faces found in `dirs`, best first: Noto Sans CJK (fonts-noto-cjk), then the
+// lighter WenQuanYi Micro Hei (fonts-wqy-microhei) and Droid Sans Fallback (fonts-droid-fallback).
+std::vector<FallbackFont> FindFallbackFonts(const std::vector<std::string>& dirs = DefaultFallbackDirs());
+
 } // namespace mk

@@ -69,6 +69,7 @@ void SceneRenderer::Draw(World& world) {
                           {static_cast<float>(vp.x + vp.w), static_cast<float>(vp.y + vp.h)}, Fill::Solid({0, 0, 0, 1}));
     }
     DrawCanvases(world, false, camera, lb);
+    DrawFocusRing(world, {lb.x, lb.y + RectTransform::kReferenceHeight * lb.scale, lb.scale});
     if (AdsSystem* ads = world.FindSystem<AdsSystem>()) {
         const AdVideoView video = ads->Video();
         if (video.showing) DrawAdsOverlay(video, {lb.x, lb.y + RectTransform::kReferenceHeight * lb.scale, lb.scale});

@@ -76,6 +76,7 @@ private:
     void DrawInputField(World& world, const InputField& field, const UiSpace& space);
     void DrawModelView(World& world, const ModelView& view, const UiSpace& space);
     void DrawAdsOverlay(const AdVideoView& video, const UiSpace& space);
+    void DrawFocusRing(World& world, const UiSpace& space);
     // Lines of `text` centred vertically in `box` (output pixels).
     // The largest size up to `px` at which every line of `text` fits `width` (at least half).
     int FittingSize(std::string_view text, int px, bool bold, float width);

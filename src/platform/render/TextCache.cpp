@@ -5,7 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/render/FontLocator.h"
+#include "platform/Log.h"
+#include "platform/ui/InputField.h"
 
 namespace mk {
 namespace {
@@ -39,6 +40,9 @@ TextCache::~TextCache() {
     Clear();
     for (Font& f : fonts_) TTF_CloseFont(f.font);
     fonts_.clear();
+    for (TTF_Font* probe : probes_)
+        if (probe) TTF_CloseFont(probe);
+    probes_.clear();
     if (ttfStarted_) TTF_Quit();
 }
 
@@ -60,27 +64,88 @@ bool TextCache::Init(std::string* error) {
         if (error) *error = "cannot open the font " + files.regular + ": " + TTF_GetError();
         return false;
     }
+    SetFallbacks(FindFallbackFonts());
+    static bool told = false;  // one line a run, however many renderers start
+    if (!told) {
+        told = true;
+        if (fallbacks_.empty())
+            Log::Info("text: no font for Chinese, Japanese and Korean letters (install the Debian package fonts-noto-cjk); they draw as boxes");
+        else
+            Log::Info("text: letters DejaVu lacks come from " + fallbacks_.front().name + " (" + fallbacks_.front().regular + ")");
+    }
     return true;
 }
 
-TTF_Font* TextCache::FontFor(int pixelSize, bool bold) {
+void TextCache::SetFallbacks(std::vector<FallbackFont> fallbacks) {
+    Clear();
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->face != 0) {
+            TTF_CloseFont(it->font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (TTF_Font* probe : probes_)
+        if (probe) TTF_CloseFont(probe);
+    fallbacks_ = std::move(fallbacks);
+    probes_.assign(fallbacks_.size(), nullptr);
+    wraps_.clear();
+    wrapIndex_.clear();
+}
+
+TTF_Font* TextCache::FontFor(int pixelSize, bool bold, int face) {
     for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
-        if (it->pixelSize == pixelSize && it->bold == bold) {
+        if (it->pixelSize == pixelSize && it->bold == bold && it->face == face) {
             fonts_.splice(fonts_.begin(), fonts_, it);
             return it->font;
         }
-    const std::vector<char>& data = fontData_[bold ? 1 : 0];
-    if (data.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    TTF_Font* font = nullptr;
+    if (face == 0) {
+        const std::vector<char>& data = fontData_[bold ? 1 : 0];
+        if (data.empty()) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+        font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    } else if (face - 1 < static_cast<int>(fallbacks_.size())) {
+        // Fallback files are large collections: read from disk as needed, not held in memory.
+        const FallbackFont& f = fallbacks_[static_cast<std::size_t>(face - 1)];
+        font = TTF_OpenFontIndex((bold ? f.bold : f.regular).c_str(), pixelSize, f.index);
+    }
     if (!font) return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts_.push_front({pixelSize, bold, font});
+    fonts_.push_front({pixelSize, bold, face, font});
     while (static_cast<int>(fonts_.size()) > kMaxFonts) {
         TTF_CloseFont(fonts_.back().font);
         fonts_.pop_back();
     }
     return font;
+}
+
+int TextCache::FaceFor(std::uint32_t codePoint, TTF_Font* base) {
+    if (codePoint < 0x80 || TTF_GlyphIsProvided32(base, codePoint)) return 0;
+    for (std::size_t i = 0; i < fallbacks_.size(); ++i) {
+        if (!probes_[i]) {
+            probes_[i] = TTF_OpenFontIndex(fallbacks_[i].regular.c_str(), 16, fallbacks_[i].index);
+            if (!probes_[i]) continue;
+        }
+        if (TTF_GlyphIsProvided32(probes_[i], codePoint)) return static_cast<int>(i) + 1;
+    }
+    return 0;  // nobody has it: DejaVu's box
+}
+
+void TextCache::SplitRuns(std::string_view text, TTF_Font* base) {
+    runs_.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t begin = i;
+        const std::uint32_t cp = Utf8::Next(text, i);
+        int face = FaceFor(cp, base);
+        // Spaces and marks DejaVu has stay with the run they are in.
+        if (face == 0 && !runs_.empty() && (cp == ' ' || (cp >= 0x300 && cp < 0x370))) face = runs_.back().face;
+        if (!runs_.empty() && runs_.back().face == face)
+            runs_.back().end = i;
+        else
+            runs_.push_back({face, begin, i});
+    }
 }
 
 void TextCache::MakeKey(std::string_view text, int pixelSize, bool bold, int extra) {
@@ -101,30 +166,7 @@ TextCache::Line TextCache::Get(std::string_view text, int pixelSize, bool bold) 
         return found->second->line;
     }
     Line line;
-    if (TTF_Font* font = FontFor(pixelSize, bold)) {
-        cText_.assign(text);  // SDL_ttf wants a terminated string
-        // A line far wider than any screen keeps only what fits, rather than a giant texture.
-        int extent = 0, fitting = 0;
-        if (TTF_MeasureUTF8(font, cText_.c_str(), kMaxLineWidth, &extent, &fitting) == 0 && fitting >= 0) {
-            std::size_t cut = 0;
-            for (int n = 0; cut < cText_.size(); ++cut)
-                if ((static_cast<unsigned char>(cText_[cut]) & 0xC0u) != 0x80u && n++ == fitting) break;
-            cText_.resize(cut);
-        }
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, cText_.c_str(), SDL_Color{255, 255, 255, 255})) {
-            if (keepSurfaces_) {
-                line.surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-            } else {
-                line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-                if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
-            }
-            if (line.Drawable()) {
-                line.width = surface->w;
-                line.height = surface->h;
-            }
-            SDL_FreeSurface(surface);
-        }
-    }
+    if (TTF_Font* font = FontFor(pixelSize, bold)) line = Render(text, pixelSize, bold, font);
     // Failures are cached too, so a bad label does not retry every frame.
     lines_.push_front({key_, line});
     lineIndex_[key_] = lines_.begin();
@@ -136,17 +178,95 @@ TextCache::Line TextCache::Get(std::string_view text, int pixelSize, bool bold) 
     return line;
 }
 
+TextCache::Line TextCache::Render(std::string_view text, int pixelSize, bool bold, TTF_Font* base) {
+    SplitRuns(text, base);
+    struct Piece {
+        SDL_Surface* surface;
+        int ascent;
+    };
+    std::vector<Piece> pieces;
+    int width = 0, ascent = 0, descent = 0;
+    const std::vector<Run> runs = runs_;
+    for (const Run& run : runs) {
+        if (width >= kMaxLineWidth) break;
+        TTF_Font* font = run.face == 0 ? base : FontFor(pixelSize, bold, run.face);
+        if (!font) font = base;
+        cText_.assign(text.substr(run.begin, run.end - run.begin));  // SDL_ttf wants a terminated string
+        // A line far wider than any screen keeps only what fits, rather than a giant texture.
+        int extent = 0, fitting = 0;
+        if (TTF_MeasureUTF8(font, cText_.c_str(), kMaxLineWidth - width, &extent, &fitting) == 0 && fitting >= 0) {
+            std::size_t cut = 0;
+            for (int n = 0; cut < cText_.size(); ++cut)
+                if ((static_cast<unsigned char>(cText_[cut]) & 0xC0u) != 0x80u && n++ == fitting) break;
+            cText_.resize(cut);
+        }
+        if (cText_.empty()) break;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, cText_.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surface) continue;
+        pieces.push_back({surface, TTF_FontAscent(font)});
+        width += surface->w;
+        ascent = std::max(ascent, TTF_FontAscent(font));
+        descent = std::max(descent, surface->h - TTF_FontAscent(font));
+    }
+    SDL_Surface* whole = nullptr;
+    if (pieces.size() == 1) {
+        whole = pieces[0].surface;
+    } else if (!pieces.empty()) {
+        // One surface for the line, each run on the common baseline.
+        whole = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, ascent + descent), 32,
+                                               SDL_PIXELFORMAT_ARGB8888);
+        int x = 0;
+        for (Piece& piece : pieces) {
+            if (whole) {
+                SDL_SetSurfaceBlendMode(piece.surface, SDL_BLENDMODE_NONE);
+                SDL_Rect to{x, ascent - piece.ascent, piece.surface->w, piece.surface->h};
+                SDL_BlitSurface(piece.surface, nullptr, whole, &to);
+            }
+            x += piece.surface->w;
+            SDL_FreeSurface(piece.surface);
+        }
+    }
+    Line line;
+    if (!whole) return line;
+    if (keepSurfaces_) {
+        line.surface = SDL_ConvertSurfaceFormat(whole, SDL_PIXELFORMAT_ARGB8888, 0);
+    } else {
+        line.texture = SDL_CreateTextureFromSurface(renderer_, whole);
+        if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (line.Drawable()) {
+        line.width = whole->w;
+        line.height = whole->h;
+    }
+    SDL_FreeSurface(whole);
+    return line;
+}
+
 int TextCache::LineSkip(int pixelSize, bool bold) {
     pixelSize = ClampSize(pixelSize);
     TTF_Font* font = FontFor(pixelSize, bold);
     return font ? TTF_FontLineSkip(font) : pixelSize;
 }
 
-int TextCache::Width(TTF_Font* font, std::string_view text) {
+int TextCache::RunWidth(TTF_Font* font, std::string_view text) {
     cText_.assign(text);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, cText_.c_str(), &w, &h) != 0) return 0;
     return w;
+}
+
+int TextCache::Width(std::string_view text, int pixelSize, bool bold) {
+    pixelSize = ClampSize(pixelSize);
+    TTF_Font* base = FontFor(pixelSize, bold);
+    if (!base) return 0;
+    SplitRuns(text, base);
+    const std::vector<Run> runs = runs_;
+    int width = 0;
+    for (const Run& run : runs) {
+        TTF_Font* font = run.face == 0 ? base : FontFor(pixelSize, bold, run.face);
+        width += RunWidth(font ? font : base, text.substr(run.begin, run.end - run.begin));
+    }
+    return width;
 }
 
 const std::vector<std::string>& TextCache::Wrap(std::string_view line, int pixelSize, bool bold, int maxWidth) {
@@ -157,7 +277,7 @@ const std::vector<std::string>& TextCache::Wrap(std::string_view line, int pixel
         return found->second->lines;
     }
     std::vector<std::string> out;
-    if (TTF_Font* font = FontFor(pixelSize, bold)) {
+    if (FontFor(pixelSize, bold)) {
         std::string current;
         std::size_t start = 0;
         while (start <= line.size()) {
@@ -166,7 +286,7 @@ const std::vector<std::string>& TextCache::Wrap(std::string_view line, int pixel
             const std::string_view word = line.substr(start, end - start);
             if (!word.empty()) {
                 std::string candidate = current.empty() ? std::string(word) : current + " " + std::string(word);
-                if (current.empty() || Width(font, candidate) <= maxWidth) {
+                if (current.empty() || Width(candidate, pixelSize, bold) <= maxWidth) {
                     current = std::move(candidate);
                 } else {
                     out.push_back(std::move(current));

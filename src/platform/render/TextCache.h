@@ -3,18 +3,22 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/FontLocator.h"
+
 namespace mk {
 
 // DejaVu text for one SDL renderer: fonts per pixel size and rendered lines as white textures
 // (tinted when drawn), both kept in least-recently-used caches so a frame's labels cost a
 // lookup each. With `keepSurfaces` lines stay CPU surfaces instead, for a caller that blends
-// them into pixels itself.
+// them into pixels itself. Letters DejaVu lacks come from the first fallback face that has them
+// (Chinese, Japanese, Korean); a line is drawn in runs of one face each, on one baseline.
 class TextCache {
 public:
     explicit TextCache(SDL_Renderer* renderer, bool keepSurfaces = false);
@@ -37,6 +41,12 @@ public:
     const std::vector<std::string>& Wrap(std::string_view line, int pixelSize, bool bold, int maxWidth);
     // Drops every texture (the renderer lost them).
     void Clear();
+    // Width in pixels of one line as drawn.
+    int Width(std::string_view text, int pixelSize, bool bold);
+    // The fallback faces found by Init (empty when there are none).
+    const std::vector<FallbackFont>& Fallbacks() const { return fallbacks_; }
+    // Leaves the fallback faces out (tests of what a machine without them shows).
+    void SetFallbacks(std::vector<FallbackFont> fallbacks);
 
     static constexpr int kMaxLines = 384;
     static constexpr int kMaxWraps = 128;
@@ -49,7 +59,13 @@ private:
     struct Font {
         int pixelSize;
         bool bold;
+        int face;  // 0 DejaVu, n the fallback n - 1
         TTF_Font* font;
+    };
+    // A stretch of a line drawn with one face.
+    struct Run {
+        int face;
+        std::size_t begin, end;
     };
     struct Entry {
         std::string key;
@@ -59,8 +75,12 @@ private:
         std::string key;
         std::vector<std::string> lines;
     };
-    TTF_Font* FontFor(int pixelSize, bool bold);
-    int Width(TTF_Font* font, std::string_view text);
+    TTF_Font* FontFor(int pixelSize, bool bold, int face = 0);
+    int RunWidth(TTF_Font* font, std::string_view text);
+    // Splits `text` into runs_ by the face that has each letter.
+    void SplitRuns(std::string_view text, TTF_Font* base);
+    int FaceFor(std::uint32_t codePoint, TTF_Font* base);
+    Line Render(std::string_view text, int pixelSize, bool bold, TTF_Font* base);
     void MakeKey(std::string_view text, int pixelSize, bool bold, int extra);
 
     static void Free(Line& line);
@@ -69,6 +89,9 @@ private:
     bool keepSurfaces_;
     bool ttfStarted_ = false;
     std::vector<char> fontData_[2];
+    std::vector<FallbackFont> fallbacks_;
+    std::vector<TTF_Font*> probes_;  // one small font per fallback, to ask which letters it has
+    std::vector<Run> runs_;
     std::list<Font> fonts_;
     std::list<Entry> lines_;
     std::unordered_map<std::string, std::list<Entry>::iterator> lineIndex_;

@@ -16,6 +16,7 @@
 #include "platform/ui/ModelView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
 
 namespace mk {
@@ -150,6 +151,32 @@ void SceneRenderer::DrawInputField(World& world, const InputField& field, const 
                           Fill::Solid(field.textColor));
     }
     painter_.SetClip(outerClip);
+}
+
+void SceneRenderer::DrawFocusRing(World& world, const UiSpace& space) {
+    UiFocus* focus = world.FindSystem<UiFocus>();
+    GameObject* target = focus ? focus->RingTarget() : nullptr;
+    auto* rt = target ? target->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    const OutRect r = ToOut(rt->WorldRect(), space);
+    if (!Finite(r.x, r.y, r.w, r.h) || r.w <= 0 || r.h <= 0) return;
+    float corner = 0;
+    for (const auto& c : target->Components())
+        if (auto* image = dynamic_cast<const Image*>(c.get())) corner = std::max(0.f, image->cornerRadius);
+    // A bold ring that breathes a little, so the eye finds it, with a thin outer edge that keeps
+    // it readable on light cards and bright skies alike.
+    const float k = space.k;
+    const float width = std::max(3.f, 9 * k), edge = std::max(1.5f, 3.5f * k);
+    const float gap = (8 + 3 * static_cast<float>(0.5 + 0.5 * std::sin(clock_ * 5.0))) * k + width * 0.5f;
+    auto ring = [&](float offset, float strokeWidth, Color color) {
+        const float radius = std::min(corner * k + offset, std::min(r.w, r.h) * 0.5f + offset);
+        const std::vector<Vector2> path =
+            painter_.RoundedRectPath({r.x - offset, r.y - offset}, {r.x + r.w + offset, r.y + r.h + offset}, radius);
+        painter_.Stroke(path.data(), static_cast<int>(path.size()), strokeWidth, color, true);
+    };
+    painter_.SetTransform({});
+    ring(gap + (width + edge) * 0.5f - 0.5f, edge, focus->ringEdge);
+    ring(gap, width, focus->ringColor);
 }
 
 void SceneRenderer::DrawModelView(World& world, const ModelView& view, const UiSpace& space) {

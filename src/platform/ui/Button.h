@@ -18,6 +18,14 @@ public:
     bool IsBehaviour() const override { return false; }
 
     bool pressed = false;  // held down, for drawing
+
+    // What keyboard and pad navigation make of it.
+    struct FocusRoles {
+        bool mainAction = false;   // the panel's main action: the focus starts here
+        bool backAction = false;   // Escape, a pad's B and Start press it
+        bool jumpControl = false;  // stands for the jump keys: never focused; shown means a race is on
+    };
+    FocusRoles focus;
 };
 
 } // namespace mk

@@ -29,6 +29,19 @@ std::size_t SequenceLength(std::string_view s, std::size_t i) {
 }
 } // namespace
 
+std::uint32_t Next(std::string_view s, std::size_t& i) {
+    const std::size_t len = SequenceLength(s, i);
+    if (len == 0) {
+        ++i;
+        return 0xFFFD;
+    }
+    std::uint32_t cp = static_cast<unsigned char>(s[i]);
+    if (len > 1) cp &= 0xFFu >> (len + 1);
+    for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+    i += len;
+    return cp;
+}
+
 std::string Sanitize(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ std::string Sanitize(std::string_view bytes);
 int CountCodePoints(std::string_view valid);
 // The first `count` code points of well-formed text.
 std::string Prefix(std::string_view valid, int count);
+// The code point at s[i], moving i past it; a malformed byte reads as U+FFFD.
+std::uint32_t Next(std::string_view s, std::size_t& i);
 } // namespace Utf8
 
 } // namespace mk

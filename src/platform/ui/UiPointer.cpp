@@ -5,6 +5,7 @@
 
 #include "platform/AdsSystem.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/render/AdsOverlay.h"
 #include "platform/render/RenderRegistry.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/RectTransform.h"
 
 namespace mk {
@@ -41,15 +43,10 @@ void FindTopmost(GameObject& o, Vector2 point, GameObject*& top) {
 
 UiPointer& UiPointer::Of(World& world) { return world.System<UiPointer>(); }
 
-UiPointer::Hit UiPointer::HitTest(Vector2 point) const {
-    Hit hit;
-    if (VideoShowing(world_)) {
-        hit.adsOverlay = true;
-        return hit;
-    }
-    RenderRegistry* registry = RenderRegistry::Find(world_);
-    if (!registry) return hit;
+std::vector<Canvas*> UiPointer::ScreenCanvases() const {
     std::vector<Canvas*> canvases;
+    RenderRegistry* registry = RenderRegistry::Find(world_);
+    if (!registry) return canvases;
     for (Canvas* c : registry->canvases) {
         if (!c->IsActiveAndEnabled() || c->worldSpace) continue;
         bool nested = false;
@@ -60,7 +57,16 @@ UiPointer::Hit UiPointer::HitTest(Vector2 point) const {
     std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->drawSequence < b->drawSequence;
     });
-    for (Canvas* c : canvases) FindTopmost(c->gameObject(), point, hit.object);
+    return canvases;
+}
+
+UiPointer::Hit UiPointer::HitTest(Vector2 point) const {
+    Hit hit;
+    if (VideoShowing(world_)) {
+        hit.adsOverlay = true;
+        return hit;
+    }
+    for (Canvas* c : ScreenCanvases()) FindTopmost(c->gameObject(), point, hit.object);
     if (!hit.object) return hit;
     for (Transform* t = &hit.object->transform(); t; t = t->GetParent()) {
         GameObject& o = t->gameObject();
@@ -79,6 +85,8 @@ UiPointer::Hit UiPointer::HitTest(Vector2 point) const {
 
 void UiPointer::PointerDown(Vector2 point) {
     PointerCancel();
+    if (auto* focus = world_.FindSystem<UiFocus>()) focus->PointerUsed();
+    world_.InputState().lastDevice = InputDevice::Pointer;
     const Hit hit = HitTest(point);
     if (hit.adsOverlay) {
         adsClosePressed_ = AdsOverlayCloseRect().Contains(point);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FrameSystem.h"
 #include "platform/Math.h"
@@ -9,6 +10,7 @@
 namespace mk {
 
 class Button;
+class Canvas;
 class GameObject;
 class InputField;
 class World;
@@ -34,6 +36,8 @@ public:
         bool Reaches() const { return button || inputField; }
     };
     Hit HitTest(Vector2 point) const;
+    // The shown screen canvases that are not part of another, bottom first (as drawn).
+    std::vector<Canvas*> ScreenCanvases() const;
 
     void PointerDown(Vector2 point);
     void PointerMove(Vector2 point);

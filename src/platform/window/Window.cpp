@@ -20,6 +20,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/window/Gamepads.h"
 
 namespace mk {
 
@@ -87,6 +88,10 @@ WindowKey MapKey(SDL_Keycode key) {
         case SDLK_SPACE: return WindowKey::Space;
         case SDLK_w: return WindowKey::W;
         case SDLK_UP: return WindowKey::Up;
+        case SDLK_DOWN: return WindowKey::Down;
+        case SDLK_LEFT: return WindowKey::Left;
+        case SDLK_RIGHT: return WindowKey::Right;
+        case SDLK_TAB: return WindowKey::Tab;
         case SDLK_ESCAPE: return WindowKey::Escape;
         case SDLK_AC_BACK: return WindowKey::Back;
         case SDLK_F11: return WindowKey::F11;
@@ -207,11 +212,14 @@ int Window::OutputHeight() const {
 
 void Window::PlatformEvents(double) {
     SDL_Event e;
+    Gamepads* pads = impl_->world.FindSystem<Gamepads>();
     while (SDL_PollEvent(&e)) {
+        if (pads && pads->Handle(e)) continue;
         impl_->Handle(e);
         if (e.type == SDL_KEYDOWN) {
             const WindowAction action = impl_->input.KeyDown(MapKey(e.key.keysym.sym), e.key.repeat != 0,
-                                                             (e.key.keysym.mod & KMOD_CTRL) != 0);
+                                                             (e.key.keysym.mod & KMOD_CTRL) != 0,
+                                                             (e.key.keysym.mod & KMOD_SHIFT) != 0);
             if (action == WindowAction::Escape) {
                 if (onEscape) onEscape();
             } else if (action == WindowAction::ToggleFullscreen && onToggleFullscreen) {

@@ -36,8 +36,8 @@ public:
     // (only where there is a display). False when none could be shown.
     static bool ShowMessage(const std::string& title, const std::string& text, const Window* over = nullptr);
 
-    // Escape or the back key while no input field has focus; content opens its pause dialog.
-    // (The same key also presses the input button "Cancel".)
+    // Escape or the back key while no input field has focus and nothing shown has a back action
+    // (UiFocus); content opens its pause dialog. (The same key also presses "Cancel".)
     std::function<void()> onEscape;
     // F11; without a handler the window toggles fullscreen itself.
     std::function<void()> onToggleFullscreen;

@@ -1,25 +1,48 @@
 #include "platform/window/WindowInput.h"
 
 #include "platform/AdsSystem.h"
+#include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/render/Letterbox.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
 
 namespace mk {
 
-WindowAction WindowInput::KeyDown(WindowKey key, bool repeat, bool ctrl) {
+WindowAction WindowInput::KeyDown(WindowKey key, bool repeat, bool ctrl, bool shift) {
     UiPointer& ui = UiPointer::Of(world_);
     ui.CheckWidgets();
     const bool typing = ui.Focused() != nullptr;
     const AdsSystem* ads = world_.FindSystem<AdsSystem>();
     const bool video = ads && ads->Video().showing;
+    UiFocus& focus = UiFocus::Of(world_);
+    const bool steering = !typing && !video;  // keys that act on the game, not on a field
+    if (steering && key != WindowKey::Other && key != WindowKey::F11 && key != WindowKey::F12)
+        world_.InputState().lastDevice = InputDevice::Keyboard;
+    auto move = [&](NavCommand command) {
+        if (steering) focus.Command(command);
+        return WindowAction::None;
+    };
     switch (key) {
         case WindowKey::Space:
-        case WindowKey::W:
-        case WindowKey::Up:
             // One press per key stroke; a field being typed in keeps its letters.
-            if (!repeat && !typing && !video) world_.InputState().queued.emplace_back("Jump");
+            if (!repeat && steering) focus.JumpOrPress();
             return WindowAction::None;
+        case WindowKey::W:
+            if (!repeat && steering && focus.RaceOn()) world_.InputState().queued.emplace_back("Jump");
+            return WindowAction::None;
+        case WindowKey::Up:
+            if (steering && focus.RaceOn()) {
+                if (!repeat) world_.InputState().queued.emplace_back("Jump");
+                return WindowAction::None;
+            }
+            return move(NavCommand::Up);
+        case WindowKey::Down: return move(NavCommand::Down);
+        case WindowKey::Left: return move(NavCommand::Left);
+        case WindowKey::Right: return move(NavCommand::Right);
+        case WindowKey::Tab:
+            if (typing) ui.Focus(nullptr);
+            return video ? WindowAction::None : (focus.Command(shift ? NavCommand::Previous : NavCommand::Next), WindowAction::None);
         case WindowKey::Escape:
         case WindowKey::Back:
             if (repeat || video) return WindowAction::None;
@@ -28,14 +51,16 @@ WindowAction WindowInput::KeyDown(WindowKey key, bool repeat, bool ctrl) {
                 return WindowAction::None;
             }
             world_.InputState().queued.emplace_back("Cancel");
-            return WindowAction::Escape;
+            return focus.Command(NavCommand::Back) ? WindowAction::None : WindowAction::Escape;
         case WindowKey::F11: return repeat ? WindowAction::None : WindowAction::ToggleFullscreen;
         case WindowKey::F12: return repeat ? WindowAction::None : WindowAction::Screenshot;
         case WindowKey::Backspace:
             if (typing) ui.Backspace();
             return WindowAction::None;
         case WindowKey::Return:
-            if (typing && !repeat) ui.Focus(nullptr);
+            if (repeat) return WindowAction::None;
+            if (typing) ui.Focus(nullptr);
+            else if (steering) focus.Command(NavCommand::Press);
             return WindowAction::None;
         case WindowKey::V: return typing && ctrl ? WindowAction::Paste : WindowAction::None;
         case WindowKey::Other: return WindowAction::None;

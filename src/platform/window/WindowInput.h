@@ -5,19 +5,21 @@ namespace mk {
 
 class World;
 
-enum class WindowKey { Other, Space, W, Up, Escape, Back, F11, F12, Backspace, Return, V };
+enum class WindowKey { Other, Space, W, Up, Down, Left, Right, Tab, Escape, Back, F11, F12, Backspace, Return, V };
 // What the window itself does after a key.
 enum class WindowAction { None, Escape, ToggleFullscreen, Screenshot, Paste };
 
-// What the window's keys, focus and minimising do to the game, free of SDL so tests can drive
-// it: Space, W and Up press "Jump"; Escape (or a phone's back key) presses "Cancel" and asks
-// for the pause dialog; F11 and F12 ask for fullscreen and a screenshot. While an input field
-// has focus the keys edit it instead. The game holds while minimised or unfocused.
+// What the window's keys, focus and minimising do to the game, free of SDL so tests and scripts
+// can drive it. In a race Space, W and Up press "Jump"; elsewhere the arrows and Tab move the
+// focus and Space or Return press the focused widget (UiFocus). Escape (or a phone's back key)
+// presses "Cancel" and the topmost back action, else asks the window's owner to pause. F11 and
+// F12 ask for fullscreen and a screenshot. While an input field has focus the keys edit it
+// instead. The game holds while minimised or unfocused.
 class WindowInput {
 public:
     explicit WindowInput(World& world) : world_(world) {}
 
-    WindowAction KeyDown(WindowKey key, bool repeat, bool ctrl);
+    WindowAction KeyDown(WindowKey key, bool repeat, bool ctrl, bool shift = false);
     void SetFocused(bool focused);
     void SetMinimized(bool minimized) { minimized_ = minimized; }
     bool Focused() const { return focused_; }

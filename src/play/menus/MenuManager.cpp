@@ -18,6 +18,7 @@
 #include "play/runner/Movement.h"
 #include "services/AdMobScropt.h"
 #include "services/AnalyticsEvents.h"
+#include "platform/Translation.h"
 
 namespace mk {
 
@@ -77,7 +78,7 @@ void MenuManager::OnDisable() {
 void MenuManager::Start() {
     Time::Get().targetFrameRate = -1;
     if (text_coins) text_coins->text = std::to_string(GetCoins());
-    if (text_curLevel) text_curLevel->text = "Level\r\n" + std::to_string(GetCurLevel());
+    if (text_curLevel) text_curLevel->text = Tr("Level\r\n%d", {std::to_string(GetCurLevel())});
     Time::Get().timeScale = timeScale;
     Show(btnJump, SceneManager::GetActiveScene().buildIndex != 0);
     adMobScript = FindObjectOfType<AdMobScropt>();
@@ -233,7 +234,7 @@ void MenuManager::NewSkin() {
 
 void MenuManager::getRevardx3() {
     SetCoins(SaturatingAdd(GetCoins(), XThreeBonus()));
-    if (rewardText) rewardText->text = "Reward +" + std::to_string(SaturatingAdd(XThreeBonus(), revardLevel));
+    if (rewardText) rewardText->text = Tr("Reward +%d", {std::to_string(SaturatingAdd(XThreeBonus(), revardLevel))});
     Show(btnRevardX3, false);
 }
 

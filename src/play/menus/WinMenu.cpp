@@ -6,13 +6,14 @@
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"
 #include "services/AdMobScropt.h"
+#include "platform/Translation.h"
 
 namespace mk {
 
 void WinMenu::OnEnable() {
     if (MenuManager* menu = FindObjectOfType<MenuManager>()) {
         // The win has already raised the level.
-        if (textStage) textStage->text = "STAGE " + std::to_string(SaturatingAdd(menu->GetCurLevel(), -1));
+        if (textStage) textStage->text = Tr("STAGE %d", {std::to_string(SaturatingAdd(menu->GetCurLevel(), -1))});
     }
     // The first showing comes before the first frame: look the service up now, so the offer is
     // right from the start.

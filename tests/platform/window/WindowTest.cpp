@@ -314,11 +314,14 @@ TEST_F(WindowUnderXvfb, TakesKeysPointerAndResizing) {
     for (int i = 0; i < 10; ++i) world.Frame(kFrame);
     ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "maneken-window-test", "windowfocus", "--sync",
                           "mousemove", "--window", "%1", "480", "270"}), 0);
+    // Outside a race Space and Return press the focused widget: the main action.
     ASSERT_EQ(RunProgram({"xdotool", "key", "space"}), 0);
-    EXPECT_TRUE(until([] { return Input::GetButtonDown("Jump"); })) << "Space presses Jump";
+    EXPECT_TRUE(until([&] { return scene.clicks == 1; })) << "Space presses the focused button";
+    ASSERT_EQ(RunProgram({"xdotool", "key", "Return"}), 0);
+    EXPECT_TRUE(until([&] { return scene.clicks == 2; })) << "so does Return";
 
     ASSERT_EQ(RunProgram({"xdotool", "click", "1"}), 0);
-    EXPECT_TRUE(until([&] { return scene.clicks == 1; })) << "a mouse click on the button";
+    EXPECT_TRUE(until([&] { return scene.clicks == 3; })) << "a mouse click on the button";
 
     ASSERT_EQ(RunProgram({"xdotool", "key", "Escape"}), 0);
     EXPECT_TRUE(until([&] { return escapes == 1; }));
@@ -347,9 +350,9 @@ TEST_F(WindowUnderXvfb, TakesKeysPointerAndResizing) {
     // The old centre is now above the button (the canvas moved down by the bar); the new one is on it.
     ASSERT_EQ(RunProgram({"xdotool", "search", "--name", "maneken-window-test", "mousemove", "--window", "%1", "480", "100",
                           "click", "1", "mousemove", "--window", "%1", "480", "360", "click", "1"}), 0);
-    EXPECT_TRUE(until([&] { return scene.clicks == 2; })) << "the pointer follows the letterboxed canvas";
+    EXPECT_TRUE(until([&] { return scene.clicks == 4; })) << "the pointer follows the letterboxed canvas";
     for (int i = 0; i < 10; ++i) world.Frame(kFrame);
-    EXPECT_EQ(scene.clicks, 2) << "the click above the button reached nothing";
+    EXPECT_EQ(scene.clicks, 4) << "the click above the button reached nothing";
 }
 
 } // namespace

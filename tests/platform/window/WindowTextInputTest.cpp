@@ -105,6 +105,10 @@ TEST_F(WindowTextInputTest, HiddenOrDestroyedFieldLosesFocus) {
 }
 
 TEST_F(WindowTextInputTest, KeysPressJumpOrEditTheFocusedField) {
+    // A race is on while the jump control is shown.
+    GameObject* jump = world.CreateObject("btnJump", &canvas->transform());
+    jump->AddComponent<RectTransform>()->Place({1, 0}, {-200, 200}, {300, 300});
+    jump->AddComponent<Button>()->focus.jumpControl = true;
     for (WindowKey key : {WindowKey::Space, WindowKey::W, WindowKey::Up}) {
         EXPECT_EQ(keys.KeyDown(key, false, false), WindowAction::None);
         EXPECT_TRUE(JumpNextFrame());
