@@ -52,6 +52,7 @@ function(maneken_web_targets)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['maneken_web_helpers']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/levels@/share/maneken/levels"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/locale@/share/maneken/locale"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   set_target_properties(maneken PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/data")
