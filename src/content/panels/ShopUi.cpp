@@ -65,7 +65,8 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     auto* view = figure->AddComponent<ModelView>();
     view->layer = Shop::kPreviewLayer;
     view->viewCenter = {0, 0.95f};
-    view->viewHeight = 2.05f;
+    // A dance reaches further than a standing figure: a wider view keeps it in its cell.
+    view->viewHeight = skin ? 2.05f : 2.6f;
     BuildFigure(world, figure, skin ? offer.id : Skins::kFreeSkin, skin ? -1 : offer.id, 1);
 
     Text* name = Label(world, "itemName", cell, at::kBottom, {0, 76}, {size.x - 8, 44}, offer.name,
@@ -78,10 +79,13 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
         Icon(world, "video", price, at::kLeft, {26, 0}, 36, "video", colors::kPink);
         Label(world, "win", price, at::kCenter, {16, 0}, {110, 46}, "WIN IT", type::kSmall * 0.72f, colors::kWhite)->wrap = false;
     } else {
+        // The number starts right of the coin and shrinks rather than run under it.
+        const float priceWidth = std::min(150.f, size.x - 12);
         Icon(world, "coin", price, at::kLeft, {25, 0}, 38, "coin");
-        Text* text = Label(world, "textPrice", price, at::kCenter, {16, 0}, {110, 46}, std::to_string(offer.price),
-                           type::kSmall * 0.85f, colors::kWhite);
+        Text* text = Label(world, "textPrice", price, at::kLeft, {48 + (priceWidth - 54) * 0.5f, 0}, {priceWidth - 54, 46},
+                           std::to_string(offer.price), type::kSmall * 0.85f, colors::kWhite);
         text->wrap = false;
+        text->shrinkToFit = true;
         item->textPrice = text;
     }
     item->obPrice = price;
@@ -154,13 +158,21 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     captionComponent->shop = shop;
     captionComponent->text = caption;
 
-    Button* buy = MakeButton(world, "btnBuyManeken", card, at::kLeft, {330, -255}, {460, 114}, "0", {colors::kGreen, "coin"},
+    Button* buy = MakeButton(world, "btnBuyManeken", card, at::kLeft, {330, -255}, {460, 114}, "000000", {colors::kGreen, "coin"},
                              Call(shop, &Shop::BuyCurManeken));
+    // Room for the dearest price beside the coin, the number set against it.
     Text* price = ButtonLabel(buy);
     price->gameObject().name = "btnBuyManekenText";
+    price->alignment = TextAlign::Left;
     shop->btnBuyManeken = &buy->gameObject();
     shop->btnBuyManekenText = price;
     buy->gameObject().SetActive(false);
+    GameObject* cue = Box(world, "notEnoughCoins", card, at::kLeft, {330, -166}, {440, 58});
+    Paint(cue, "bar", colors::kRed);
+    Label(world, "label", cue, at::kCenter, {0, 0}, {420, 54}, "NOT ENOUGH COINS", type::kSmall * 0.85f, colors::kWhite)
+        ->wrap = false;
+    cue->SetActive(false);
+    shop->notEnoughCoins = cue;
     // The shop's video pays the menu's 100 coins.
     shop->btnAds = MakeButton(world, "btnAds", card, at::kLeft, {330, -378}, {460, 100}, "+100 FREE", {colors::kPink, "video"},
                               Call(&menu, &MenuManager::ShowRewardedVideo));

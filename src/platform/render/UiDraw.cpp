@@ -26,7 +26,7 @@ bool Finite(float a, float b, float c, float d) {
 }
 
 Color ButtonLook(Color c, const Button& b) {
-    if (!b.interactable) {
+    if (!b.interactable || b.dimmed) {
         const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
         const float t = 0.75f;
         return {c.r + (grey - c.r) * t, c.g + (grey - c.g) * t, c.b + (grey - c.b) * t, c.a * 0.6f};
