@@ -21,6 +21,10 @@ nlohmann::json DumpUi(World& world) {
             if (auto* text = o.GetComponent<Text>()) entry["text"] = text->text;
             if (auto* field = o.GetComponent<InputField>()) entry["text"] = field->GetText();
             if (auto* button = o.GetComponent<Button>()) entry["interactable"] = button->interactable;
+            if (auto* rt = o.GetComponent<RectTransform>()) {
+                const Rect r = rt->WorldRect();
+                entry["rect"] = {r.x, r.y, r.width, r.height};
+            }
             out.push_back(std::move(entry));
             return true;
         });

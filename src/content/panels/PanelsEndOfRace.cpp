@@ -4,6 +4,7 @@
 #include "content/panels/Panels.h"
 #include "content/panels/PanelsStandings.h"
 #include "content/maneken/Skins.h"
+#include "content/ui/UiColumn.h"
 #include "content/ui/UiConfetti.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiPopIn.h"
@@ -11,6 +12,7 @@
 #include "content/ui/UiShowAlong.h"
 #include "content/ui/UiSpin.h"
 #include "content/ui/UiStageText.h"
+#include "content/ui/UiTextWhile.h"
 #include "content/ui/UiVideoButton.h"
 #include "play/menus/MenuManager.h"
 #include "play/menus/WinMenu.h"
@@ -116,6 +118,8 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
                                 Call(&menu, &MenuManager::getRevardx3));
     direct->gameObject().SetActive(false);
     menu.btnRevardX3 = &direct->gameObject();
+    card->AddComponent<UiColumn>()->items = {&stage->gameObject(), &title->gameObject(), reward, &x3->gameObject(),
+                                             &direct->gameObject()};
 
     MakeButton(world, "btnGoStartMenu", card, at::kBottom, {-232, 92}, {200, 124}, "", {colors::kBlue, "home", 0, 36},
                Call(&menu, &MenuManager::GoStartMenu));
@@ -156,8 +160,7 @@ void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu) {
     auto* stageText = root->AddComponent<UiStageText>();
     stageText->text = stage;
     menu.curLevelLooseText = stage;
-    Label(world, "hint", card, at::kTop, {0, -398}, {760, 50}, "Jump at the right moment and try again!", type::kSmall,
-          colors::kMuted, false);
+    Text* hint = Label(world, "hint", card, at::kTop, {0, -398}, {760, 50}, "", type::kSmall, colors::kMuted, false);
 
     Button* again = MakeButton(world, "btnAgain", card, at::kTop, {0, -500}, {620, 130}, "RETRY",
                                {colors::kGreen, "retry", type::kTitle * 0.8f}, Call(&menu, &MenuManager::StartLevel));
@@ -172,6 +175,13 @@ void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu) {
                               {colors::kPink, "video"}, Call(&menu, &MenuManager::NextLevel));
     skip->gameObject().AddComponent<UiVideoButton>()->button = skip;
     menu.btnNextLevelAds = &skip->gameObject();
+    auto* tip = root->AddComponent<UiTextWhile>();
+    tip->text = hint;
+    tip->when = &next->gameObject();
+    tip->whileShown = "Level skipped: on to the next one!";
+    tip->otherwise = "Jump at the right moment and try again!";
+    card->AddComponent<UiColumn>()->items = {&stage->gameObject(), &hint->gameObject(), &again->gameObject(),
+                                             &next->gameObject(), &skip->gameObject()};
     MakeButton(world, "btnGoStartMenu", card, at::kBottom, {0, 76}, {300, 104}, "MENU", {colors::kBlue, "home", type::kBody},
                Call(&menu, &MenuManager::GoStartMenu));
 

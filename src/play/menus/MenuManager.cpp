@@ -212,8 +212,12 @@ void MenuManager::NewSkin() {
 
 void MenuManager::getRevardx3() {
     SetCoins(SaturatingAdd(GetCoins(), XThreeBonus()));
-    if (rewardText) rewardText->text = "Reward +" + std::to_string(SaturatingAdd(XThreeBonus(), revardLevel));
+    ShowTripledReward();
     Show(btnRevardX3, false);
+}
+
+void MenuManager::ShowTripledReward() {
+    if (rewardText) rewardText->text = "Reward +" + std::to_string(SaturatingAdd(XThreeBonus(), revardLevel));
 }
 
 // Pays by the panel that is shown when the reward arrives.
@@ -225,6 +229,8 @@ void MenuManager::RewardVideoComplete() {
         Show(btnNextLevel, true);
     } else if (IsShown(winMenu)) {
         SetCoins(SaturatingAdd(GetCoins(), XThreeBonus()));
+        // The panel names what the win paid in all, as the direct x3 does.
+        ShowTripledReward();
         Show(btnRewardX3, false);
     } else if (IsShown(panelPause)) {
         SetCurLevel(SaturatingAdd(GetCurLevel(), 1));

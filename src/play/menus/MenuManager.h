@@ -109,6 +109,7 @@ private:
     Coroutine OpenLooseMenu();
     AdMobScropt* AdService();  // adMobScript, looked up again when missing
     int XThreeBonus() const;   // 2 x revardLevel, saturated
+    void ShowTripledReward();
 };
 
 } // namespace mk
