@@ -176,3 +176,18 @@ TEST(ContentUiFlow, WithoutAVideoTheVideoButtonsAreGreyedOut) {
     EXPECT_EQ(g.Scene(), 0);
     EXPECT_FALSE(g.Shown("btnAds2"));
 }
+
+// A name changed in the menu is the name of the next race, without a restart.
+TEST(ContentUiFlow, ARenamedPlayerRacesUnderTheNewName) {
+    UiGame g("ui-flow-rename", 7, kLevels);
+    g.Frames(2);
+    GameObject* field = g.Find("text_Name");
+    ASSERT_NE(field, nullptr);
+    field->GetComponent<InputField>()->SetText("Renamed Runner");
+    g.Frames(1);
+    StartRace(g);
+    std::string playerName;
+    for (Movement* m : g.W().FindObjectsOfType<Movement>())
+        if (!m->isBot) playerName = m->namePlayer;
+    EXPECT_EQ(playerName, "Renamed Runner");
+}
