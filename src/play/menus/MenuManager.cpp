@@ -72,7 +72,11 @@ void MenuManager::OnDisable() {
 void MenuManager::Start() {
     Time::Get().targetFrameRate = -1;
     if (text_coins) text_coins->text = std::to_string(GetCoins());
-    if (text_curLevel) text_curLevel->text = "Level\r\n" + std::to_string(GetCurLevel());
+    if (text_curLevel) {
+        // Past the last level there is no level to name: every one is won.
+        const bool allWon = GetCurLevel() >= SceneManager::sceneCountInBuildSettings();
+        text_curLevel->text = allWon ? std::string("All\r\nwon!") : "Level\r\n" + std::to_string(GetCurLevel());
+    }
     Time::Get().timeScale = timeScale;
     Show(btnJump, SceneManager::GetActiveScene().buildIndex != 0);
     adMobScript = FindObjectOfType<AdMobScropt>();
