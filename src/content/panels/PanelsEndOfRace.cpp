@@ -67,6 +67,7 @@ void BuildLeadersPanel(World& world, GameObject* parent, MenuManager& menu) {
                            colors::kWhite, true, TextAlign::Left);
         name->wrap = false;
         name->shrinkToFit = true;
+        name->outline = colors::kNameRim;
         Text* note = Label(world, "note", row, at::kLeft, {350, -36}, {420, 40}, "", type::kSmall * 0.8f,
                            palette::Alpha(colors::kWhite, 0.75f), true, TextAlign::Left);
         *fields[i] = name;

@@ -57,6 +57,7 @@ GameObject* BuildStandings(World& world, GameObject* uiLevel, LevelManager& mana
                            colors::kWhite, true, TextAlign::Left);
         name->wrap = false;
         name->shrinkToFit = true;
+        name->outline = colors::kNameRim;
         *fields[i] = name;
         colorsComponent->readouts.push_back(name);
     }

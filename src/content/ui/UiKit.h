@@ -41,6 +41,9 @@ inline constexpr Color kBronze = Hex(0xE0894A);
 inline constexpr Color kText = Hex(0x3A2D66);      // on light cards
 inline constexpr Color kMuted = Hex(0x8C82AE);
 inline constexpr Color kWhite = Hex(0xFFFFFF);
+// Round runner names on dark cards: the runners keep their colours (the second one grey) and
+// still stand out at 4.5:1 against what is right behind the letters.
+inline constexpr Color kNameRim = Hex(0x000000);
 } // namespace colors
 
 // Type sizes in reference pixels.

@@ -63,6 +63,7 @@ private:
         bool shadow = false;
         bool wrap = true;
         bool shrinkToFit = false;
+        Color outline{0, 0, 0, 0};  // drawn round every glyph when not clear
     };
 
     void DrawWorld(World& world, const Camera& camera, const Letterbox& lb);
@@ -79,6 +80,7 @@ private:
     // Lines of `text` centred vertically in `box` (output pixels).
     // The largest size up to `px` at which every line of `text` fits `width` (at least half).
     int FittingSize(std::string_view text, int px, bool bold, float width);
+    std::string Ellipsized(std::string_view line, int px, bool bold, float width);
     void DrawText(std::string_view text, OutRect box, const TextStyle& style, float k);
     void DrawLine(const TextCache::Line& line, float x, float y, Color color);
     OutRect ToOut(const Rect& r, const UiSpace& space) const;

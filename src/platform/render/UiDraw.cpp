@@ -1,6 +1,8 @@
 // The widgets of a canvas, drawn by SceneRenderer.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <string>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -65,7 +67,7 @@ void SceneRenderer::DrawNode(World& world, GameObject& object, const UiSpace& sp
             if (auto* rt = object.GetComponent<RectTransform>())
                 DrawText(text->text, ToOut(rt->WorldRect(), space),
                          {text->fontSize, text->color, text->alignment, text->bold, text->shadow, text->wrap,
-                          text->shrinkToFit},
+                          text->shrinkToFit, text->outline},
                          space.k);
         } else if (auto* slider = dynamic_cast<Slider*>(c)) {
             DrawSlider(*slider, space);
@@ -207,6 +209,20 @@ int SceneRenderer::FittingSize(std::string_view text, int px, bool bold, float w
     return std::max({fitting, px / 2, TextCache::kMinPixelSize});
 }
 
+std::string SceneRenderer::Ellipsized(std::string_view line, int px, bool bold, float width) {
+    std::string text(line);
+    if (line.empty() || static_cast<float>(text_.Get(text, px, bold).width) <= width) return text;
+    static constexpr std::string_view kEllipsis = "\u2026";
+    while (!text.empty()) {
+        // Drop one UTF-8 code point: its continuation bytes, then its lead byte.
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+        if (!text.empty()) text.pop_back();
+        const std::string candidate = text + std::string(kEllipsis);
+        if (static_cast<float>(text_.Get(candidate, px, bold).width) <= width) return candidate;
+    }
+    return std::string(kEllipsis);
+}
+
 void SceneRenderer::DrawText(std::string_view text, OutRect box, const TextStyle& style, float k) {
     if (text.empty() || !Finite(box.x, box.y, box.w, box.h) || !std::isfinite(k)) return;
     int px = static_cast<int>(std::lround(std::clamp(style.fontSize * k, 0.f, 1000.f)));
@@ -237,11 +253,18 @@ void SceneRenderer::DrawText(std::string_view text, OutRect box, const TextStyle
     float y = box.y + (box.h - skip * static_cast<float>(count)) * 0.5f;
     const float shadowOffset = std::max(1.f, std::round(2.5f * k));
     forEachLine([&](std::string_view lineText) {
-        const TextCache::Line line = text_.Get(lineText, px, bold);
+        // A line that still does not fit at the smallest size is cut short rather than run out.
+        const std::string cut = style.shrinkToFit ? Ellipsized(lineText, px, bold, box.w) : std::string(lineText);
+        const TextCache::Line line = text_.Get(cut, px, bold);
         float x = box.x;
         if (style.alignment == TextAlign::Center) x = box.x + (box.w - static_cast<float>(line.width)) * 0.5f;
         if (style.alignment == TextAlign::Right) x = box.x + box.w - static_cast<float>(line.width);
         if (style.shadow) DrawLine(line, x + shadowOffset, y + shadowOffset, {0, 0, 0, 0.35f * style.color.a});
+        if (style.outline.a > 0) {
+            const float o = std::max(1.f, std::round(2.5f * k));
+            for (const auto& [dx, dy] : {std::pair{-o, 0.f}, {o, 0.f}, {0.f, -o}, {0.f, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}})
+                DrawLine(line, x + dx, y + dy, style.outline);
+        }
         DrawLine(line, x, y, style.color);
         y += skip;
     });
