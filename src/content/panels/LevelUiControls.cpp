@@ -13,7 +13,8 @@ void BuildLevelControls(World& world, GameObject* uiLevel, MenuManager& menu) {
     Button* jump = MakeButton(world, "btnJump", uiLevel, at::kBottomRight, {-230, 220}, {320, 320}, "",
                               {colors::kOrange, "", 0, 160}, nullptr);
     Icon(world, "icon", &jump->gameObject(), at::kCenter, {0, 40}, 150, "chevron");
-    Label(world, "label", &jump->gameObject(), at::kCenter, {0, -80}, {280, 70}, "JUMP", type::kBody * 1.1f, colors::kWhite);
+    RimOn(Label(world, "label", &jump->gameObject(), at::kCenter, {0, -80}, {280, 70}, "JUMP", type::kBody * 1.1f, colors::kWhite),
+          colors::kOrange);
     menu.btnJump = &jump->gameObject();
 
     MakeButton(world, "btnOpenPanelMenu", uiLevel, at::kTopRight, {-92, -86}, {124, 124}, "",

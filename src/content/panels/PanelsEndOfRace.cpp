@@ -95,7 +95,7 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     Icon(world, "trophy", card, at::kTop, {0, -205}, 170, "trophy", colors::kGold);
 
     auto* panel = root->AddComponent<WinMenu>();
-    Text* stage = Label(world, "textStage", card, at::kTop, {0, -352}, {760, 80}, "STAGE 1", type::kHeading, colors::kViolet);
+    Text* stage = Label(world, "textStage", card, at::kTop, {0, -352}, {760, 80}, "STAGE 1", type::kHeading, palette::Shade(colors::kViolet, 0.85f));  // deep enough over the rays
     stage->shadow = false;
     panel->textStage = stage;
     Text* title = Label(world, "curLevelWniText", card, at::kTop, {0, -410}, {760, 50}, levelTitle, type::kSmall,
@@ -129,12 +129,12 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     Pulse(next);
 
     // The new-skin offer, a sticker on the card's corner; the panel shows it while it stands.
-    GameObject* offer = Box(world, "btnNewSkin", card, at::kTopRight, {-10, -40}, {230, 230});
+    GameObject* offer = Box(world, "btnNewSkin", card, at::kTopRight, {-10, -150}, {230, 230});  // clear of the ribbon
     Paint(offer, "button", colors::kGold, 115);
     auto* offerButton = offer->AddComponent<Button>();
     offerButton->AddListener(Call(&menu, &MenuManager::NewSkin));
     Icon(world, "crown", offer, at::kCenter, {0, 52}, 78, "crown", colors::kWhite);
-    Label(world, "label", offer, at::kCenter, {0, -6}, {210, 50}, "NEW SKIN", type::kSmall, colors::kWhite);
+    RimOn(Label(world, "label", offer, at::kCenter, {0, -6}, {210, 50}, "NEW SKIN", type::kSmall, colors::kWhite), colors::kGold);
     Icon(world, "video", offer, at::kCenter, {0, -58}, 58, "video", colors::kWhite);
     offer->AddComponent<UiPulse>()->rect = RectOf(offer);
     offer->SetActive(false);

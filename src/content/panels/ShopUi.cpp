@@ -169,8 +169,10 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     buy->gameObject().SetActive(false);
     GameObject* cue = Box(world, "notEnoughCoins", card, at::kLeft, {330, -166}, {440, 58});
     Paint(cue, "bar", colors::kRed);
-    Label(world, "label", cue, at::kCenter, {0, 0}, {420, 54}, "NOT ENOUGH COINS", type::kSmall * 0.85f, colors::kWhite)
-        ->wrap = false;
+    Text* cueText = Label(world, "label", cue, at::kCenter, {0, 0}, {420, 54}, "NOT ENOUGH COINS", type::kSmall * 0.85f,
+                          colors::kWhite);
+    cueText->wrap = false;
+    RimOn(cueText, colors::kRed);
     cue->SetActive(false);
     shop->notEnoughCoins = cue;
     // The shop's video pays the menu's 100 coins.
@@ -207,7 +209,7 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
                          172 - static_cast<float>(row) * (kSkinCell.y + 20)};
         GameObject* soon = Box(world, "comingSoon", skins, at::kCenter, at, kSkinCell);
         Paint(soon, "rounded", colors::kWell, 30);
-        Label(world, "mark", soon, at::kCenter, {0, 30}, {140, 140}, "?", type::kHuge, colors::kWellDark);
+        Label(world, "mark", soon, at::kCenter, {0, 30}, {140, 140}, "?", type::kHuge, colors::kMuted);
         Label(world, "soon", soon, at::kBottom, {0, 60}, {150, 70}, "MORE\r\nSOON", type::kSmall * 0.8f, colors::kMuted);
     }
 

@@ -65,6 +65,12 @@ GameObject* Veil(World& world, const std::string& name, GameObject* parent) {
     return veil;
 }
 
+void RimOn(Text* text, Color face) {
+    // Light letters on a bright face: a rim in a deep shade of the face keeps the look and the
+    // words readable (also on a greyed-out button).
+    if (text && text->color.r + text->color.g + text->color.b > 2.4f) text->outline = palette::Shade(face, 0.4f);
+}
+
 Text* Ribbon(World& world, GameObject* card, const std::string& title, Color color, float width) {
     GameObject* ribbon = Box(world, "ribbon", card, at::kTop, {0, 0}, {width, 118});
     Paint(ribbon, "ribbon", color, 30);
@@ -73,6 +79,7 @@ Text* Ribbon(World& world, GameObject* card, const std::string& title, Color col
     const float fit = band / (0.8f * static_cast<float>(std::max<std::size_t>(1, title.size())));
     Text* text = Label(world, "title", ribbon, at::kCenter, {0, 8}, {band, 100}, title, std::min(type::kHeading, fit), colors::kWhite);
     text->wrap = false;
+    RimOn(text, color);
     return text;
 }
 
@@ -94,13 +101,15 @@ Button* MakeButton(World& world, const std::string& name, GameObject* parent, Ve
             const float textWidth = std::min(size.x - iconSize - gap - 40, static_cast<float>(text.size()) * look.fontSize * 0.7f);
             const float group = iconSize + gap + textWidth;
             Icon(world, "icon", o, at::kCenter, {-group * 0.5f + iconSize * 0.5f, lip * 0.5f}, iconSize, look.icon);
-            Label(world, "label", o, at::kCenter, {-group * 0.5f + iconSize + gap + textWidth * 0.5f, lip * 0.5f},
-                  {textWidth + 24, size.y}, text, look.fontSize, look.textColor)
-                ->wrap = false;
+            Text* label = Label(world, "label", o, at::kCenter, {-group * 0.5f + iconSize + gap + textWidth * 0.5f, lip * 0.5f},
+                                {textWidth + 24, size.y}, text, look.fontSize, look.textColor);
+            label->wrap = false;
+            RimOn(label, look.color);
         }
     } else if (!text.empty()) {
-        Label(world, "label", o, at::kCenter, {0, lip * 0.5f}, {size.x - 24, size.y}, text, look.fontSize, look.textColor)
-            ->wrap = false;
+        Text* label = Label(world, "label", o, at::kCenter, {0, lip * 0.5f}, {size.x - 24, size.y}, text, look.fontSize, look.textColor);
+        label->wrap = false;
+        RimOn(label, look.color);
     }
     return button;
 }

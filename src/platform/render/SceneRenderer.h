@@ -12,6 +12,7 @@
 #include "platform/render/Painter.h"
 #include "platform/render/SdlPaintTarget.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/UiAudit.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -44,6 +45,8 @@ public:
     void Draw(World& world);
     // The renderer's textures were lost (device reset).
     void LoseTextures() { text_.Clear(); }
+    // While set, every canvas widget drawn is listed here, in drawing order (for the audit).
+    void RecordInto(std::vector<DrawnWidget>* list) { record_ = list; }
 
 private:
     // Reference pixels (y up) to output pixels: x' = ax + x·k, y' = ay − y·k.
@@ -90,6 +93,8 @@ private:
     SurfacePaintTarget* surfaceTarget_;  // target_ when drawing straight into a surface
     Painter painter_;
     TextCache text_;
+    std::vector<DrawnWidget>* record_ = nullptr;
+    DrawnWidget lastText_;  // the ink of the last DrawText
     double clock_ = 0;
     const MotionSmoothing* smoothing_ = nullptr;  // for the main camera's renderers
     std::vector<ShapeRenderer*> sorted_;

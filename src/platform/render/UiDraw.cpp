@@ -44,6 +44,12 @@ PixelRect Covering(float x, float y, float w, float h) {
     return {left, top, whole(std::ceil(x + w)) - left, whole(std::ceil(y + h)) - top};
 }
 
+// "parent/name" for a report: enough to find the widget.
+std::string PathOf(const GameObject& object) {
+    const Transform* parent = object.transform().GetParent();
+    return parent ? parent->gameObject().name + "/" + object.name : object.name;
+}
+
 bool IsUnder(const Transform& t, const Transform& root) {
     for (const Transform* p = &t; p; p = p->GetParent())
         if (p == &root) return true;
@@ -64,11 +70,24 @@ void SceneRenderer::DrawNode(World& world, GameObject& object, const UiSpace& sp
         if (auto* image = dynamic_cast<Image*>(c)) {
             DrawImage(object, *image, space);
         } else if (auto* text = dynamic_cast<Text*>(c)) {
-            if (auto* rt = object.GetComponent<RectTransform>())
-                DrawText(text->text, ToOut(rt->WorldRect(), space),
+            if (auto* rt = object.GetComponent<RectTransform>()) {
+                const OutRect box = ToOut(rt->WorldRect(), space);
+                lastText_ = {};
+                DrawText(text->text, box,
                          {text->fontSize, text->color, text->alignment, text->bold, text->shadow, text->wrap,
                           text->shrinkToFit, text->outline},
                          space.k);
+                if (record_ && !text->text.empty()) {
+                    DrawnWidget d = lastText_;
+                    d.kind = DrawnWidget::Kind::Text;
+                    d.name = PathOf(object);
+                    d.x = box.x, d.y = box.y, d.w = box.w, d.h = box.h;
+                    d.color = text->color;
+                    d.outline = text->outline;
+                    d.text = text->text;
+                    record_->push_back(std::move(d));
+                }
+            }
         } else if (auto* slider = dynamic_cast<Slider*>(c)) {
             DrawSlider(*slider, space);
         } else if (auto* field = dynamic_cast<InputField*>(c)) {
@@ -87,6 +106,13 @@ void SceneRenderer::DrawImage(GameObject& object, const Image& image, const UiSp
     if (!Finite(r.x, r.y, r.w, r.h) || r.w <= 0 || r.h <= 0) return;
     Color color = image.color;
     if (auto* button = object.GetComponent<Button>(); button && button->IsEnabled()) color = ButtonLook(color, *button);
+    if (record_) {
+        DrawnWidget d;
+        d.name = PathOf(object);
+        d.x = r.x, d.y = r.y, d.w = r.w, d.h = r.h;
+        d.color = color;
+        record_->push_back(std::move(d));
+    }
     const SpriteDraw draw{r.x, r.y, r.w, r.h, color, std::max(0.f, image.cornerRadius) * space.k, space.k};
     painter_.SetTransform({});
     if (Sprites::Draw(image.sprite, painter_, draw)) return;
@@ -251,6 +277,10 @@ void SceneRenderer::DrawText(std::string_view text, OutRect box, const TextStyle
     forEachLine([&](std::string_view) { ++count; });
     const float skip = static_cast<float>(text_.LineSkip(px, bold));
     float y = box.y + (box.h - skip * static_cast<float>(count)) * 0.5f;
+    lastText_.inkY = y;
+    lastText_.inkH = skip * static_cast<float>(count);
+    lastText_.inkX = box.x + box.w;
+    float inkRight = box.x;
     const float shadowOffset = std::max(1.f, std::round(2.5f * k));
     forEachLine([&](std::string_view lineText) {
         // A line that still does not fit at the smallest size is cut short rather than run out.
@@ -259,6 +289,9 @@ void SceneRenderer::DrawText(std::string_view text, OutRect box, const TextStyle
         float x = box.x;
         if (style.alignment == TextAlign::Center) x = box.x + (box.w - static_cast<float>(line.width)) * 0.5f;
         if (style.alignment == TextAlign::Right) x = box.x + box.w - static_cast<float>(line.width);
+        lastText_.inkX = std::min(lastText_.inkX, x);
+        inkRight = std::max(inkRight, x + static_cast<float>(line.width));
+        lastText_.cut = lastText_.cut || cut.size() != lineText.size();
         if (style.shadow) DrawLine(line, x + shadowOffset, y + shadowOffset, {0, 0, 0, 0.35f * style.color.a});
         if (style.outline.a > 0) {
             const float o = std::max(1.f, std::round(2.5f * k));
@@ -268,6 +301,7 @@ void SceneRenderer::DrawText(std::string_view text, OutRect box, const TextStyle
         DrawLine(line, x, y, style.color);
         y += skip;
     });
+    lastText_.inkW = std::max(0.f, inkRight - lastText_.inkX);
 }
 
 } // namespace mk
