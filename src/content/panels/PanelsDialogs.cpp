@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "content/panels/Panels.h"
+#include "content/maneken/Skins.h"
 #include "content/panels/PanelsSettings.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiPopIn.h"
@@ -79,6 +80,21 @@ void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
                Call(panel, &DevelopPanel::CloseDevelopPanel));
     d.root->SetActive(false);
     menu.developPanel = d.root;
+}
+
+void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu) {
+    Dialog d = MakeDialog(world, "panelNewSkin", parent, {900, 580}, "NEW SKIN!", colors::kGold);
+    Icon(world, "crown", d.card, at::kCenter, {0, 120}, 150, "crown", colors::kGold);
+    const SkinInfo* skin = Skins::Find(MenuManager::kRewardSkin);
+    const std::string name = skin ? skin->name : "The special skin";
+    Label(world, "message", d.card, at::kCenter, {0, -10}, {820, 80}, name + " is yours!", type::kHeading * 0.85f,
+          colors::kText);
+    Label(world, "hint", d.card, at::kCenter, {0, -70}, {820, 60}, "You wear it from the next race on.", type::kSmall,
+          colors::kMuted, false);
+    MakeButton(world, "btnCloseNewSkin", d.card, at::kCenter, {0, -185}, {360, 120}, "OK", {colors::kGreen, "check"},
+               Call(&menu, &MenuManager::CloseNewSkin));
+    d.root->SetActive(false);
+    menu.panelNewSkin = d.root;
 }
 
 } // namespace mk::panels

@@ -44,6 +44,7 @@ Interface BuildInterface(World& world, InterfaceForm form, const std::string& le
     panels::BuildPausePanel(world, canvas, *menu);
     panels::BuildRatePanel(world, canvas, *menu);
     panels::BuildDevelopPanel(world, canvas, *menu);
+    panels::BuildNewSkinPanel(world, canvas, *menu);
 
     GameObject* loaderObject = world.CreateObject("LevelLoader");
     auto* loader = loaderObject->AddComponent<LevelLoader>();

@@ -249,7 +249,11 @@ void MenuManager::RewardVideoCompleteSkin() {
     PlayerPrefs::SetInt(PrefKeys::kActiveManeken, kRewardSkin);
     PlayerPrefs::SetInt(PrefKeys::ManekenOwned(kRewardSkin), 1);
     EventAggregator::TriggerEvent("UpdantePlayer");
+    // A reward the player waited a video for is confirmed, not just applied.
+    Show(panelNewSkin, true);
 }
+
+void MenuManager::CloseNewSkin() { Show(panelNewSkin, false); }
 
 void MenuManager::UpdateLeadersMenu() {
     // The race manager keeps the standings labels; there is nothing to write here.

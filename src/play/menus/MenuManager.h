@@ -55,6 +55,7 @@ public:
     Ref<LevelLoader> levelLoader;
     Ref<AdMobScropt> adMobScript;
     Ref<GameObject> developPanel;
+    Ref<GameObject> panelNewSkin;   // says the special skin is won and worn
 
     static constexpr float kRewardedVideoCheckSeconds = 2;
     static constexpr float kEndOfRacePauseSeconds = 1.8f;
@@ -98,6 +99,7 @@ public:
     void RewardVideoComplete();
     void RewardVideoCompleteSkin();
     void UpdateLeadersMenu();
+    void CloseNewSkin();
 
     // Shop entry points.
     void OpenShop();

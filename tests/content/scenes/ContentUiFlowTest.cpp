@@ -8,6 +8,7 @@
 #include "play/menus/MenuManager.h"
 #include "play/menus/WinMenu.h"
 #include "platform/Input.h"
+#include "platform/render/Screenshot.h"
 #include "platform/ui/Widgets.h"
 #include "play/race/LevelManager.h"
 #include "play/race/RunnerColors.h"
@@ -118,6 +119,14 @@ TEST(ContentUiFlow, TheNewSkinOfferGrantsTheRewardSkin) {
     EXPECT_EQ(g.Prefs().GetInt(PrefKeys::ManekenOwned(10)), 1);
     EXPECT_FALSE(g.Shown("btnNewSkin")) << "a skin won is not offered again";
     EXPECT_EQ(LabelOf(g, "text_coins"), "100") << "the skin video pays no coins";
+    // Confirmed on screen, and put away with OK.
+    ASSERT_TRUE(g.Shown("panelNewSkin"));
+    EXPECT_EQ(LabelOf(g, "message"), "Champion is yours!");
+    OffscreenRenderer offscreen(kScreenshotWidth, kScreenshotHeight);
+    EXPECT_TRUE(offscreen.Audit(g.W()).empty()) << ::testing::PrintToString(offscreen.Audit(g.W()));
+    EXPECT_EQ(g.Click("btnCloseNewSkin"), "");
+    EXPECT_FALSE(g.Shown("panelNewSkin"));
+    EXPECT_TRUE(g.Shown("winMenu"));
 }
 
 TEST(ContentUiFlow, ALostRaceOffersARetryAndASkipByVideo) {
