@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   xvfb xdotool clang tiled
-  python3
+  python3 python3-matplotlib
   desktop-file-utils appstream dpkg-dev file groff-base
 )
 

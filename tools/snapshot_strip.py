@@ -16,8 +16,8 @@ def without(value, keys):
 def main():
     what = sys.argv[1] if len(sys.argv) == 2 else ""
     if what == "sim":
-        # speed is game seconds over wall seconds
-        json.dump(without(json.load(sys.stdin), {"wallSeconds", "speed"}), sys.stdout, indent=2, sort_keys=True)
+        # speed is game seconds over wall seconds; run holds the whole run's wall times
+        json.dump(without(json.load(sys.stdin), {"wallSeconds", "speed", "run"}), sys.stdout, indent=2, sort_keys=True)
         sys.stdout.write("\n")
     elif what == "analytics":
         for line in sys.stdin:

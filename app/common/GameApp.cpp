@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "common/ScriptRunner.h"
 #include "play/menus/MenuManager.h"
 #include "platform/Log.h"
+#include "platform/MessageText.h"
 #include "platform/Trace.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/window/Window.h"
@@ -55,43 +57,40 @@ SessionConfig ConfigFrom(const GameOptions& o) {
     return c;
 }
 
+// One line on standard error and one in the log (the trace), never the same line twice; paths
+// and script lines from outside may hold control bytes.
+int Refuse(const std::string& line) {
+    const std::string text = Escaped(line, 1000);
+    Log::SetEchoToStderr(false);
+    Log::Error(text);
+    std::fprintf(stderr, "maneken: %s\n", text.c_str());
+    return 1;
+}
+
 int RunHeadless(const GameOptions& o) {
+    const std::string scriptName = Escaped(o.script, 200);
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing, which would run as an empty script.
+    if (std::filesystem::is_directory(o.script, ec)) return Refuse("the script " + scriptName + " is a folder");
     std::ifstream in(o.script, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "maneken: cannot read the script %s\n", o.script.c_str());
-        return 1;
-    }
+    if (!in) return Refuse("cannot read the script " + scriptName);
     std::stringstream text;
     text << in.rdbuf();
-    const ParsedScript script = ParseScript(text.str(), o.script);
-    if (!script.error.empty()) {
-        std::fprintf(stderr, "maneken: %s\n", script.error.c_str());
-        return 1;
-    }
+    const ParsedScript script = ParseScript(text.str(), scriptName);
+    if (!script.error.empty()) return Refuse(script.error);
     std::ofstream traceFile;
     if (!o.trace.empty()) {
         traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            std::fprintf(stderr, "maneken: cannot write the trace %s\n", o.trace.c_str());
-            return 1;
-        }
+        if (!traceFile) return Refuse("cannot write the trace " + Escaped(o.trace, 200));
     }
     Log::SetEchoToStderr(!o.trace.empty());  // with the trace on stdout, log lines are in it
     TraceOutput trace(o.trace.empty() ? std::cout : static_cast<std::ostream&>(traceFile));
     GameSession session;
     std::string error;
-    if (!session.Start(ConfigFrom(o), error)) {
-        Log::Error(error);
-        std::fprintf(stderr, "maneken: %s\n", error.c_str());
-        return 1;
-    }
+    if (!session.Start(ConfigFrom(o), error)) return Refuse(error);
     const ScriptResult result = RunScript(session, script);
     session.Shutdown();
-    if (!result.ok) {
-        Log::Error(o.script + ": " + result.error);
-        std::fprintf(stderr, "maneken: %s: %s\n", o.script.c_str(), result.error.c_str());
-        return 1;
-    }
+    if (!result.ok) return Refuse(scriptName + ": " + result.error);
     return 0;
 }
 
@@ -99,7 +98,9 @@ int RunWindowed(const GameOptions& o) {
     GameSession session;
     std::string error;
     if (!session.Start(ConfigFrom(o), error)) {
+        // Started from a desktop, standard error is seen by nobody.
         std::fprintf(stderr, "maneken: %s\n", error.c_str());
+        Window::ShowMessage("Maneken Race", "The game cannot start: " + error);
         return 1;
     }
     WindowOptions wo;
@@ -107,6 +108,11 @@ int RunWindowed(const GameOptions& o) {
     // Open logs its one error line itself (no display, no renderer).
     Window* window = Window::Open(session.world(), wo, &error);
     if (!window) return 1;
+    if (!session.Notices().empty()) {
+        std::string text;
+        for (const std::string& notice : session.Notices()) text += (text.empty() ? "" : "\n\n") + notice;
+        Window::ShowMessage("Maneken Race", text, window);
+    }
     // Sound only with a window: headless runs never touch the audio device.
     AudioSystem& audio = AudioSystem::Open(session.world(), AudioOptions{.openDevice = true});
     World& world = session.world();

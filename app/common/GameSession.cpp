@@ -6,7 +6,9 @@
 #include "platform/Analytics.h"
 #include "platform/Application.h"
 #include "platform/DataDir.h"
+#include "platform/DataFolderLock.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "play/race/NextOutTracker.h"
 #include "services/SettingsController.h"
@@ -26,10 +28,20 @@ bool GameSession::Start(const SessionConfig& config, std::string& error) {
     if (!FindLevelFiles(config.levels, levelFiles, error)) return false;
 
     world_ = std::make_unique<World>(config.seed);
+    // Before anything is read: a second game must not load progress the first may still change.
+    std::string lockMessage;
+    const bool ownsFolder = lock_.Acquire(dataDir_, lockMessage) != DataFolderLock::State::Busy;
+    if (!ownsFolder) {
+        notices_.push_back("The data folder " + dataDir_ + " is in use by " + lockMessage +
+                           "; this game plays without saving progress.");
+        Log::Error(notices_.back());
+    }
     auto prefs = std::make_unique<PreferenceStore>(dataDir_ + "/prefs.json");
     prefs->Load();
+    if (!ownsFolder) prefs->LeaveFileAlone();
+    if (!prefs->Warning().empty()) notices_.push_back(prefs->Warning());
     world_->SetPreferences(std::move(prefs));
-    Analytics::SetOutputFile(dataDir_ + "/analytics.jsonl");
+    Analytics::SetOutputFile(ownsFolder ? dataDir_ + "/analytics.jsonl" : std::string());
     Application::SetLaunchLinks(!config.headless);
     if (auto mode = ParseAdNetworkMode(config.adsMode)) world_->System<AdsSystem>().SetMode(*mode);
 
@@ -37,7 +49,8 @@ bool GameSession::Start(const SessionConfig& config, std::string& error) {
     // listen to it across scenes sit beside it (after it, so their listeners land on it).
     GameObject* kept = world_->CreateObject("EventAggregator");
     kept->AddComponent<EventAggregator>();
-    kept->AddComponent<SettingsController>();
+    SettingsController* settings = kept->AddComponent<SettingsController>();
+    if (!ownsFolder) settings->LeaveFileAlone();
     kept->AddComponent<SoundEffects>();
     kept->AddComponent<NextOutTracker>();
     world_->DontDestroyOnLoad(kept);

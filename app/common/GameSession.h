@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/scenes/GameScenes.h"
+#include "platform/DataFolderLock.h"
 #include "platform/World.h"
 
 namespace mk {
@@ -29,12 +31,17 @@ public:
     bool Start(const SessionConfig& config, std::string& error);
     World& world() { return *world_; }
     const std::string& DataDir() const { return dataDir_; }
+    // What the player must know before playing (another game holds the data folder, a file the
+    // game may not read), one sentence each; every one is in the log too.
+    const std::vector<std::string>& Notices() const { return notices_; }
     // Writes the store out; also done by the destructor.
     void Shutdown();
 
 private:
+    DataFolderLock lock_;  // held until the session ends
     std::unique_ptr<World> world_;
     std::string dataDir_;
+    std::vector<std::string> notices_;
 };
 
 } // namespace mk

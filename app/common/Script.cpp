@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "common/Options.h"
+#include "platform/MessageText.h"
 
 namespace mk {
 namespace {
@@ -89,7 +90,7 @@ ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
                 return fail("screenshot needs one FILE.png");
             c.name = arg;
         } else {
-            return fail("unknown command: " + verb);
+            return fail("unknown command: " + Quoted(verb));
         }
         parsed.commands.push_back(std::move(c));
     }

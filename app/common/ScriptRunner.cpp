@@ -6,6 +6,7 @@
 #include "common/GameSession.h"
 #include "platform/AdsSystem.h"
 #include "platform/Input.h"
+#include "platform/MessageText.h"
 #include "platform/Trace.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/UiPointer.h"
@@ -41,19 +42,19 @@ ScriptResult RunScript(GameSession& session, const ParsedScript& script) {
         case K::Click: {
             GameObject* widget = UiPointer::FindWidget(world, c.name);
             if (!widget) {
-                error = "click " + c.name + ": no such widget";
+                error = "click " + Quoted(c.name) + ": no such widget";
                 break;
             }
             const std::string why = UiPointer::Of(world).ClickWidget(*widget);
-            if (!why.empty()) error = "click " + c.name + ": " + why;
+            if (!why.empty()) error = "click " + Quoted(c.name) + ": " + why;
             break;
         }
         case K::Type: {
             GameObject* widget = UiPointer::FindWidget(world, c.name);
             InputField* field = widget ? widget->GetComponent<InputField>() : nullptr;
-            if (!field) error = "type " + c.name + ": no such input field";
-            else if (!widget->activeInHierarchy()) error = "type " + c.name + ": not shown";
-            else if (!field->interactable) error = "type " + c.name + ": not interactable";
+            if (!field) error = "type " + Quoted(c.name) + ": no such input field";
+            else if (!widget->activeInHierarchy()) error = "type " + Quoted(c.name) + ": not shown";
+            else if (!field->interactable) error = "type " + Quoted(c.name) + ": not interactable";
             else field->SetText(c.text);
             break;
         }
@@ -70,7 +71,7 @@ ScriptResult RunScript(GameSession& session, const ParsedScript& script) {
             Trace::Emit("dump", {{"what", c.name}, {"data", Dump(world, c.name)}});
             break;
         case K::Screenshot:
-            if (!SaveScreenshot(world, c.name, &error)) error = "screenshot " + c.name + ": " + error;
+            if (!SaveScreenshot(world, c.name, &error)) error = "screenshot " + Quoted(c.name) + ": " + error;
             break;
         case K::Quit:
             return {};

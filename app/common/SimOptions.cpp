@@ -9,6 +9,8 @@ namespace mk {
 namespace {
 // Races of one run; far above any sensible use, low enough that seeds never wrap.
 constexpr int kMaxRaces = 1000000;
+// Worker processes; more than the machines this runs on have cores.
+constexpr int kMaxJobs = 256;
 
 bool AllDigits(const std::string& text) {
     if (text.empty()) return false;
@@ -20,12 +22,16 @@ bool AllDigits(const std::string& text) {
 
 std::string SimUsage() {
     return "usage: maneken-sim [options]\n"
-           "Runs headless races in which every runner, the player's too, jumps only where bots do,\n"
-           "and reports who won, lap times and any runner that got stuck.\n"
+           "Runs headless races in which the bots race a simulated player, and reports who won,\n"
+           "lap times and any runner that got stuck.\n"
            "  --levels DIR     use the level files in DIR instead of the shipped ones\n"
            "  --level N|FILE   only level N of the set (1 is the first), or only this file\n"
            "  --races K        races per level (default 1)\n"
            "  --seed S         seed of the first race; race i uses S + i (default 1)\n"
+           "  --player MODELS  who taps for the player's runner, one model or several (good,casual)\n"
+           "                   or all: bot (jumps where a bot decides to; the default), masher\n"
+           "                   (taps at random moments), perfect, good, casual (see docs/levels.md)\n"
+           "  --jobs N         races run at once on N cores (default 1); the results are the same\n"
            "  --json           write one JSON document instead of text\n"
            "  --version        show the release and exit\n"
            "  --help           show this text\n"
@@ -73,6 +79,12 @@ ParsedSimOptions ParseSimOptions(int argc, char** argv) {
         } else if (arg == "--races") {
             if (!value() || !ParseInt(v, o.races) || o.races < 1 || o.races > kMaxRaces)
                 return fail("--races needs a whole number from 1 to " + std::to_string(kMaxRaces));
+        } else if (arg == "--player") {
+            std::string error;
+            if (!value() || !ParsePlayerModels(v, o.players, error)) return fail("--player: " + (v.empty() ? "needs a player model" : error));
+        } else if (arg == "--jobs") {
+            if (!value() || !ParseInt(v, o.jobs) || o.jobs < 1 || o.jobs > kMaxJobs)
+                return fail("--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs));
         } else if (arg == "--seed") {
             if (!value() || !ParseUint64(v, o.seed))
                 return fail("--seed needs a whole number from 0 to 18446744073709551615");
@@ -82,7 +94,7 @@ ParsedSimOptions ParseSimOptions(int argc, char** argv) {
     }
     if (!o.levelFile.empty() && !o.levelsDir.empty()) return fail("--level FILE and --levels cannot be used together");
     // Seeds S..S+K-1 must not wrap round to the first ones.
-    if (o.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.races))
+    if (o.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.races - 1))
         return fail("--seed plus --races goes past the largest seed");
     return parsed;
 }

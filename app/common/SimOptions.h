@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "common/PlayerModels.h"
 
 namespace mk {
 
@@ -11,6 +14,9 @@ struct SimOptions {
     std::string levelFile;    // --level FILE: only this file
     int races = 1;            // --races K: races per level
     std::uint64_t seed = 1;   // --seed S: race i of a level uses seed S + i
+    // --player MODEL[,MODEL...]|all: who plays the player's runner; each model races every seed
+    std::vector<PlayerModel> players = {BotPlayer()};
+    int jobs = 1;             // --jobs N: races run at once, in worker processes
     bool json = false;        // --json: one JSON document on standard output
     bool help = false;
     bool version = false;     // --version

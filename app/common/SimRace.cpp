@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SimPilot.h"
 #include "content/scenes/LevelWorld.h"
 #include "content/maneken/Skins.h"
 #include "core/EventAggregator.h"
@@ -26,31 +27,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 // There is no menu to name the player in; the report needs to tell the runner apart.
 constexpr const char* kPlayerName = "Player";
-
-// Presses the player's jump button whenever the bot decision taken for the player's runner
-// comes due. The runner decides at bot jump points like every racing runner, but only bots act
-// on that decision themselves; the player's runner acts on taps, so this taps for it. It runs
-// late in the frame, right after the decision's delay ends, so the tap is read in the next
-// frame step exactly as a bot reads its own decision.
-class SimPilot : public Component {
-public:
-    void LateUpdate() override {
-        LevelManager* manager = levelManager.get();
-        if (!manager) {
-            levelManager = FindObjectOfType<LevelManager>();
-            manager = levelManager.get();
-            if (!manager) return;
-        }
-        Movement* player = manager->curMov.get();
-        if (player && player->jumpingBot) {
-            player->jumpingBot = false;
-            manager->JumpLevel();
-        }
-    }
-
-private:
-    Ref<LevelManager> levelManager;
-};
 
 // Hears the announcements that end a race for the player and keeps the first: more runners
 // may cross the line in the frame that decides the race, and the menus act on the first too.
@@ -110,7 +86,8 @@ Vector2 PositionOf(const Movement& runner) { return runner.transform().GetPositi
 // The world of one race as the game has it when the start prompt shows: the kept bus, the
 // roster, the level, and the runners standing at the start. Null when the level placed no race
 // manager.
-LevelManager* BuildRace(World& world, const LevelData& level, const SimLimits& limits, SimReferee*& referee) {
+LevelManager* BuildRace(World& world, const LevelData& level, const SimLimits& limits, const PlayerModel& player,
+                        std::uint64_t seed, SimReferee*& referee) {
     GameObject* bus = world.CreateObject("EventAggregator");
     world.DontDestroyOnLoad(bus);
     bus->AddComponent<EventAggregator>();
@@ -125,9 +102,9 @@ LevelManager* BuildRace(World& world, const LevelData& level, const SimLimits& l
     roster->player.name = kPlayerName;
 
     BuildLevelWorld(world, level);
-    referee = world.Spawn([](World& w) {
+    referee = world.Spawn([&](World& w) {
                        GameObject* o = w.CreateObject("SimReferee");
-                       o->AddComponent<SimPilot>();
+                       o->AddComponent<SimPilot>()->Configure(player, seed);
                        o->AddComponent<SimReferee>();
                        return o;
                    })->GetComponent<SimReferee>();
@@ -214,16 +191,18 @@ const char* OutcomeName(RaceOutcome outcome) {
     return "?";
 }
 
-RaceResult SimulateRace(const LevelData& level, std::uint64_t seed, const SimLimits& limits) {
+RaceResult SimulateRace(const LevelData& level, std::uint64_t seed, const SimLimits& limits,
+                        const PlayerModel& player) {
     const auto wallStart = std::chrono::steady_clock::now();
     RaceResult race;
     race.seed = seed;
+    race.player = player.name;
 
     LogCapture log;
     {
         World world(seed);
         SimReferee* referee = nullptr;
-        LevelManager* manager = BuildRace(world, level, limits, referee);
+        LevelManager* manager = BuildRace(world, level, limits, player, seed, referee);
         std::vector<Watch> watches = manager ? WatchRunners(*manager) : std::vector<Watch>{};
 
         if (manager) manager->StartGame();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/PlayerModels.h"
 #include "platform/Math.h"
 
 namespace mk {
@@ -41,6 +42,7 @@ struct RunnerResult {
 
 struct RaceResult {
     std::uint64_t seed = 0;
+    std::string player;            // the player model that tapped for the player's runner
     RaceOutcome outcome = RaceOutcome::Timeout;
     std::string winner;            // the runner that completed its laps first; empty if none
     double gameSeconds = 0;        // from the start signal to the end
@@ -55,9 +57,9 @@ struct RaceResult {
 // One headless race on `level` in a world of its own, seeded with `seed`: the roster with the
 // game's character templates, the level as the game builds it, the start signal as the start
 // control gives it, frames of 1/60 s until the outcome is known. The player's runner stays the
-// player's (its finish wins, its knock-out loses) but jumps where a bot would: whenever the
-// bot decision taken for it at a bot jump point comes due, it presses the on-screen jump
-// button, with the same reaction delay a bot has.
-RaceResult SimulateRace(const LevelData& level, std::uint64_t seed, const SimLimits& limits = {});
+// player's (its finish wins, its knock-out loses); `player` taps its jump button (see
+// PlayerModels.h), by default exactly where a bot would jump, with a bot's reaction delay.
+RaceResult SimulateRace(const LevelData& level, std::uint64_t seed, const SimLimits& limits = {},
+                        const PlayerModel& player = BotPlayer());
 
 } // namespace mk

@@ -19,9 +19,10 @@ std::string Format(const char* format, ...) {
     return buffer;
 }
 
-std::string LevelLabel(const LevelRaces& level) {
-    return level.number > 0 ? Format("%d %s", level.number, level.file.c_str()) : level.file;
+std::string LevelLabel(int number, const std::string& file) {
+    return number > 0 ? Format("%d %s", number, file.c_str()) : file;
 }
+std::string LevelLabel(const LevelRaces& level) { return LevelLabel(level.number, level.file); }
 
 // Names may be picked by players; keep a text report to one line per runner.
 // Game time adds up frame times in single precision; milliseconds are all a report needs.
@@ -69,8 +70,9 @@ LevelSummary Summarize(const LevelRaces& level) {
 }
 
 std::string RaceText(const LevelRaces& level, const RaceResult& race) {
-    std::string out = Format("%s seed %llu: %s", LevelLabel(level).c_str(),
-                             static_cast<unsigned long long>(race.seed), OutcomeName(race.outcome));
+    std::string out = Format("%s seed %llu, %s: %s", LevelLabel(level).c_str(),
+                             static_cast<unsigned long long>(race.seed), race.player.c_str(),
+                             OutcomeName(race.outcome));
     if (!race.winner.empty()) out += " (" + OneLine(race.winner) + ")";
     out += Format(" after %.1f s of racing, %.3f s wall\n", race.gameSeconds, race.wallSeconds);
     for (const RunnerResult& runner : race.runners) {
@@ -90,14 +92,33 @@ std::string RaceText(const LevelRaces& level, const RaceResult& race) {
     return out;
 }
 
-std::string SummaryText(const std::vector<LevelRaces>& levels) {
-    std::string out = Format("%-28s %5s %6s %5s %5s %5s %5s %18s %7s %9s\n", "level", "races", "player",
-                             "bots", "k.o.", "stuck", "t/o", "lap s (min-max)", "race s", "sim speed");
+WinRates WinRatesOf(const std::vector<LevelRaces>& levels) {
+    WinRates out;
+    for (const LevelRaces& level : levels)
+        if (std::find(out.models.begin(), out.models.end(), level.player) == out.models.end())
+            out.models.push_back(level.player);
+    for (const LevelRaces& level : levels) {
+        auto row = std::find_if(out.levels.begin(), out.levels.end(), [&](const WinRates::Level& l) {
+            return l.number == level.number && l.file == level.file;
+        });
+        if (row == out.levels.end()) {
+            out.levels.push_back({level.number, level.file, level.title, std::vector<double>(out.models.size(), -1)});
+            row = out.levels.end() - 1;
+        }
+        const auto model = std::find(out.models.begin(), out.models.end(), level.player) - out.models.begin();
+        row->rates[static_cast<std::size_t>(model)] = Summarize(level).PlayerWinRate();
+    }
+    return out;
+}
+
+std::string SummaryText(const std::vector<LevelRaces>& levels, const RunTiming& timing) {
+    std::string out = Format("%-28s %-8s %5s %6s %5s %5s %5s %5s %18s %7s %9s\n", "level", "player", "races",
+                             "won", "bots", "k.o.", "stuck", "t/o", "lap s (min-max)", "race s", "sim speed");
     LevelSummary all;
     for (const LevelRaces& level : levels) {
         const LevelSummary s = Summarize(level);
-        out += Format("%-28s %5d %5.0f%% %5d %5d %5d %5d %6.1f (%4.1f-%4.1f) %7.1f %8.0fx\n",
-                      LevelLabel(level).c_str(), s.races, 100 * s.PlayerWinRate(), s.botWins,
+        out += Format("%-28s %-8s %5d %5.0f%% %5d %5d %5d %5d %6.1f (%4.1f-%4.1f) %7.1f %8.0fx\n",
+                      LevelLabel(level).c_str(), level.player.c_str(), s.races, 100 * s.PlayerWinRate(), s.botWins,
                       s.playerKnockedOut, s.stuck, s.timeouts, s.lapMean, s.lapMin, s.lapMax, s.raceMean,
                       s.Speed());
         all.races += s.races;
@@ -107,10 +128,25 @@ std::string SummaryText(const std::vector<LevelRaces>& levels) {
         all.gameSeconds += s.gameSeconds;
         all.wallSeconds += s.wallSeconds;
     }
+    const WinRates rates = WinRatesOf(levels);
+    if (rates.models.size() > 1) {
+        out += Format("\nthe player's win rate by model\n%-28s", "level");
+        for (const std::string& model : rates.models) out += Format(" %8s", model.c_str());
+        out += "\n";
+        for (const WinRates::Level& level : rates.levels) {
+            out += Format("%-28s", LevelLabel(level.number, level.file).c_str());
+            for (const double rate : level.rates)
+                out += rate < 0 ? Format(" %8s", "-") : Format(" %7.0f%%", 100 * rate);
+            out += "\n";
+        }
+    }
     out += Format("%d races, player won %.0f%%, %d stuck, %d past the time limit; %.0f s simulated in %.2f s "
-                  "(%.0fx)\n",
+                  "of racing (%.0fx)\n",
                   all.races, 100 * all.PlayerWinRate(), all.stuck, all.timeouts, all.gameSeconds, all.wallSeconds,
                   all.Speed());
+    if (timing.wallSeconds > 0)
+        out += Format("%d job%s: %.2f s of racing in %.2f s, a speed-up of %.1fx\n", timing.jobs,
+                      timing.jobs == 1 ? "" : "s", timing.raceWallSeconds, timing.wallSeconds, timing.SpeedUp());
     return out;
 }
 
@@ -129,6 +165,7 @@ nlohmann::json RaceJson(const RaceResult& race) {
         runners.push_back(std::move(j));
     }
     return {{"seed", race.seed},
+            {"player", race.player},
             {"outcome", OutcomeName(race.outcome)},
             {"winner", race.winner.empty() ? nlohmann::json(nullptr) : nlohmann::json(race.winner)},
             {"gameSeconds", Ms(race.gameSeconds)},
@@ -137,7 +174,7 @@ nlohmann::json RaceJson(const RaceResult& race) {
             {"errors", race.errors}};
 }
 
-nlohmann::json ReportJson(const std::vector<LevelRaces>& levels) {
+nlohmann::json ReportJson(const std::vector<LevelRaces>& levels, const RunTiming& timing) {
     nlohmann::json out = nlohmann::json::array();
     bool ok = true;
     for (const LevelRaces& level : levels) {
@@ -148,6 +185,7 @@ nlohmann::json ReportJson(const std::vector<LevelRaces>& levels) {
         out.push_back({{"number", level.number},
                        {"file", level.file},
                        {"title", level.title},
+                       {"player", level.player},
                        {"races", std::move(races)},
                        {"summary",
                         {{"races", s.races},
@@ -166,7 +204,23 @@ nlohmann::json ReportJson(const std::vector<LevelRaces>& levels) {
                          {"wallSeconds", s.wallSeconds},
                          {"speed", s.Speed()}}}});
     }
-    return {{"levels", std::move(out)}, {"ok", ok}};
+    const WinRates rates = WinRatesOf(levels);
+    nlohmann::json rateLevels = nlohmann::json::array();
+    for (const WinRates::Level& level : rates.levels) {
+        nlohmann::json byModel = nlohmann::json::object();
+        for (std::size_t m = 0; m < rates.models.size(); ++m)
+            if (level.rates[m] >= 0) byModel[rates.models[m]] = level.rates[m];
+        rateLevels.push_back(
+            {{"number", level.number}, {"file", level.file}, {"title", level.title}, {"rates", std::move(byModel)}});
+    }
+    return {{"levels", std::move(out)},
+            {"winRates", {{"models", rates.models}, {"levels", std::move(rateLevels)}}},
+            {"run",
+             {{"jobs", timing.jobs},
+              {"wallSeconds", timing.wallSeconds},
+              {"raceWallSeconds", timing.raceWallSeconds},
+              {"speedUp", timing.SpeedUp()}}},
+            {"ok", ok}};
 }
 
 } // namespace mk

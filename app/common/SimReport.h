@@ -13,7 +13,18 @@ struct LevelRaces {
     int number = 0;        // place in the level set (1 is the first); 0 for a single file
     std::string file;
     std::string title;
+    std::string player;    // the player model of these races
     std::vector<RaceResult> races;
+};
+
+// How a run went as a whole: the races ran `jobs` at a time, `raceWallSeconds` of racing in
+// `wallSeconds`.
+struct RunTiming {
+    int jobs = 1;
+    double wallSeconds = 0;
+    double raceWallSeconds = 0;
+
+    double SpeedUp() const { return wallSeconds > 0 ? raceWallSeconds / wallSeconds : 0; }
 };
 
 // Figures over the races of one level.
@@ -40,12 +51,29 @@ struct LevelSummary {
 
 LevelSummary Summarize(const LevelRaces& level);
 
-// Text: one block per race, then a table with a line per level.
+// The player's win rate on each level for each model, levels in set order, models in the order
+// first raced.
+struct WinRates {
+    std::vector<std::string> models;
+    struct Level {
+        int number = 0;
+        std::string file;
+        std::string title;
+        std::vector<double> rates;  // per model; -1 where the model did not race the level
+    };
+    std::vector<Level> levels;
+};
+WinRates WinRatesOf(const std::vector<LevelRaces>& levels);
+
+// Text: one block per race, then a table with a line per level and model, the win rates per
+// model when more than one raced, and the run's timing.
 std::string RaceText(const LevelRaces& level, const RaceResult& race);
-std::string SummaryText(const std::vector<LevelRaces>& levels);
+std::string SummaryText(const std::vector<LevelRaces>& levels, const RunTiming& timing = {});
 
 nlohmann::json RaceJson(const RaceResult& race);
-// {"levels": [{number, file, title, races: [...], summary: {...}}], "ok": bool}
-nlohmann::json ReportJson(const std::vector<LevelRaces>& levels);
+// {"levels": [{number, file, title, player, races: [...], summary: {...}}],
+//  "winRates": {"models": [...], "levels": [{number, file, title, rates: {model: rate}}]},
+//  "run": {jobs, wallSeconds, raceWallSeconds, speedUp}, "ok": bool}
+nlohmann::json ReportJson(const std::vector<LevelRaces>& levels, const RunTiming& timing = {});
 
 } // namespace mk

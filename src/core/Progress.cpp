@@ -20,7 +20,8 @@ namespace Progress {
 
 const std::string& ReadNamePlayer(std::string& cache) {
     if (!cache.empty()) return cache;
-    if (PlayerPrefs::HasKey(PrefKeys::kNamePlayer)) {
+    // An entry of another kind (a number put there by hand) reads as no name at all.
+    if (PlayerPrefs::HasString(PrefKeys::kNamePlayer)) {
         cache = PlayerPrefs::GetString(PrefKeys::kNamePlayer);
     } else {
         cache = "Player " + std::to_string(Random::Range(3500, 10000));

@@ -28,34 +28,6 @@ std::vector<std::string> LevelFaults::Take() {
     return out;
 }
 
-std::string Quoted(std::string_view text) {
-    constexpr std::size_t kMaxChars = 60;
-    std::string out = "\"";
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool continuation = (c & 0xC0) == 0x80;
-        if (!continuation && chars == kMaxChars) {
-            out += "...";
-            break;
-        }
-        if (!continuation) ++chars;
-        if (c < 0x20 || c == 0x7F) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-    return out;
-}
-
 std::string NumberLabel(double value) {
     char buf[64];
     // Plain digits in the range a level uses; exponents only for extremes.

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/MessageText.h"  // Quoted, for the fault lines
+
 namespace mk {
 
 // Collects the lines that refuse a level file. A fuzzed file can break thousands of rules;
@@ -29,9 +31,6 @@ private:
     std::size_t dropped_ = 0;
 };
 
-// A text from the file, quoted for a message: control characters escaped, cut after 60
-// characters so a huge name cannot flood the log.
-std::string Quoted(std::string_view text);
 // Shortest text that reads back the same double ("32", "0.5", "1000000", "1e+20").
 std::string NumberLabel(double value);
 

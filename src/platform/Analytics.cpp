@@ -7,6 +7,10 @@
 #include <ctime>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
@@ -45,16 +49,43 @@ std::string UtcTimestamp() {
     return buffer;
 }
 
+// The line and its newline in one write, taken back when the disk took only part of it: a
+// torn line would glue the next event onto it. A file that already ends mid-line (a game
+// killed by power loss) gets a newline first for the same reason.
+bool AppendWhole(int fd, std::string line, int& error) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return error = errno, false;
+    const off_t size = info.st_size;
+    char last = '\n';
+    if (size > 0 && pread(fd, &last, 1, size - 1) != 1) return error = errno, false;
+    if (last != '\n') line.insert(line.begin(), '\n');
+    line += '\n';
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = write(fd, line.data() + done, line.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            error = n < 0 ? errno : ENOSPC;
+            (void)!ftruncate(fd, size);
+            return false;
+        }
+    }
+    return true;
+}
+
 void AppendLine(const std::string& line) {
     SinkState& s = State();
     if (s.path.empty()) return;
-    std::FILE* file = std::fopen(s.path.c_str(), "a");
-    bool ok = file != nullptr;
-    int error = errno;
-    if (file) {
-        ok = std::fputs(line.c_str(), file) >= 0 && std::fputc('\n', file) != EOF;
-        if (!ok) error = errno;
-        if (std::fclose(file) != 0 && ok) {
+    int error = 0;
+    const int fd = open(s.path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    bool ok = fd >= 0;
+    if (!ok) error = errno;
+    if (ok) {
+        ok = AppendWhole(fd, line, error);
+        if (close(fd) != 0 && ok) {
             ok = false;
             error = errno;
         }

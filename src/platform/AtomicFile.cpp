@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -51,14 +52,37 @@ bool Fail(std::string* error, const std::string& what) {
     return false;
 }
 
+// Counted on the text, before any parse builds it: strings are skipped, so their brackets do
+// not count. A text that is no JSON at all may count wrong; the parse refuses it anyway.
+bool NestedDeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+    // Non-blocking: a pipe put in the file's place must not hang the start.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     char buffer[8192];
-    for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
+    const std::size_t stopAt = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+    while (out.size() < stopAt) {
+        ssize_t n = read(fd, buffer, std::min(sizeof buffer, stopAt - out.size()));
         if (n > 0) {
             out.append(buffer, static_cast<std::size_t>(n));
         } else if (n == 0) {
@@ -106,7 +130,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, std::
     }
 
     std::string temp = path + ".tmp-" + std::to_string(getpid());
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made afresh, so nothing planted under the name (a link to another file) is written through.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(temp.c_str(), flags, 0644);
+    // Under our own pid it is a leftover or a plant, never a live writer's: unlink removes a
+    // link itself, not what it points at.
+    if (fd < 0 && errno == EEXIST && unlink(temp.c_str()) == 0) fd = open(temp.c_str(), flags, 0644);
     if (fd < 0) return Fail(error, "cannot create " + temp + ": " + ErrnoText(errno));
 
     auto failAndRemove = [&](const std::string& step, int err) {
@@ -156,10 +185,19 @@ std::string ParentFolder(const std::string& path) {
 
 JsonFileState ReadJsonObjectFile(const std::string& path, nlohmann::json& out, std::string& fault) {
     std::string text;
-    if (!ReadWholeFile(path, text)) {
+    if (!ReadWholeFile(path, text, kMaxJsonFileBytes)) {
+        const int err = errno;
         // ENOTDIR: a file stands where the folder should be, so there is no such file either.
-        if (errno == ENOENT || errno == ENOTDIR) return JsonFileState::Missing;
-        fault = std::strerror(errno);
+        if (err == ENOENT || err == ENOTDIR) return JsonFileState::Missing;
+        fault = std::strerror(err);
+        return err == EACCES || err == EPERM ? JsonFileState::Denied : JsonFileState::Broken;
+    }
+    if (text.size() > kMaxJsonFileBytes) {
+        fault = "larger than " + std::to_string(kMaxJsonFileBytes >> 20) + " MiB";
+        return JsonFileState::Broken;
+    }
+    if (NestedDeeperThan(text, kMaxJsonNesting)) {
+        fault = "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
         return JsonFileState::Broken;
     }
     try {

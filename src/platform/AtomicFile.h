@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -9,16 +11,24 @@ namespace mk {
 // never leaves half a file behind, and a broken file is kept for inspection instead of being
 // overwritten.
 
-// Whole file into `out`; false with errno set when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& out);
+// Whole file into `out`; false with errno set when it cannot be read. Reading stops after
+// `maxBytes` + 1 bytes, so a longer file shows as longer without being read to its end.
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes = SIZE_MAX);
+
+// What a player's JSON file may be; ours are one flat object of a few hundred bytes. The limits
+// keep a hand-made file from filling memory or nesting deeper than code that walks it recurses.
+inline constexpr std::size_t kMaxJsonFileBytes = 1u << 20;
+inline constexpr int kMaxJsonNesting = 64;  // the top object counts as 1
 
 // Reads a file that must hold one JSON object. Absent (no file, or a file where a folder should
-// be): Missing. Unreadable, not JSON or not an object: Broken with `fault` saying why.
-enum class JsonFileState { Missing, Ok, Broken };
+// be): Missing. Not ours to read (no permission): Denied, the file is best left as it is.
+// Not a regular file, past the limits, not JSON or not an object: Broken. `fault` says why.
+enum class JsonFileState { Missing, Ok, Denied, Broken };
 JsonFileState ReadJsonObjectFile(const std::string& path, nlohmann::json& out, std::string& fault);
 
-// Creates the folder if needed, writes a temporary file next to `path`, flushes it, renames it
-// over `path` and flushes the folder. On failure the old file is untouched, the temporary file
+// Creates the folder if needed, writes a temporary file next to `path` (created afresh, never
+// through a link someone left under its name), flushes it, renames it over `path` and flushes
+// the folder. On failure the old file is untouched, the temporary file
 // is removed and `error` (when given) says which step failed. The first write of a file in a run
 // also removes temporary copies left by writers that were killed (their process is gone).
 bool WriteFileAtomically(const std::string& path, const std::string& data, std::string* error);

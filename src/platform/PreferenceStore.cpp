@@ -8,6 +8,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/MessageText.h"
 #include "platform/World.h"
 
 namespace mk {
@@ -29,26 +30,39 @@ std::optional<int> AsInt32(const nlohmann::json& value) {
 
 } // namespace
 
-PreferenceStore::PreferenceStore(std::string filePath) : filePath_(std::move(filePath)) {}
+PreferenceStore::PreferenceStore(std::string filePath)
+    : filePath_(std::move(filePath)), pending_("preferences", filePath_) {}
 
 void PreferenceStore::Load() {
     values_.clear();
-    dirty_ = false;
+    warning_.clear();
+    pending_ = PendingSave("preferences", filePath_);
     if (filePath_.empty()) return;
 
     nlohmann::json parsed;
     std::string fault;
-    if (ReadJsonObjectFile(filePath_, parsed, fault) == JsonFileState::Missing) return;
-    if (!fault.empty()) {
+    switch (ReadJsonObjectFile(filePath_, parsed, fault)) {
+    case JsonFileState::Missing:
+        return;
+    case JsonFileState::Denied:
+        // A permission slip is no lost progress: the file stays for the player to fix.
+        LeaveFileAlone();
+        warning_ = "Preference file " + filePath_ + " cannot be read (" + fault +
+                   "); it is left as it is and this game plays without saving progress.";
+        Log::Error(warning_);
+        return;
+    case JsonFileState::Broken:
         Log::Error("Preference file " + filePath_ + " cannot be read (" + fault + "); " + MoveAside(filePath_) +
                    "; starting from defaults");
         return;
+    case JsonFileState::Ok:
+        break;
     }
 
     for (auto& [key, value] : parsed.items()) {
         if (!value.is_string() && !AsInt32(value))
-            Log::Error("Preference file " + filePath_ + ": entry \"" + key +
-                       "\" is neither a 32-bit integer nor a text; kept but ignored");
+            Log::Error("Preference file " + filePath_ + ": entry " + Quoted(key) +
+                       " is neither a 32-bit integer nor a text; kept but ignored");
         values_.insert_or_assign(key, std::move(value));
     }
 }
@@ -67,19 +81,24 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+bool PreferenceStore::HasString(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.is_string();
+}
+
 void PreferenceStore::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);
     // Type-aware: json's == would treat 5.0 as equal to 5 and keep the float.
     if (it != values_.end() && AsInt32(it->second) == value) return;
     values_.insert_or_assign(std::string(key), nlohmann::json(value));
-    dirty_ = true;
+    pending_.Changed();
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second.is_string() && it->second.get_ref<const std::string&>() == value) return;
     values_.insert_or_assign(std::string(key), nlohmann::json(std::string(value)));
-    dirty_ = true;
+    pending_.Changed();
 }
 
 nlohmann::json PreferenceStore::ToJson() const {
@@ -88,21 +107,18 @@ nlohmann::json PreferenceStore::ToJson() const {
     return out;
 }
 
-bool PreferenceStore::Save() {
-    // A failed write is not retried on its own: the next change marks the store dirty again.
-    dirty_ = false;
-    if (filePath_.empty()) return true;
-
-    auto fail = [this](const std::string& what) {
-        Log::Error("Could not save preferences to " + filePath_ + ": " + what);
-        return false;
-    };
-
+bool PreferenceStore::WriteOut(std::string& error) const {
     // Texts typed by the player may hold broken UTF-8; replacing those bytes beats losing the save.
-    std::string data = ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::string error;
-    if (!WriteFileAtomically(filePath_, data, &error)) return fail(error);
-    return true;
+    const std::string data = ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return WriteFileAtomically(filePath_, data, &error);
+}
+
+bool PreferenceStore::Save() {
+    return pending_.Save([this](std::string& error) { return WriteOut(error); });
+}
+
+void PreferenceStore::SaveAtFrameEnd(double realSeconds) {
+    pending_.SaveAtFrameEnd(realSeconds, [this](std::string& error) { return WriteOut(error); });
 }
 
 // ---- PlayerPrefs ----
@@ -114,6 +130,7 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return World::Get().Preferences().GetString(key, defaultValue);
 }
 bool PlayerPrefs::HasKey(std::string_view key) { return World::Get().Preferences().HasKey(key); }
+bool PlayerPrefs::HasString(std::string_view key) { return World::Get().Preferences().HasString(key); }
 void PlayerPrefs::SetInt(std::string_view key, int value) { World::Get().Preferences().SetInt(key, value); }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     World::Get().Preferences().SetString(key, value);

@@ -6,12 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/PendingSave.h"
+
 namespace mk {
 
 // Integers (32-bit) and texts by key, kept in one JSON object in a file (prefs.json).
 // Writing out is atomic: temporary file in the same folder, flushed, renamed over the old one,
-// folder flushed; a failed write keeps the old file and is retried at the next change.
-// An unreadable file is moved aside as prefs.json.bad-<time> and play starts from defaults.
+// folder flushed. A failed write keeps the old file, and the store stays changed until a write
+// succeeds: the end of a frame tries again after a wait that grows with every failure, the
+// exit tries once more.
+// An unreadable file is moved aside as prefs.json.bad-<time> and play starts from defaults; a
+// file the game may not read is left where it is and never written over in this run.
 // Entries of other kinds found in the file are kept as they are (read as absent defaults).
 class PreferenceStore {
 public:
@@ -27,21 +32,37 @@ public:
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
 
-    // Writes out at once when anything changed since the last write-out. Returns false when
-    // the write failed (logged).
+    // The store holds a text under `key` (not an entry of another kind).
+    bool HasString(std::string_view key) const;
+
+    // Writes out at once. Returns false when nothing was written: the write failed (logged
+    // once per run of failures) or the file is left alone.
     bool Save();
-    // Called by the frame at its end and by the application at exit.
-    void SaveIfChanged() { if (dirty_) Save(); }
-    bool IsDirty() const { return dirty_; }
+    // The frame's end: writes out what changed once the wait after a failed write has passed.
+    void SaveAtFrameEnd(double realSeconds);
+    // The exit: writes out what changed, whatever the wait.
+    void SaveIfChanged() { if (IsDirty()) Save(); }
+    // Changes not on disk yet.
+    bool IsDirty() const { return pending_.IsDirty(); }
+
+    // From now on the file is never written: another game owns the data folder, or the file
+    // may not be read. Changes stay in memory for this run.
+    void LeaveFileAlone() { pending_.LeaveFileAlone(); }
+    bool WritesFile() const { return pending_.WritesFile(); }
+    // What the last Load said about a file it leaves alone; empty when it left none alone.
+    const std::string& Warning() const { return warning_; }
 
     const std::string& FilePath() const { return filePath_; }
     // Every stored entry, as the file holds it.
     nlohmann::json ToJson() const;
 
 private:
+    bool WriteOut(std::string& error) const;
+
     std::string filePath_;
     std::map<std::string, nlohmann::json, std::less<>> values_;
-    bool dirty_ = false;
+    PendingSave pending_;
+    std::string warning_;
 };
 
 // The store of the current World.
@@ -50,6 +71,7 @@ public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static bool HasKey(std::string_view key);
+    static bool HasString(std::string_view key);
     static void SetInt(std::string_view key, int value);
     static void SetString(std::string_view key, std::string_view value);
     static void Save();

@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -378,7 +379,7 @@ void World::Frame(double realDeltaSeconds) {
         time_.deltaTime = 0;
         time_.unscaledDeltaTime = static_cast<float>(realDt);
     }
-    FlushPreferences();
+    FlushPreferences(realDt);
     RenderFrame();
 }
 
@@ -478,6 +479,7 @@ void World::ApplySceneLoadsAndRelease() {
             }
             if (!prepared.error.empty()) {
                 Log::Error(prepared.error);
+                sceneLoadFault_ = prepared.error.substr(0, prepared.error.find('\n'));
                 if (pending->operation) {
                     pending->operation->failed = true;
                     pending->operation->error = prepared.error;
@@ -491,7 +493,7 @@ void World::ApplySceneLoadsAndRelease() {
     ReleaseDestroyed();
 }
 
-void World::FlushPreferences() { prefs_->SaveIfChanged(); }
+void World::FlushPreferences(double realDt) { prefs_->SaveAtFrameEnd(realDt); }
 
 void World::RenderFrame() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Render();
@@ -537,11 +539,14 @@ bool World::LoadSceneNow(int buildIndex) {
     if (def.prepare) prepared = def.prepare();
     if (!prepared.error.empty()) {
         Log::Error(prepared.error);
+        sceneLoadFault_ = prepared.error.substr(0, prepared.error.find('\n'));
         return false;
     }
     SwitchScene(buildIndex, std::move(prepared));
     return true;
 }
+
+std::string World::TakeSceneLoadFault() { return std::exchange(sceneLoadFault_, {}); }
 
 void World::RequestSceneLoad(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= SceneCount()) {

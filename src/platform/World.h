@@ -87,6 +87,9 @@ public:
     int ActiveSceneIndex() const { return activeScene_; }
     // Outside a frame (start-up, tests): switch now. Returns false when it cannot be prepared.
     bool LoadSceneNow(int buildIndex);
+    // The first line of why the last scene that could not be loaded was refused (a level file's
+    // first fault), handed out once: the scene the player is sent back to shows it.
+    std::string TakeSceneLoadFault();
     void RequestSceneLoad(int buildIndex);
     std::shared_ptr<AsyncOperation> RequestSceneLoadAsync(int buildIndex);
 
@@ -154,7 +157,7 @@ private:
     void EvaluateAnimators();
     void RunLateUpdates();
     void ApplySceneLoadsAndRelease();
-    void FlushPreferences();
+    void FlushPreferences(double realDt);
     void RenderFrame();
 
     template <class F>
@@ -209,6 +212,7 @@ private:
     std::vector<SystemEntry> systems_;
     std::vector<SceneDefinition> scenes_;
     std::unique_ptr<PendingLoad> pendingLoad_;
+    std::string sceneLoadFault_;
     std::unique_ptr<PreferenceStore> prefs_;
     Time time_;
     Random::Generator random_;

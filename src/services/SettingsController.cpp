@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/AtomicFile.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/window/Window.h"
@@ -23,7 +24,8 @@ void SettingsController::Awake() {
     }
     file_ = SettingsFile(path);
     settings_ = file_.Load();
-    dirty_ = false;
+    pending_ = PendingSave("settings", path);
+    if (file_.Denied()) pending_.LeaveFileAlone();
     Apply();
 }
 
@@ -31,11 +33,15 @@ void SettingsController::Awake() {
 void SettingsController::Start() { Apply(); }
 
 void SettingsController::LateUpdate() {
-    if (dirty_) Save();
+    pending_.SaveAtFrameEnd(Time::Get().unscaledDeltaTime, Writer());
 }
 
 void SettingsController::OnDestroy() {
-    if (dirty_) Save();
+    if (pending_.IsDirty()) Save();
+}
+
+PendingSave::Write SettingsController::Writer() const {
+    return [this](std::string& error) { return file_.Write(settings_, error); };
 }
 
 void SettingsController::Apply() {
@@ -51,14 +57,12 @@ void SettingsController::Apply() {
 }
 
 bool SettingsController::Save() {
-    if (!dirty_) return true;
-    // A failed write is tried again at the next change, as the preference store does.
-    dirty_ = false;
-    return file_.Save(settings_);
+    if (!pending_.IsDirty()) return true;
+    return pending_.Save(Writer());
 }
 
 void SettingsController::Changed() {
-    dirty_ = true;
+    pending_.Changed();
     Apply();
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/PendingSave.h"
 #include "services/Settings.h"
 #include "services/SettingsFile.h"
 
@@ -32,17 +33,22 @@ public:
 
     // Hands the settings to the audio system and the window, whichever exist.
     void Apply();
-    // Writes out now when anything changed; false when the write failed (logged).
+    // Writes out now when anything changed; false when the write failed (logged once per run
+    // of failures, which the end of a frame retries after a growing wait, as the preference
+    // store does) or the file is left alone.
     bool Save();
-    bool IsDirty() const { return dirty_; }
+    bool IsDirty() const { return pending_.IsDirty(); }
+    // Never write the file in this run (another game owns the data folder).
+    void LeaveFileAlone() { pending_.LeaveFileAlone(); }
     const std::string& FilePath() const { return file_.FilePath(); }
 
 private:
     void Changed();
+    PendingSave::Write Writer() const;
 
     SettingsFile file_;
     GameSettings settings_;
-    bool dirty_ = false;
+    PendingSave pending_;
 };
 
 } // namespace mk

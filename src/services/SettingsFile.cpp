@@ -87,15 +87,26 @@ std::string SettingsFile::PathIn(const std::string& dataDir) {
 GameSettings SettingsFile::Load() {
     GameSettings settings;
     others_ = nlohmann::json::object();
+    denied_ = false;
     if (path_.empty()) return settings;
 
     nlohmann::json parsed;
     std::string fault;
-    if (ReadJsonObjectFile(path_, parsed, fault) == JsonFileState::Missing) return settings;
-    if (!fault.empty()) {
+    switch (ReadJsonObjectFile(path_, parsed, fault)) {
+    case JsonFileState::Missing:
+        return settings;
+    case JsonFileState::Denied:
+        // The player's own file, only out of reach: it stays, and is never written over.
+        denied_ = true;
+        Log::Error("Settings file " + path_ + " cannot be read (" + fault +
+                   "); it is left as it is and the default settings are used without saving them");
+        return settings;
+    case JsonFileState::Broken:
         Log::Error("Settings file " + path_ + " cannot be read (" + fault + "); " + MoveAside(path_) +
                    "; using the default settings");
         return settings;
+    case JsonFileState::Ok:
+        break;
     }
 
     Reader read(path_, parsed);
@@ -119,11 +130,15 @@ nlohmann::json SettingsFile::ToJson(const GameSettings& settings) const {
     return out;
 }
 
-bool SettingsFile::Save(const GameSettings& settings) {
+bool SettingsFile::Write(const GameSettings& settings, std::string& error) const {
     if (path_.empty()) return true;
     const std::string data = ToJson(settings).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return WriteFileAtomically(path_, data, &error);
+}
+
+bool SettingsFile::Save(const GameSettings& settings) {
     std::string error;
-    if (WriteFileAtomically(path_, data, &error)) return true;
+    if (Write(settings, error)) return true;
     Log::Error("Could not save settings to " + path_ + ": " + error);
     return false;
 }

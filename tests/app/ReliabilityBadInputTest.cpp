@@ -3,6 +3,7 @@
 // message or a sensible default, and the game never crashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/GameProcess.h"
@@ -91,7 +92,7 @@ quit
 // A level number outside the level set, typed into the file by hand, never reaches a scene index.
 TEST(ReliabilityBadInput, LevelNumbersOutsideTheSetDoNotCrashTheStart) {
     // Below 1 reads as the first level; at or past the scene count the develop panel opens.
-    const std::pair<const char*, int> cases[] = {{"-3", 1}, {"0", 1}, {"13", 0}, {"2147483647", 0}};
+    const std::pair<const char*, int> cases[] = {{"-3", 1}, {"0", 1}, {"25", 0}, {"2147483647", 0}};
     for (auto [level, expectedScene] : cases) {
         SCOPED_TRACE(level);
         TempDir dir;
@@ -113,8 +114,9 @@ TEST(ReliabilityBadInput, LevelFileCutInHalfIsRefusedWithAClearLine) {
     ASSERT_GT(whole.size(), 100u);
     WriteText(dir / "cut.tmj", whole.substr(0, whole.size() / 2));
 
-    const HeadlessRun r = RunHeadless(dir, "frames 3\nclick btnStartLevel\nwait 3\ndump scene\nquit\n",
-                                      {"--seed", "1", "--level", dir / "cut.tmj"});
+    const HeadlessRun r = RunHeadless(
+        dir, "frames 3\nclick btnStartLevel\nwait 3\ndump scene\ndump ui\nclick btnCloseLevelRefused\nframes 1\ndump ui\nquit\n",
+        {"--seed", "1", "--level", dir / "cut.tmj"});
     ASSERT_EQ(r.run.status, 0) << Describe(r.run);
     const auto errors = LogTexts(r.trace, "error");
     ASSERT_EQ(errors.size(), 1u) << r.traceText.substr(0, 3000);
@@ -122,6 +124,20 @@ TEST(ReliabilityBadInput, LevelFileCutInHalfIsRefusedWithAClearLine) {
     const auto scene = Dumps(r.trace, "scene");
     ASSERT_EQ(scene.size(), 1u);
     EXPECT_EQ(scene[0].value("index", -1), 0);  // still in the menu, no half-built level
+
+    // The player is told too, not only the log: the file and its first fault, until OK.
+    const auto ui = Dumps(r.trace, "ui");
+    ASSERT_EQ(ui.size(), 2u);
+    auto shown = [](const json& widgets, const std::string& name) -> const json* {
+        for (const json& w : widgets)
+            if (w.value("name", "") == name) return &w;
+        return nullptr;
+    };
+    const json* message = shown(ui[0], "message");
+    ASSERT_NE(shown(ui[0], "levelRefusedPanel"), nullptr);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->value("text", "").rfind(dir / "cut.tmj" + ": file is cut short", 0), 0u) << *message;
+    EXPECT_EQ(shown(ui[1], "levelRefusedPanel"), nullptr);
 }
 
 TEST(ReliabilityBadInput, CommandLineMistakesAreNamedWithoutStartingTheGame) {
@@ -132,20 +148,35 @@ TEST(ReliabilityBadInput, CommandLineMistakesAreNamedWithoutStartingTheGame) {
         int status;
         std::string message;
     };
+    WriteText(dir / "controls.txt", "frames 1\nju\x1b[2Jmp\x07\n");
+    WriteText(dir / "huge.txt", std::string(10 << 20, 'x') + "\n");
+    WriteText(dir / "quit.txt", "quit\n");
+    WriteText(dir / "file", "not a folder");
+    const std::string traceTo = dir / "trace.jsonl";
     const std::vector<Case> cases = {
         {{"--frobnicate"}, 2, "maneken: unknown option: --frobnicate (see --help)"},
         {{"--headless"}, 2, "maneken: --headless needs --script FILE"},
         {{"--headless", "--script", dir / "missing.txt"}, 1, "maneken: cannot read the script " + dir / "missing.txt"},
+        {{"--headless", "--script", dir.Path()}, 1, "maneken: the script " + dir.Path() + " is a folder"},
         {{"--seed", "-4", "--headless", "--script", dir / "missing.txt"}, 2, "--seed"},
+        {{"--headless", "--script", dir / "controls.txt"}, 1, ":2: unknown command: \"ju\\x1b[2Jmp\\x07\""},
+        {{"--headless", "--script", dir / "huge.txt"}, 1, ":1: unknown command: \"" + std::string(60, 'x') + "...\""},
+        {{"--headless", "--script", dir / "quit.txt", "--trace", traceTo, "--data-dir", dir / "file/data"}, 1,
+         "maneken: cannot use the data folder " + dir / "file/data"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv = {GameBinary()};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         const RunResult r = RunProcess(argv);
-        SCOPED_TRACE(c.args[0]);
+        SCOPED_TRACE(c.args.back());
         EXPECT_EQ(r.status, c.status) << Describe(r);
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_TRUE(r.out.empty()) << r.out;
+        const std::size_t at = r.err.find(c.message);
+        EXPECT_NE(at, std::string::npos) << r.err.substr(0, 2000);
+        // Said once, on one line, without a byte that would work on the terminal.
+        EXPECT_EQ(r.err.find(c.message, at + 1), std::string::npos) << r.err.substr(0, 2000);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 2000);
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+        EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 2000);
     }
 }
 
@@ -201,9 +232,8 @@ quit
     int failedSaves = 0;
     for (const auto& line : LogTexts(trace, "error"))
         if (line.rfind("Could not save preferences to ", 0) == 0) ++failedSaves;
-    // One line per write-out attempt: the purchase, the level start, the skip; never a flood.
-    EXPECT_GE(failedSaves, 2);
-    EXPECT_LE(failedSaves, 6);
+    // One line for the whole run of failures, however many write-outs were tried.
+    EXPECT_EQ(failedSaves, 1);
     for (const auto& entry : fs::directory_iterator(dir / "data"))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }

@@ -25,7 +25,7 @@ TEST(Scenario, StartUpInAnEmptyDataFolderShowsTheMenuDefaults) {
     auto scene = Dumps(r.trace, "scene");
     ASSERT_EQ(scene.size(), 1u);
     EXPECT_EQ(scene[0]["index"], 0);
-    EXPECT_EQ(scene[0]["count"], 13);
+    EXPECT_EQ(scene[0]["count"], 25);
     auto ui = Dumps(r.trace, "ui");
     ASSERT_EQ(ui.size(), 1u);
     ASSERT_TRUE(FindUi(ui[0], "text_coins"));
@@ -68,8 +68,8 @@ TEST(Scenario, AClickReachesThePlayButtonAndTheLevelSceneFollows) {
 
 TEST(Scenario, ClicksOnHiddenOrCoveredButtonsStopTheRun) {
     const std::pair<const char*, const char*> cases[] = {
-        {"click-hidden.txt", "line 3: click btnNextLevel: not shown"},
-        {"click-covered.txt", "line 5: click btnStartLevel: covered by"},
+        {"click-hidden.txt", "line 3: click \"btnNextLevel\": not shown"},
+        {"click-covered.txt", "line 5: click \"btnStartLevel\": covered by"},
     };
     for (auto [script, message] : cases) {
         TempDir dir;

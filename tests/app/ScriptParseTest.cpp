@@ -55,7 +55,7 @@ TEST(ScriptParseTest, ParsesCommandsAndRefusesBadLinesWithTheirNumber) {
     EXPECT_EQ(s.commands[3].line, 5);
 
     const std::pair<const char*, const char*> bad[] = {
-        {"jump", "s.txt:1: unknown command: jump"},
+        {"jump", "s.txt:1: unknown command: \"jump\""},
         {"wait -1", "s.txt:1: wait needs"},
         {"wait nan", "s.txt:1: wait needs"},
         {"\n\nframes 2.5", "s.txt:3: frames needs"},

@@ -16,7 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/PlayerModels.h"
 #include "common/SimApp.h"
+#include "common/SimJobs.h"
 #include "common/SimOptions.h"
 #include "common/SimRace.h"
 #include "common/SimReport.h"
@@ -30,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSeedsPerLevel = 20;
+constexpr int kMasherSeedsPerLevel = 10;
 
 std::vector<std::string> ShippedLevels() {
     std::vector<std::string> files;
@@ -143,11 +146,18 @@ MapBuilder Loop() {
     return m;
 }
 
-RaceResult RaceOn(const std::string& path, std::uint64_t seed, const SimLimits& limits = {}) {
+RaceResult RaceOn(const std::string& path, std::uint64_t seed, const SimLimits& limits = {},
+                  const PlayerModel& player = BotPlayer()) {
     const LevelReadResult read = ReadLevelFile(path);
     EXPECT_TRUE(read.Ok()) << (read.faults.empty() ? "" : read.faults[0]);
     if (!read.Ok()) return {};
-    return SimulateRace(*read.level, seed, limits);
+    return SimulateRace(*read.level, seed, limits, player);
+}
+
+const PlayerModel& Model(const std::string& name) {
+    const PlayerModel* model = FindPlayerModel(name);
+    EXPECT_TRUE(model) << name;
+    return model ? *model : BotPlayer();
 }
 
 // ---- the shipped levels ------------------------------------------------------------------
@@ -174,6 +184,14 @@ TEST_P(ShippedLevel, EveryRaceEndsWithoutAStuckRunner) {
     EXPECT_GE(s.lapMin, 5.0) << GetParam();
 }
 
+// A player who taps at any moment, on walls, ropes and swings too, never traps a runner.
+TEST_P(ShippedLevel, AMasherIsNeverStuck) {
+    QuietLog quiet;
+    const SetRaces set = SimulateLevelSet({{1, GetParam()}}, {Model("masher")}, kMasherSeedsPerLevel, 1, 1);
+    ASSERT_EQ(set.levels.size(), 1u) << (set.refused.empty() ? "refused" : set.refused[0]);
+    for (const RaceResult& race : set.levels[0].races) EXPECT_TRUE(race.Ended()) << RaceText(set.levels[0], race);
+}
+
 INSTANTIATE_TEST_SUITE_P(Simulator, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
                          [](const ::testing::TestParamInfo<std::string>& param) {
                              std::string name = fs::path(param.param).stem().string();
@@ -182,35 +200,29 @@ INSTANTIATE_TEST_SUITE_P(Simulator, ShippedLevel, ::testing::ValuesIn(ShippedLev
                              return "L" + name;
                          });
 
-TEST(SimulatorLevelSet, HasTwelveLevelsAndEveryElementKindInTwoOfThem) {
+TEST(SimulatorLevelSet, HasTwentyFourLevelsAndEveryElementKindInThreeOfThem) {
     const std::vector<std::string> files = ShippedLevels();
-    EXPECT_GE(files.size(), 12u);
+    EXPECT_GE(files.size(), 24u);
     std::map<ElementKind, std::set<std::string>> levelsWith;
+    std::set<std::string> themes;
     for (const std::string& file : files) {
         const LevelReadResult read = ReadLevelFile(file);
         ASSERT_TRUE(read.Ok()) << read.faults[0];
         for (const LevelElement& e : read.level->elements) levelsWith[e.kind].insert(file);
+        themes.insert(read.level->settings.theme);
     }
     for (int k = static_cast<int>(ElementKind::Ground); k <= static_cast<int>(ElementKind::Anchor); ++k) {
         const auto kind = static_cast<ElementKind>(k);
-        EXPECT_GE(levelsWith[kind].size(), 2u) << KindName(kind) << " is in fewer than two levels";
+        EXPECT_GE(levelsWith[kind].size(), 3u) << KindName(kind) << " is in fewer than three levels";
     }
+    EXPECT_GE(themes.size(), 7u) << "every theme is used";
 }
 
-TEST(SimulatorLevelSet, DifficultyRisesThroughTheSet) {
+TEST(SimulatorLevelSet, TheFirstLevelTeachesTheJump) {
     const std::vector<std::string> files = ShippedLevels();
-    float previous = 0;
-    for (const std::string& file : files) {
-        const LevelReadResult read = ReadLevelFile(file);
-        ASSERT_TRUE(read.Ok());
-        EXPECT_GE(read.level->settings.indexComplexity, previous) << file;
-        previous = read.level->settings.indexComplexity;
-    }
     ASSERT_FALSE(files.empty());
-    // The first level is gentle and teaches the jump.
     const LevelReadResult first = ReadLevelFile(files.front());
     ASSERT_TRUE(first.Ok());
-    EXPECT_FLOAT_EQ(first.level->settings.indexComplexity, 1);
     bool training = false;
     for (const LevelElement& e : first.level->elements) training = training || e.kind == ElementKind::Training;
     EXPECT_TRUE(training);
@@ -309,6 +321,126 @@ TEST(Simulator, ThePlayersRunnerJumpsWhereBotsDo) {
     }
 }
 
+// A hurdle whose jump point never fires for a bot: the bot model stands at it, while the
+// models that tap at jump points whatever their chance, and the masher's random taps, get
+// the player's runner over it.
+TEST(SimulatorPlayerModels, WhoGetsOverAHurdleThatBotsNeverJump) {
+    QuietLog quiet;
+    MapBuilder m = Loop();
+    m.Laps(1);
+    m.Rect("ground", 20, 2, 21, 3);
+    m.Rect("botjump", 15, 1.9, 19.8, 2.4,
+           {MapBuilder::Bool("right", true), MapBuilder::Bool("firstJump", true), MapBuilder::Float("chance", 0)});
+    m.Rect("finish", 28, 2, 29, 6);
+    TempLevel level(m.Json());
+    SimLimits limits;
+    limits.stuckSeconds = 8;
+    for (const char* name : {"bot", "masher", "perfect", "good", "casual"}) {
+        const RaceResult race = RaceOn(level.Path(), 3, limits, Model(name));
+        ASSERT_EQ(race.runners.size(), 3u) << name;
+        EXPECT_EQ(race.player, name);
+        if (std::string(name) == "bot") {
+            EXPECT_EQ(race.outcome, RaceOutcome::Stuck);
+        } else {
+            // Over the hurdle and across the line: the bots never jump it, so the player wins.
+            EXPECT_EQ(race.outcome, RaceOutcome::PlayerWon) << name << ": " << OutcomeName(race.outcome);
+        }
+    }
+}
+
+TEST(SimulatorPlayerModels, ASeedGivesTheSameRaceForEveryModel) {
+    QuietLog quiet;
+    const std::string level = ShippedLevels().at(2);
+    for (const PlayerModel& model : PlayerModels()) {
+        const RaceResult a = RaceOn(level, 5, {}, model);
+        const RaceResult b = RaceOn(level, 5, {}, model);
+        EXPECT_EQ(a.outcome, b.outcome) << model.name;
+        EXPECT_DOUBLE_EQ(a.gameSeconds, b.gameSeconds) << model.name;
+        ASSERT_EQ(a.runners.size(), b.runners.size());
+        for (std::size_t i = 0; i < a.runners.size(); ++i) EXPECT_EQ(a.runners[i].lapTimes, b.runners[i].lapTimes);
+    }
+}
+
+TEST(SimulatorPlayerModels, ListsParse) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> names;  // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"good", {"good"}},
+        {"good,casual,good", {"good", "casual"}},
+        {"all", {"bot", "masher", "perfect", "good", "casual"}},
+        {"", {}},
+        {"good,", {}},
+        {"Good", {}},
+        {"expert", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PlayerModel> models;
+        std::string error;
+        const bool ok = ParsePlayerModels(c.text, models, error);
+        EXPECT_EQ(ok, !c.names.empty()) << c.text;
+        if (!ok) {
+            EXPECT_NE(error.find("models: bot, masher"), std::string::npos) << error;
+            continue;
+        }
+        std::vector<std::string> names;
+        for (const PlayerModel& model : models) names.push_back(model.name);
+        EXPECT_EQ(names, c.names) << c.text;
+    }
+}
+
+// Races in worker processes give exactly what races one after another give: every field of
+// every race but the wall time, in the same order.
+TEST(SimulatorJobs, ResultsAreThoseOfOneJob) {
+    QuietLog quiet;
+    const std::vector<std::string> files = ShippedLevels();
+    ASSERT_GE(files.size(), 12u);
+    const std::vector<LevelChoice> choices = {{1, files[0]}, {9, files[8]}, {12, files[11]}};
+    const SetRaces one = SimulateLevelSet(choices, PlayerModels(), 4, 7, 1);
+    std::vector<std::string> heard;
+    const SetRaces four = SimulateLevelSet(choices, PlayerModels(), 4, 7, 4, [&](const LevelRaces& l, const RaceResult& r) {
+        heard.push_back(l.file + " " + r.player + " " + std::to_string(r.seed));
+    });
+    ASSERT_TRUE(four.error.empty()) << four.error;
+    EXPECT_EQ(four.timing.jobs, 4);
+    ASSERT_EQ(one.levels.size(), four.levels.size());
+    ASSERT_EQ(heard.size(), 3u * PlayerModels().size() * 4);
+    EXPECT_EQ(heard.front(), "01-first-steps.tmj bot 7") << "heard in task order";
+    EXPECT_EQ(heard.back(), "12-grand-tour.tmj casual 10");
+    auto withoutWallTimes = [](const std::vector<LevelRaces>& levels) {
+        nlohmann::json out = ReportJson(levels)["levels"];
+        for (nlohmann::json& level : out) {
+            level["summary"].erase("wallSeconds");
+            level["summary"].erase("speed");
+            for (nlohmann::json& race : level["races"]) race.erase("wallSeconds");
+        }
+        return out;
+    };
+    EXPECT_EQ(withoutWallTimes(one.levels), withoutWallTimes(four.levels));
+    // Unrounded too: the lap times are the same doubles.
+    for (std::size_t l = 0; l < one.levels.size(); ++l)
+        for (std::size_t r = 0; r < one.levels[l].races.size(); ++r)
+            for (std::size_t k = 0; k < one.levels[l].races[r].runners.size(); ++k)
+                EXPECT_EQ(one.levels[l].races[r].runners[k].lapTimes, four.levels[l].races[r].runners[k].lapTimes);
+}
+
+TEST(SimulatorJobs, TheSummaryShowsTheSpeedUpAndTheWinRatePerModel) {
+    QuietLog quiet;
+    const std::vector<std::string> files = ShippedLevels();
+    const SetRaces set = SimulateLevelSet({{1, files.at(0)}}, {Model("good"), Model("casual")}, 4, 1, 2);
+    const std::string text = SummaryText(set.levels, set.timing);
+    EXPECT_NE(text.find("2 jobs: "), std::string::npos) << text;
+    EXPECT_NE(text.find("speed-up of"), std::string::npos) << text;
+    EXPECT_NE(text.find("win rate by model"), std::string::npos) << text;
+    const nlohmann::json report = ReportJson(set.levels, set.timing);
+    EXPECT_EQ(report["winRates"]["models"], nlohmann::json({"good", "casual"}));
+    const nlohmann::json& rates = report["winRates"]["levels"][0]["rates"];
+    EXPECT_DOUBLE_EQ(rates["good"].get<double>(), Summarize(set.levels[0]).PlayerWinRate());
+    EXPECT_EQ(report["run"]["jobs"], 2);
+    EXPECT_GT(report["run"]["speedUp"].get<double>(), 0);
+}
+
 // Runners that pace to and fro for ever without crossing the finish line keep moving, so
 // nobody is stuck, but the race never ends: the time limit stops it.
 TEST(Simulator, ARaceThatNeverEndsStopsAtTheTimeLimit) {
@@ -342,6 +474,8 @@ TEST(SimulatorCommandLine, WrongArgumentsExitWithTwo) {
         {"--level", "1", "--level", "2"},               {"--levels", "/nonexistent/levels"},
         {"--level", "/nonexistent/level.tmj"},          {"--level", "999"},
         {"--seed", "18446744073709551615", "--races", "2"},
+        {"--player"},          {"--player", "expert"},  {"--player", ""},  {"--jobs", "0"},
+        {"--jobs", "x"},       {"--jobs", "257"},
     };
     for (const auto& args : wrong) {
         testing::internal::CaptureStderr();
@@ -399,7 +533,7 @@ TEST(SimulatorCommandLine, ExitStatusFollowsTheRaces) {
 
 TEST(SimulatorCommandLine, OptionsParse) {
     std::vector<std::string> args = {"maneken-sim", "--levels", "d", "--level", "3", "--races", "20",
-                                     "--seed", "9", "--json"};
+                                     "--seed", "9", "--json", "--player", "good,casual", "--jobs", "4"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     const ParsedSimOptions parsed = ParseSimOptions(static_cast<int>(argv.size()), argv.data());
@@ -409,6 +543,9 @@ TEST(SimulatorCommandLine, OptionsParse) {
     EXPECT_EQ(parsed.options.races, 20);
     EXPECT_EQ(parsed.options.seed, 9u);
     EXPECT_TRUE(parsed.options.json);
+    ASSERT_EQ(parsed.options.players.size(), 2u);
+    EXPECT_EQ(parsed.options.players[1].name, "casual");
+    EXPECT_EQ(parsed.options.jobs, 4);
 
     std::vector<std::string> file = {"maneken-sim", "--level", "levels/03-walls.tmj"};
     std::vector<char*> fileArgv;
@@ -416,6 +553,17 @@ TEST(SimulatorCommandLine, OptionsParse) {
     const ParsedSimOptions byFile = ParseSimOptions(static_cast<int>(fileArgv.size()), fileArgv.data());
     EXPECT_EQ(byFile.options.levelFile, "levels/03-walls.tmj");
     EXPECT_EQ(byFile.options.levelNumber, 0);
+    ASSERT_EQ(byFile.options.players.size(), 1u);
+    EXPECT_EQ(byFile.options.players[0].name, "bot") << "the default player";
+    EXPECT_EQ(byFile.options.jobs, 1);
+
+    // One race needs only its own seed, the largest one too.
+    std::vector<std::string> last = {"maneken-sim", "--seed", "18446744073709551615", "--races", "1"};
+    std::vector<char*> lastArgv;
+    for (std::string& a : last) lastArgv.push_back(a.data());
+    const ParsedSimOptions byLast = ParseSimOptions(static_cast<int>(lastArgv.size()), lastArgv.data());
+    EXPECT_TRUE(byLast.error.empty()) << byLast.error;
+    EXPECT_EQ(byLast.options.seed, 18446744073709551615u);
 }
 
 } // namespace

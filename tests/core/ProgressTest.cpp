@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <memory>
+
+#include <nlohmann/json.hpp>
 
 #include "core/EventAggregator.h"
 #include "core/PrefKeys.h"
@@ -48,6 +53,25 @@ TEST_F(ProgressTest, AStoredEmptyNameStaysEmpty) {
     EXPECT_EQ(other->GetNamePlayer(), "");
     EXPECT_EQ(other->GetNamePlayer(), "");
     EXPECT_EQ(PlayerPrefs::GetString("NamePlayer", "x"), "");
+}
+
+TEST(ProgressFile, ANameOfAnotherKindInTheFileReadsAsNoNameAndIsReplaced) {
+    char pattern[] = "/tmp/maneken-progress-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern, path = dir + "/prefs.json";
+    std::ofstream(path) << R"({"NamePlayer": 42, "Coins": 70})";
+    World world{7};
+    auto store = std::make_unique<PreferenceStore>(path);
+    store->Load();
+    world.SetPreferences(std::move(store));
+    MenuManager* menu = world.CreateObject("menu")->AddComponent<MenuManager>();
+    const std::string name = menu->GetNamePlayer();
+    EXPECT_EQ(name.rfind("Player ", 0), 0u) << name;
+    ASSERT_TRUE(world.Preferences().Save());
+    std::ifstream in(path);
+    const nlohmann::json saved = nlohmann::json::parse(in);
+    EXPECT_EQ(saved, nlohmann::json({{"NamePlayer", name}, {"Coins", 70}}));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ProgressTest, CoinsRefreshTheLabelWhenThereIsOne) {

@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes as prefs.json. Loading must never crash; a file that is not
-// a JSON object is refused with one error line and kept aside byte for byte; a file that is
-// read survives a write-out and a second read unchanged.
+// a JSON object, or one past the size or nesting limits, is refused with one error line and kept
+// aside byte for byte; a file that is read survives a write-out and a second read unchanged.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,7 +33,30 @@ void EmptyFolder() {
     for (const auto& entry : fs::directory_iterator(gFolder, ignored)) fs::remove_all(entry.path(), ignored);
 }
 
-bool ParsesAsObject(const std::string& text) {
+// How deep the text nests, counted by the parser itself (which does not recurse).
+struct DepthCounter : nlohmann::json_sax<nlohmann::json> {
+    int depth = 0, deepest = 0;
+    bool Open() { return deepest = std::max(deepest, ++depth), true; }
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Open(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return --depth, true; }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return --depth, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
+// What the store must take: one JSON object within the size and nesting limits.
+bool Acceptable(const std::string& text) {
+    if (text.size() > mk::kMaxJsonFileBytes) return false;
+    DepthCounter counter;
+    if (!nlohmann::json::sax_parse(text, &counter) || counter.deepest > mk::kMaxJsonNesting) return false;
     try {
         return nlohmann::json::parse(text).is_object();
     } catch (const nlohmann::json::exception&) {
@@ -102,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mk::PreferenceStore store(file.string());
     store.Load();
 
-    if (!ParsesAsObject(bytes)) {
+    if (!Acceptable(bytes)) {
         if (Refusals(log, file) != 1) Broken("a broken file did not give one error line");
         if (store.ToJson() != nlohmann::json::object()) Broken("a broken file left entries behind");
         if (fs::exists(file)) Broken("a broken file was left in place");
@@ -127,6 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.SetInt("fuzzCount", static_cast<int>(size));
     store.SetString("fuzzName", typed);
     if (!store.Save()) Broken("write-out into a writable folder failed");
+    // Indentation grows with nesting; within the limits a write-out stays a small multiple.
+    std::string written;
+    if (!mk::ReadWholeFile(file.string(), written) || written.size() > (size + 200) * (2 * mk::kMaxJsonNesting + 8))
+        Broken("a write-out ballooned");
 
     mk::PreferenceStore again(file.string());
     again.Load();

@@ -34,12 +34,12 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-# target, then its seed folders
+# target, its longest input in bytes, then its seed folders
 run_one() {
-    local target="$1"
-    shift
+    local target="$1" max_len="$2"
+    shift 2
     mkdir -p "$build/corpus/$target" "$build/artifacts"
-    "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=32768 \
+    "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
         -dict="$here/json.dict" -artifact_prefix="$build/artifacts/$target-" \
         "$build/corpus/$target" "$@" >"$build/logs/$target.log" 2>&1
 }
@@ -47,9 +47,11 @@ run_one() {
 prefs_seeds=("$here/seeds/prefs")
 [ -d "$root/tests/fixtures/prefs" ] && prefs_seeds+=("$root/tests/fixtures/prefs")
 
-run_one fuzz_level_file "$root/data/levels" "$root/tests/fixtures/levels" &
+# Levels are far below 32 KiB; a preference file must be able to pass its 1 MiB cap and to
+# nest deep enough to have crashed the writer (50,000 levels: 100 KB).
+run_one fuzz_level_file 32768 "$root/data/levels" "$root/tests/fixtures/levels" &
 level_pid=$!
-run_one fuzz_prefs "${prefs_seeds[@]}" &
+run_one fuzz_prefs 1100000 "${prefs_seeds[@]}" &
 prefs_pid=$!
 
 status=0

@@ -15,6 +15,7 @@
 #include "platform/NumberText.h"
 #include "platform/Trace.h"
 #include "platform/World.h"
+#include "support/FullDisk.h"
 #include "services/AnalitycsInit.h"
 #include "services/AnalyticsEvents.h"
 
@@ -126,6 +127,36 @@ TEST_F(AnalyticsTest, AFailingWriteLogsOneErrorAndTheGameGoesOn) {
     fs::remove_all(dir / "missing");
     Analytics::LogEvent("four");
     EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST_F(AnalyticsTest, ADiskThatTakesHalfALineGetsNoneOfIt) {
+    const fs::path file = dir / "analytics.jsonl";
+    Analytics::SetOutputFile(file.string());
+    Analytics::LogEvent("before");
+    const auto size = static_cast<rlim_t>(fs::file_size(file));
+    LogCapture log;
+    {
+        // Room for a few bytes of the next line only.
+        test::FullDisk disk(dir.string(), test::FullDisk::Kind::FileSizeLimit, size + 20);
+        ASSERT_TRUE(disk.Ready());
+        Analytics::LogEvent("cut_short_by_the_disk");
+        EXPECT_EQ(fs::file_size(file), size) << "the part that fitted was taken back";
+    }
+    EXPECT_EQ(log.Lines().size(), 1u);
+    Analytics::LogEvent("after");
+    const auto lines = FileLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["name"], "before");
+    EXPECT_EQ(lines[1]["name"], "after");
+
+    // A file another run left ending mid-line: the next event starts a line of its own.
+    { std::ofstream(file, std::ios::app) << "{\"time\": \"2024"; }
+    Analytics::LogEvent("last");
+    std::ifstream in(file);
+    std::vector<std::string> raw;
+    for (std::string line; std::getline(in, line);) raw.push_back(line);
+    ASSERT_EQ(raw.size(), 4u);
+    EXPECT_EQ(nlohmann::json::parse(raw[3])["name"], "last");
 }
 
 TEST_F(AnalyticsTest, BrokenUtf8InANameStillGivesValidJson) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -23,7 +24,10 @@
 
 #include "platform/DataDir.h"
 #include "platform/Log.h"
+#include "platform/PendingSave.h"
 #include "platform/World.h"
+#include "support/FullDisk.h"
+#include "support/NoPermission.h"
 
 namespace mk {
 namespace {
@@ -197,12 +201,28 @@ TEST_F(PreferenceStoreFile, ReloadDropsEntriesNoLongerInFile) {
     EXPECT_EQ(store.ToJson(), json({{"Coins", 9}}));
 }
 
+// An object holding an object ... `depth` deep, the top one included.
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 1; i < depth; ++i) text += "{\"a\": ";
+    text += "{}";
+    for (int i = 1; i < depth; ++i) text += "}";
+    return text;
+}
+
 TEST_F(PreferenceStoreFile, UnreadableFileIsMovedAsideAndPlayStartsFromDefaults) {
     struct Case {
         const char* name;
         std::string content;
+        std::string fault = "";
     };
     const std::vector<Case> cases = {
+        // Hand-made files that the parse would take but that would crash or balloon a write-out.
+        {"nested 50,000 deep", Nested(50000), "nested deeper than 64 levels"},
+        {"nested 65 deep", Nested(65), "nested deeper than 64 levels"},
+        {"arrays nested deep", "{\"a\": " + std::string(100, '[') + std::string(100, ']') + "}",
+         "nested deeper than 64 levels"},
+        {"over 1 MiB", "{\"Coins\": 5, \"pad\": \"" + std::string(1 << 20, 'x') + "\"}", "larger than 1 MiB"},
         {"not json", "coins=5"},
         {"empty", ""},
         {"truncated", R"({"Coins": 5, "CurLev)"},
@@ -226,6 +246,8 @@ TEST_F(PreferenceStoreFile, UnreadableFileIsMovedAsideAndPlayStartsFromDefaults)
         EXPECT_EQ(store.GetInt("Coins", 50), 50);
         ASSERT_EQ(ErrorCount(log), 1);
         EXPECT_NE(log.Lines()[0].text.find(path), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find(c.fault), std::string::npos) << log.Lines()[0].text;
+        EXPECT_LT(log.Lines()[0].text.size(), 400u);
 
         auto names = NamesIn(folder.Path());
         ASSERT_EQ(names.size(), 1u);
@@ -238,6 +260,24 @@ TEST_F(PreferenceStoreFile, UnreadableFileIsMovedAsideAndPlayStartsFromDefaults)
         ASSERT_TRUE(store.Save());
         EXPECT_EQ(json::parse(ReadFile(path)), json({{"Coins", 60}}));
     }
+}
+
+TEST_F(PreferenceStoreFile, NestingUpToTheLimitIsKeptAndWrittenBack) {
+    // Brackets inside texts are no nesting.
+    const std::string brackets = "\"" + std::string(200, '{') + "\\\"[\"";
+    WriteFile(Prefs(), "{\"deep\": " + Nested(63) + ", \"odd\": " + brackets + ", \"Coins\": 7}");
+    LogCapture log;
+    PreferenceStore store(Prefs());
+    store.Load();
+    EXPECT_EQ(ErrorCount(log), 1) << "only the line about the entries of other kinds";
+    EXPECT_EQ(store.GetInt("Coins"), 7);
+    EXPECT_EQ(store.GetString("odd"), std::string(200, '{') + "\"[");
+    store.SetInt("Coins", 8);
+    ASSERT_TRUE(store.Save());
+    PreferenceStore again(Prefs());
+    again.Load();
+    EXPECT_EQ(again.ToJson(), store.ToJson());
+    EXPECT_EQ(NamesIn(Dir()), std::vector<std::string>{"prefs.json"});
 }
 
 TEST_F(PreferenceStoreFile, RepeatedBreakageKeepsEveryBrokenFile) {
@@ -331,7 +371,12 @@ TEST_F(PreferenceStoreFile, BrokenUtf8TextStillSaves) {
 
 // ---------------------------------------------------------------- failed write-outs
 
-TEST_F(PreferenceStoreFile, FailedWriteKeepsOldFileAndNextChangeRetries) {
+// Frames of `seconds` at 60 per second, each ending with the store's write-out.
+void RunFrames(PreferenceStore& store, double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) store.SaveAtFrameEnd(1.0 / 60);
+}
+
+TEST_F(PreferenceStoreFile, FailedWriteStaysOwedAndIsRetriedUntilItWorks) {
     PreferenceStore store(Prefs());
     store.SetInt("Coins", 50);
     store.SetInt("CurLevel", 1);
@@ -341,26 +386,45 @@ TEST_F(PreferenceStoreFile, FailedWriteKeepsOldFileAndNextChangeRetries) {
     // A folder where the temporary file goes stops even root from writing it.
     const std::string blocker = Prefs() + ".tmp-" + std::to_string(getpid());
     ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
-    {
-        LogCapture log;
-        store.SetInt("Coins", 75);
-        EXPECT_FALSE(store.Save());
-        ASSERT_EQ(ErrorCount(log), 1);
-        EXPECT_NE(log.Lines()[0].text.find(Prefs()), std::string::npos) << log.Lines()[0].text;
-        EXPECT_NE(log.Lines()[0].text.find(std::strerror(EISDIR)), std::string::npos) << log.Lines()[0].text;
-    }
-    EXPECT_EQ(ReadFile(Prefs()), before);
-    EXPECT_FALSE(store.IsDirty()) << "the end-of-frame write-out must not retry every frame";
-    EXPECT_EQ(store.GetInt("Coins"), 75) << "the value in memory stays";
-
-    ASSERT_EQ(rmdir(blocker.c_str()), 0);
     LogCapture log;
-    store.SetInt("CurLevel", 2);
-    EXPECT_TRUE(store.IsDirty());
-    store.SaveIfChanged();
-    EXPECT_EQ(ErrorCount(log), 0);
-    EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 75}, {"CurLevel", 2}}));
+    store.SetInt("Maneken3", 1);
+    store.SaveAtFrameEnd(1.0 / 60);
+    ASSERT_EQ(ErrorCount(log), 1);
+    EXPECT_NE(log.Lines()[0].text.find(Prefs()), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find(std::strerror(EISDIR)), std::string::npos) << log.Lines()[0].text;
+    EXPECT_TRUE(store.IsDirty()) << "the purchase is still owed to the disk";
+
+    // Many frames and more changes while the disk refuses: still the one line.
+    for (int coins = 51; coins < 80; ++coins) {
+        store.SetInt("Coins", coins);
+        RunFrames(store, 0.5);
+    }
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(ReadFile(Prefs()), before);
+
+    // Space is back: a later frame end writes it all without another change, and says so once.
+    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    RunFrames(store, PendingSave::kLongestWait + 1);
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 79}, {"CurLevel", 1}, {"Maneken3", 1}}));
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[1].level, LogLevel::Info);
+    EXPECT_EQ(log.Lines()[1].text, "Saved preferences to " + Prefs() + " again");
     EXPECT_EQ(NamesIn(Dir()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PreferenceStoreFile, TheExitWritesWhatAFailedFrameEndOwes) {
+    PreferenceStore store(Prefs());
+    const std::string blocker = Prefs() + ".tmp-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
+    LogCapture log;
+    store.SetInt("Maneken3", 1);
+    store.SaveAtFrameEnd(1.0 / 60);
+    ASSERT_TRUE(store.IsDirty());
+    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    store.SaveIfChanged();  // at once, whatever wait is running
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Maneken3", 1}}));
 }
 
 TEST_F(PreferenceStoreFile, DataFolderThatIsAFileFailsWithOneErrorThenRecovers) {
@@ -386,6 +450,81 @@ TEST_F(PreferenceStoreFile, DataFolderThatIsAFileFailsWithOneErrorThenRecovers) 
     store.SetInt("Coins", 11);
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(json::parse(ReadFile(path)), json({{"Coins", 11}}));
+}
+
+// ---------------------------------------------------------------- files not ours to touch
+
+TEST_F(PreferenceStoreFile, AFileWithoutReadPermissionStaysAndIsNeverWrittenOver) {
+    const std::string original = R"({"Coins": 900, "Maneken4": 1})";
+    WriteFile(Prefs(), original);
+    ASSERT_EQ(chmod(Dir().c_str(), 0777), 0);  // the folder itself is open to the child
+    ASSERT_EQ(chmod(Prefs().c_str(), 0), 0);
+    const auto [status, said] = test::InChildWithoutPermission([&](int out) {
+        LogCapture log;
+        Log::SetEchoToStderr(false);
+        PreferenceStore store(Prefs());
+        store.Load();
+        for (const auto& line : log.Lines()) (void)!write(out, (line.text + "\n").data(), line.text.size() + 1);
+        store.SetInt("Coins", 5);
+        if (store.Save() || !store.IsDirty() || store.WritesFile()) return 2;
+        store.SaveAtFrameEnd(60);
+        return log.Lines().size() == 1 ? 0 : 3;
+    });
+    ASSERT_EQ(status, 0) << said;
+    EXPECT_EQ(said, "Preference file " + Prefs() + " cannot be read (" + std::strerror(EACCES) +
+                        "); it is left as it is and this game plays without saving progress.\n");
+    EXPECT_EQ(NamesIn(Dir()), std::vector<std::string>{"prefs.json"}) << "not moved aside";
+    EXPECT_EQ(ReadFile(Prefs()), original);
+}
+
+TEST_F(PreferenceStoreFile, ALinkPlantedAsTheTemporaryFileIsNotWrittenThrough) {
+    const std::string victim = Dir() + "/victim";
+    WriteFile(victim, "keep me");
+    const std::string temp = Prefs() + ".tmp-" + std::to_string(getpid());
+    ASSERT_EQ(symlink(victim.c_str(), temp.c_str()), 0);
+    PreferenceStore store(Prefs());
+    store.SetInt("Coins", 3);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadFile(victim), "keep me");
+    struct stat info {};
+    ASSERT_EQ(lstat(Prefs().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 3}}));
+    EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"prefs.json", "victim"}));
+}
+
+// ---------------------------------------------------------------- a full disk
+
+TEST_F(PreferenceStoreFile, APurchaseOnAFullDiskIsSavedOnceSpaceComesBack) {
+    for (const bool tmpfs : {true, false}) {
+        SCOPED_TRACE(tmpfs ? "tmpfs" : "file-size limit");
+        TempFolder folder;
+        const std::string data = folder.Path() + "/data";
+        ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
+        const std::string path = data + "/prefs.json";
+        test::FullDisk disk(data, tmpfs ? test::FullDisk::Kind::Tmpfs : test::FullDisk::Kind::FileSizeLimit);
+        if (!disk.Ready()) {
+            std::printf("no tmpfs can be mounted here; the file-size limit stands in\n");
+            continue;
+        }
+        PreferenceStore store(path);
+        store.Load();
+        LogCapture log;
+        store.SetInt("Maneken3", 1);
+        store.SaveAtFrameEnd(1.0 / 60);
+        RunFrames(store, 3);
+        disk.Free();
+        ASSERT_EQ(ErrorCount(log), 1);
+        EXPECT_NE(log.Lines()[0].text.find(std::strerror(tmpfs ? ENOSPC : EFBIG)), std::string::npos)
+            << log.Lines()[0].text;
+        EXPECT_TRUE(store.IsDirty());
+        EXPECT_FALSE(fs::exists(path));
+        RunFrames(store, PendingSave::kLongestWait);
+        EXPECT_FALSE(store.IsDirty());
+        EXPECT_EQ(json::parse(ReadFile(path)), json({{"Maneken3", 1}}));
+        EXPECT_EQ(log.Lines().size(), 2u);
+        for (const auto& name : NamesIn(data)) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    }
 }
 
 // ---------------------------------------------------------------- killed mid-write

@@ -12,12 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSystem.h"
 #include "services/SettingsController.h"
 #include "services/SettingsFile.h"
+#include "support/NoPermission.h"
 
 using namespace mk;
 namespace fs = std::filesystem;
@@ -173,6 +176,36 @@ TEST_F(SettingsFolder, AFailedSaveSaysWhyAndLeavesNothingBehind) {
     EXPECT_EQ(Errors(log), 1);
     EXPECT_EQ(log.CountContaining("Could not save settings to " + path + "/inner/settings.json"), 1);
     EXPECT_EQ(Read(path), "not a folder");
+}
+
+TEST_F(SettingsFolder, AFileNestedTooDeepIsMovedAsideAndAnUnreadableOneStays) {
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) deep += "[";
+    Write("{\"language\": " + deep + "}");
+    {
+        LogCapture log;
+        SettingsFile file(path);
+        EXPECT_EQ(file.Load(), GameSettings{});
+        EXPECT_EQ(Errors(log), 1);
+        EXPECT_EQ(log.CountContaining("nested deeper than 64 levels"), 1);
+        ASSERT_TRUE(file.Save(kChanged));
+        EXPECT_EQ(SettingsFile(path).Load(), kChanged);
+    }
+    const std::string mine = Read(path);
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    const auto [status, said] = test::InChildWithoutPermission([&](int out) {
+        LogCapture log;
+        SettingsFile file(path);
+        const bool defaults = file.Load() == GameSettings{};
+        for (const auto& line : log.Lines()) (void)!write(out, line.text.data(), line.text.size());
+        return defaults && file.Denied() && log.Lines().size() == 1 ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_NE(said.find("it is left as it is"), std::string::npos) << said;
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(Read(path), mine);
+    EXPECT_EQ(Names().size(), 2u) << "the deep one aside, ours in place";
 }
 
 TEST_F(SettingsFolder, TheControllerAppliesAtOnceAndWritesOnceAtTheFramesEnd) {

@@ -77,7 +77,7 @@ def portal(lv, x, floor, exit_, exit_right):
 STYLE_SIZES = {
     "tree": (2.4, 3.4), "pine": (2.0, 3.4), "bush": (1.6, 1.0), "rock": (1.2, 0.8),
     "flower": (0.5, 0.7), "cactus": (1.0, 1.8), "mushroom": (0.8, 0.9), "lollipop": (0.9, 2.0),
-    "fence": (2.4, 0.9), "sign": (1.0, 1.4), "grass": (1.0, 0.4),
+    "fence": (2.4, 0.9), "sign": (1.0, 1.4), "grass": (1.0, 0.4), "palm": (2.2, 3.6),
 }
 THEME_STYLES = {
     "meadow": ("tree", "bush", "flower", "fence", "rock"),
@@ -85,6 +85,8 @@ THEME_STYLES = {
     "snow": ("pine", "rock", "pine", "bush"),
     "night": ("mushroom", "tree", "grass", "rock"),
     "candy": ("lollipop", "flower", "bush", "lollipop"),
+    "autumn": ("tree", "mushroom", "fence", "bush", "rock"),
+    "beach": ("palm", "rock", "flower", "palm", "grass"),
 }
 
 
@@ -104,13 +106,14 @@ def scenery(lv, xs, floor=FLOOR):
 def level_01():
     """Jumping: a straight run over low hurdles; a portal at the end brings the runners back
     to the start side."""
-    lv = Level("First Steps", 104, 14, laps=3, index_complexity=1.0, theme="meadow")
+    lv = Level("First Steps", 104, 14, laps=3, theme="meadow")
     lv.ground(0, 0, 104, FLOOR, name="floor")
     portal(lv, 100, FLOOR, (3.5, FLOOR + 1.6), exit_right=True)
     finish_line(lv, 7)
     lv.start(11, FLOOR)
+    # Sure jump points: the level's low bot factor alone makes the bots miss.
     for x in (30, 50, 68, 84):
-        hurdle(lv, x)
+        hurdle(lv, x, chance=100)
     lv.training(14, FLOOR + 3, 24, FLOOR + 6, text="Tap to jump over the hurdles")
     scenery(lv, (20, 40, 60, 76, 94))
     return lv
@@ -120,7 +123,7 @@ def level_02():
     """Direction markers and the double jump: a portal lifts the runners to an upper floor
     that runs back; at its end they drop and a marker turns them round. A tall block on the
     upper floor takes a second jump in the air."""
-    lv = Level("Up and Over", 72, 22, laps=3, index_complexity=1.0, theme="meadow")
+    lv = Level("Up and Over", 72, 22, laps=3, theme="meadow")
     top = 10.0
     lv.ground(0, 0, 72, FLOOR, name="floor")
     lv.ground(12, top - 1, 68, top, name="upper floor")
@@ -144,6 +147,10 @@ def chimney(lv, x_wall, floor=FLOOR, top=None):
     lv.wall(x_wall - 1, floor, x_wall, (top or floor) + 10, name="chimney wall")
     lv.botjump(x_wall, floor - 0.1, x_wall + 0.6, floor + 0.4, right=False, chance=100, first=True, wall=True,
                name="bot jump (chimney bottom)")
+    if top is not None:
+        # A runner that jumps off the wall lands on the upper floor running right: this sends
+        # it back the right way.
+        lv.direction(x_wall + 6.5, top, x_wall + 7.5, top + 3, right=False, name="wrong way guard (upper floor)")
 
 
 def wall_climb(lv, x_wall, top, floor=FLOOR, chance=60, wall_top=None, slab=1.0):
@@ -173,7 +180,7 @@ def wall_climb(lv, x_wall, top, floor=FLOOR, chance=60, wall_top=None, slab=1.0)
 def level_03():
     """Walls: at the right end the runners jump up a wall and off it onto a ledge; at the left
     end they drop beside a wall, slide down and turn round."""
-    lv = Level("Wall Jump", 66, 24, laps=3, index_complexity=1.1, theme="desert")
+    lv = Level("Wall Jump", 66, 24, laps=3, theme="desert")
     top = FLOOR + 6.5
     lv.ground(0, 0, 66, FLOOR, name="floor")
     upper_end = wall_climb(lv, 60, top)
@@ -214,7 +221,7 @@ def spring_vault(lv, x, top, right, height=5.0, floor_top=None):
 def level_04():
     """Springs: a spring at the right end throws the runners up to the upper floor, and one
     on the upper floor vaults them over a wall too tall to jump."""
-    lv = Level("Springs", 80, 28, laps=3, index_complexity=1.1, theme="desert")
+    lv = Level("Springs", 80, 28, laps=3, theme="desert")
     top = FLOOR + 7
     lv.ground(0, 0, 80, FLOOR, name="floor")
     lv.ground(11, top - 1, 64, top, name="upper floor")
@@ -265,7 +272,7 @@ def floor_with_pools(lv, x0, x1, y0, y1, pools, name="floor", **pool_args):
 def level_05():
     """Water: pools on both floors. Jumped, a pool costs nothing; waded, it costs seconds and
     a jump out at the far edge."""
-    lv = Level("Splash", 74, 28, laps=3, index_complexity=1.2, theme="snow")
+    lv = Level("Splash", 74, 28, laps=3, theme="snow")
     top = FLOOR + 7
     lower_pools = [(22, 28), (48, 54)]
     upper_pools = [(38, 44)]
@@ -285,7 +292,7 @@ def level_05():
 def level_06():
     """Slides (hills): the upper floor ends above a slide that sends the runners back down to
     the left at three times their speed; a ramp on the lower floor throws them over a pit."""
-    lv = Level("Slides", 86, 28, laps=3, index_complexity=1.2, theme="snow")
+    lv = Level("Slides", 86, 28, laps=3, theme="snow")
     top = FLOOR + 8
     lv.ground(0, 0, 86, FLOOR, name="floor")
     lv.ground(16, top - 1, 66, top, name="upper floor")
@@ -338,12 +345,20 @@ def rope_pit(lv, x0, x1, top, depth=3.5, chance=55, right=False, slab=1.0):
     assert x1 - x0 >= 9, "a rope pit needs 9 units"
     rope_x = x1 - 1.5 if right else x0 + 1.5
     lv.rope(rope_x, bottom + 0.5, top + 0.6, up=True, name="rope (out of the pit)")
+    # Low in the pit, markers that send a runner to the rope from either side: one that got
+    # past it to the far wall, or came off its top the wrong way and dropped back in.
+    if right:
+        lv.direction(x1 - 1, bottom, x1, bottom + 1.5, right=False, name="back to the rope")
+        lv.direction(x0, bottom, x1 - 3, bottom + 1.5, right=True, name="on to the rope")
+    else:
+        lv.direction(x0, bottom, x0 + 1, bottom + 1.5, right=True, name="back to the rope")
+        lv.direction(x0 + 3, bottom, x1, bottom + 1.5, right=False, name="on to the rope")
 
 
 def level_07():
     """Ropes: a rope lifts the runners to the upper floor, a rope in a pit brings back those
     that fall in, and at the left end they drop down a rope that slides."""
-    lv = Level("Ropes", 76, 26, laps=3, index_complexity=1.3, theme="night")
+    lv = Level("Ropes", 76, 26, laps=3, theme="night")
     top = FLOOR + 8
     lv.ground(0, 0, 76, FLOOR, name="floor")
     pits = [(26, 35), (45, 54)]
@@ -378,7 +393,7 @@ def upper_floor(lv, x0, x1, top, gaps, name="upper floor", slab=1.0):
 def level_08():
     """Horizontal stairs: bars at head height carry the runners over a pit and over a pool;
     bars higher up cross a wide pit, for those that jump to them."""
-    lv = Level("Monkey Bars", 84, 28, laps=3, index_complexity=1.3, theme="night")
+    lv = Level("Monkey Bars", 84, 28, laps=3, theme="night")
     top = FLOOR + 8
     low_pit, high_pit = (44, 53), (20, 30)
     lower_pools = [(40, 46)]
@@ -407,7 +422,7 @@ def level_09():
     """Slings: at the right end a sling carries the runners up and back to the upper floor,
     at the left end one carries them down and round to the lower floor; one over a wide pit
     can only be caught with a jump."""
-    lv = Level("Zip Lines", 84, 28, laps=3, index_complexity=1.4, theme="candy")
+    lv = Level("Zip Lines", 84, 28, laps=3, theme="candy")
     top = FLOOR + 8
     pit = (30, 42)
     lv.ground(0, 0, 84, FLOOR, name="floor")
@@ -455,7 +470,7 @@ def swing_pit(lv, x0, x1, top, chance=70, amplitude=35.0, period=2.4, phase=0.0,
 def level_10():
     """Swings: a swing over a wide pit takes the runners across if they catch it and let go
     at the right moment; a pool and bars on the lower floor."""
-    lv = Level("Swings", 86, 30, laps=3, index_complexity=1.4, theme="candy")
+    lv = Level("Swings", 86, 30, laps=3, theme="candy")
     top = FLOOR + 8
     pit = (28, 42)
     lower_pools = [(44, 50)]
@@ -478,7 +493,7 @@ def level_10():
 def level_11():
     """Three floors: up a wall on the right, over a pit on high bars, a spring up to the top
     floor, bars over a pool up there, and a portal back to the start."""
-    lv = Level("Castle", 58, 34, laps=3, index_complexity=1.5, theme="night")
+    lv = Level("Castle", 58, 34, laps=3, theme="night")
     first = FLOOR + 6.5
     second = first + 7
     lower_pools = [(12, 18)]
@@ -509,7 +524,7 @@ def level_11():
 def level_12():
     """Everything at once: a swing and high bars on the upper floor, a slide down at its end,
     pools below, and a sling back up at the left end."""
-    lv = Level("Grand Tour", 96, 30, laps=3, index_complexity=1.6, theme="meadow")
+    lv = Level("Grand Tour", 96, 30, laps=3, theme="meadow")
     top = FLOOR + 8
     swing, bars = (32, 46), (55, 64)
     lower_pools = [(38, 44)]
@@ -531,6 +546,263 @@ def level_12():
     return lv
 
 
+# ---- the second half: the elements in new combinations -----------------------------------
+
+
+def loop(title, width, theme, top=FLOOR + 8, laps=3, max_laps_player=2, right_end="spring",
+         lower_pools=(), upper_gaps=(), upper_slab=1.0, left_end="chimney", lower_pool_args=None):
+    """The two-floor loop most levels are built on: the lower floor is run to the right from the
+    start past the finish line, the right end lifts the runners to the upper floor (a spring,
+    a rope or a sling), the upper floor is run back to the left, and the left end brings them
+    down again (a chimney wall, or a sling under the upper floor). Returns the level, the
+    upper floor's end and where the right end's turn stands."""
+    lv = Level(title, width, 32, laps=laps, max_laps_player=max_laps_player, theme=theme)
+    floor_with_pools(lv, 0, width, 0, FLOOR, list(lower_pools), **(lower_pool_args or {}))
+    turn_x = width - 16
+    upper_end = turn_x - 4
+    upper_floor(lv, 12, upper_end, top, list(upper_gaps), slab=upper_slab)
+    lv.wall(width - 2, FLOOR, width, top + 18, name="back wall")
+    if right_end == "spring":
+        spring_turn(lv, turn_x, top, right=False)
+    elif right_end == "rope":
+        rope_turn(lv, turn_x, top)
+    if left_end == "chimney":
+        chimney(lv, 6, top=top)
+    finish_line(lv, 14, ceiling=top - upper_slab)
+    lv.start(18, FLOOR)
+    return lv, upper_end
+
+
+def level_13():
+    """Autumn: hurdles and pools on both floors, a spring up and a chimney down."""
+    lv, _ = loop("Leaf Fall", 84, "autumn", lower_pools=[(30, 36)], upper_gaps=(), right_end="spring")
+    hurdle(lv, 24, run_up=6)
+    hurdle(lv, 46, run_up=6)
+    hurdle(lv, 58, run_up=6)
+    hurdle(lv, 50, floor=FLOOR + 8, right=False, run_up=6)
+    hurdle(lv, 30, floor=FLOOR + 8, right=False, run_up=6)
+    lv.training(20, FLOOR + 3, 28, FLOOR + 6, text="Tap as the hurdle comes near")
+    scenery(lv, (8, 40, 54, 64))
+    return lv
+
+
+def level_14():
+    """Autumn: a rope climbs to the upper floor, a pit with a rope out of it, a tall block."""
+    top = FLOOR + 8
+    lv, _ = loop("Orchard", 82, "autumn", right_end="rope", upper_gaps=[(40, 49)])
+    rope_pit(lv, 40, 49, top, chance=60)
+    hurdle(lv, 26, run_up=6)
+    hurdle(lv, 44, run_up=6)
+    hurdle(lv, 56, height=1.5, run_up=6)
+    double_block(lv, 24, floor=top, right=False, run_up=6)
+    scenery(lv, (8, 34, 54, 62))
+    return lv
+
+
+def level_15():
+    """Autumn: a slide back down from the upper floor's end, springs and pools."""
+    lv = Level("Harvest Slide", 92, 30, laps=3, theme="autumn")
+    top = FLOOR + 8
+    floor_with_pools(lv, 0, 92, 0, FLOOR, [(34, 40)], right=False)
+    lv.ground(16, top - 1, 70, top, name="upper floor")
+    lv.wall(90, FLOOR, 92, 28, name="back wall")
+    lv.wall(0, FLOOR, 1, 28, name="back wall")
+    lv.hill([(60, FLOOR), (90, FLOOR), (90, FLOOR + 7)], right=False, name="slide")
+    lv.spring(11, FLOOR, 13, FLOOR + 0.3)
+    lv.direction(6, FLOOR + 5, 7, top + 8, right=True, name="turn right (in the air)")
+    finish_line(lv, 19, top)
+    lv.start(23, top)
+    hurdle(lv, 50, right=False)
+    hurdle(lv, 28, right=False)
+    hurdle(lv, 32, floor=top)
+    double_block(lv, 46, floor=top)
+    hurdle(lv, 60, floor=top)
+    scenery(lv, (20, 44, 56))
+    return lv
+
+
+def level_16():
+    """Autumn: a swing over a pit on the upper floor, bars over a pool below."""
+    top = FLOOR + 8
+    lv, _ = loop("Windmill", 88, "autumn", lower_pools=[(44, 50)], upper_gaps=[(30, 44)],
+                 lower_pool_args={"jump_chance": 0})
+    swing_pit(lv, 30, 44, top, chance=75)
+    lv.stair(44 - 0.8, FLOOR + 2.2, 50 + 0.8, FLOOR + 2.5, name="bars")
+    hurdle(lv, 28, run_up=6)
+    hurdle(lv, 60, run_up=6)
+    hurdle(lv, 56, floor=top, right=False, run_up=6)
+    lv.training(38, FLOOR + 0.5, 50, FLOOR + 3.5, text="Bars and swings carry you; tap to let go")
+    scenery(lv, (8, 24, 54, 66))
+    return lv
+
+
+def level_17():
+    """Autumn: two pits with ropes and high bars over one of them, a tall block below."""
+    top = FLOOR + 8
+    lv, _ = loop("Rope Bridge", 88, "autumn", right_end="rope", upper_gaps=[(20, 30), (44, 53)])
+    lv.stair(20 - 0.5, top + 4.2, 30 + 1.5, top + 4.5, name="high bars")
+    rope_pit(lv, 20, 30, top, chance=60)
+    rope_pit(lv, 44, 53, top, chance=60)
+    hurdle(lv, 26, run_up=6)
+    hurdle(lv, 36, height=1.5, run_up=6)
+    hurdle(lv, 60, run_up=6)
+    hurdle(lv, 60, floor=top, right=False, run_up=6)
+    scenery(lv, (8, 34, 56, 66))
+    return lv
+
+
+def level_18():
+    """Autumn: a sling up at the right end, a portal back to the start, bars over a pool."""
+    lv = Level("Hay Loft", 80, 28, laps=3, theme="autumn")
+    top = FLOOR + 8
+    floor_with_pools(lv, 0, 80, 0, FLOOR, [(36, 42)], jump_chance=0)
+    lv.stair(36 - 0.8, FLOOR + 2.2, 42 + 0.8, FLOOR + 2.5, name="bars")
+    lv.ground(12, top - 1, 58, top, name="upper floor")
+    lv.wall(78, FLOOR, 80, 26, name="back wall")
+    lv.wall(0, FLOOR, 1, 26, name="back wall")
+    lv.sling((59, top + 2.4), (74, FLOOR + 2.2), right=False, name="sling up")
+    # The upper floor's left end: a portal back down to the start side.
+    lv.teleport_pair(entry=(12.5, top), exit_=(3.5, FLOOR + 1.6), exit_right=True)
+    lv.wall(10, top, 11.5, top + 8, name="wall behind the portal")
+    finish_line(lv, 7, ceiling=top - 1)
+    lv.start(11, FLOOR)
+    hurdle(lv, 24, run_up=6)
+    hurdle(lv, 52, run_up=6)
+    hurdle(lv, 46, floor=top, right=False, run_up=6)
+    double_block(lv, 26, floor=top, right=False, run_up=6)
+    scenery(lv, (18, 30, 48))
+    return lv
+
+
+def level_19():
+    """Beach: a slide, pools and a portal."""
+    lv = Level("Sandy Bay", 96, 30, laps=3, theme="beach")
+    top = FLOOR + 8
+    floor_with_pools(lv, 0, 96, 0, FLOOR, [(30, 36), (50, 56)], right=False)
+    floor_with_pools(lv, 16, 72, top - 2, top, [(40, 46)], name="upper floor")
+    lv.wall(94, FLOOR, 96, 28, name="back wall")
+    lv.wall(0, FLOOR, 1, 28, name="back wall")
+    lv.hill([(64, FLOOR), (94, FLOOR), (94, FLOOR + 7)], right=False, name="slide")
+    lv.spring(11, FLOOR, 13, FLOOR + 0.3)
+    lv.direction(6, FLOOR + 5, 7, top + 8, right=True, name="turn right (in the air)")
+    finish_line(lv, 19, top)
+    lv.start(23, top)
+    hurdle(lv, 24, right=False)
+    hurdle(lv, 30, floor=top)
+    double_block(lv, 56, floor=top)
+    lv.training(24, top + 3, 34, top + 6, text="Jump the pools: wading is slow")
+    scenery(lv, (20, 44, 60))
+    return lv
+
+
+def level_20():
+    """Beach: tide pools on both floors, bars over one, tall blocks."""
+    top = FLOOR + 8
+    lv, _ = loop("Tide Pools", 90, "beach", lower_pools=[(24, 30), (48, 54)], upper_gaps=[(38, 47)],
+                 right_end="spring")
+    lv.stair(38 - 0.8, top + 2.2, 47 + 0.8, top + 2.5, name="bars")
+    rope_pit(lv, 38, 47, top, chance=0)
+    hurdle(lv, 40, run_up=6)
+    hurdle(lv, 62, height=1.5, run_up=6)
+    double_block(lv, 58, floor=top, right=False, run_up=6)
+    hurdle(lv, 26, floor=top, right=False, run_up=6)
+    scenery(lv, (8, 34, 44, 66))
+    return lv
+
+
+def level_21():
+    """Beach: a swing over a pit and a sling over another, both caught with a jump."""
+    top = FLOOR + 8
+    pit = (44, 56)
+    lv, _ = loop("Palm Swing", 92, "beach", upper_gaps=[(22, 36), pit], right_end="rope")
+    swing_pit(lv, 22, 36, top, chance=75)
+    rope_pit(lv, *pit, top, chance=0)
+    lv.botjump(pit[1] + 0.3, top - 0.1, pit[1] + 3, top + 0.4, right=False, chance=60, first=True,
+               name="bot jump (to the sling)")
+    lv.sling((pit[0] - 1.5, top + 3.0), (pit[1] + 1.0, top + 4.2), right=False, name="sling over the pit")
+    hurdle(lv, 28, run_up=6)
+    hurdle(lv, 42, run_up=6)
+    hurdle(lv, 64, height=1.5, run_up=6)
+    scenery(lv, (8, 40, 60, 70))
+    return lv
+
+
+def level_22():
+    """Beach: three floors, a wall to climb, a spring to the top and a portal home."""
+    lv = Level("Lighthouse", 62, 36, laps=3, theme="beach")
+    first = FLOOR + 6.5
+    second = first + 7
+    floor_with_pools(lv, 0, 62, 0, FLOOR, [(14, 20)], jump_chance=50)
+    first_end = wall_climb(lv, 52, first, chance=60, wall_top=second - 2)
+    upper_floor(lv, 1, first_end, first, [], name="first floor")
+    lv.spring(12, first, 14, first + 0.3)
+    lv.direction(6.5, first + 5, 7.5, second + 8, right=True, name="turn right (in the air)")
+    floor_with_pools(lv, 17, 58, second - 1.5, second, [(30, 36)], name="second floor", jump_chance=55)
+    portal(lv, 56, second, (3.5, FLOOR + 1.6), exit_right=True)
+    lv.wall(0, FLOOR, 1, 34, name="back wall")
+    lv.wall(60, FLOOR, 62, 34, name="back wall")
+    finish_line(lv, 7, ceiling=first - 1)
+    lv.start(10, FLOOR)
+    hurdle(lv, 28)
+    hurdle(lv, 30, floor=first, right=False)
+    hurdle(lv, 24, floor=second)
+    double_block(lv, 44, floor=second)
+    scenery(lv, (26, 40))
+    return lv
+
+
+def level_23():
+    """Beach: a swing, a slide and ropes: the upper floor's pit swung over, then down the slide."""
+    lv = Level("Coral Reef", 100, 30, laps=3, theme="beach")
+    top = FLOOR + 8
+    swing, pit = (30, 44), (52, 61)
+    floor_with_pools(lv, 0, 100, 0, FLOOR, [(36, 42), (56, 62)], right=False)
+    upper_floor(lv, 20, 78, top, [swing, pit])
+    swing_pit(lv, *swing, top, right=True, chance=75, period=2.2)
+    rope_pit(lv, *pit, top, right=True, chance=60)
+    lv.hill([(72, FLOOR), (98, FLOOR), (98, FLOOR + 7)], right=False, name="slide")
+    lv.wall(98, FLOOR, 100, 28, name="back wall")
+    lv.wall(0, FLOOR, 1, 28, name="back wall")
+    lv.sling((6, FLOOR + 2.2), (20.5, top + 2.6), right=True, name="sling up")
+    finish_line(lv, 23, top)
+    lv.start(26, top)
+    hurdle(lv, 70, floor=top)
+    hurdle(lv, 26, right=False)
+    hurdle(lv, 48, right=False)
+    scenery(lv, (12, 30, 50))
+    return lv
+
+
+def level_24():
+    """Beach finale: walls, bars, a swing, a sling and pools in one loop."""
+    lv = Level("Grand Finale", 100, 36, laps=3, theme="beach")
+    first = FLOOR + 6.5
+    second = first + 8
+    floor_with_pools(lv, 0, 100, 0, FLOOR, [(16, 22), (60, 66)], jump_chance=50)
+    first_end = wall_climb(lv, 90, first, chance=60, wall_top=second - 2)
+    swing, bars = (46, 60), (26, 35)
+    upper_floor(lv, 1, first_end, first, [swing, bars], name="first floor")
+    swing_pit(lv, *swing, first, chance=75)
+    lv.stair(bars[0] - 0.5, first + 4.2, bars[1] + 1.5, first + 4.5, name="high bars")
+    rope_pit(lv, *bars, first, depth=2.5, chance=60)
+    lv.spring(12, first, 14, first + 0.3)
+    lv.direction(6.5, first + 5, 7.5, second + 8, right=True, name="turn right (in the air)")
+    floor_with_pools(lv, 17, 92, second - 1.5, second, [(40, 46)], name="second floor", jump_chance=55)
+    portal(lv, 90, second, (3.5, FLOOR + 1.6), exit_right=True)
+    lv.wall(0, FLOOR, 1, 34, name="back wall")
+    lv.wall(98, FLOOR, 100, 34, name="back wall")
+    finish_line(lv, 7, ceiling=first - 1)
+    lv.start(10, FLOOR)
+    hurdle(lv, 40)
+    hurdle(lv, 74)
+    hurdle(lv, 70, floor=first, right=False)
+    hurdle(lv, 28, floor=second)
+    double_block(lv, 60, floor=second)
+    hurdle(lv, 80, floor=second)
+    scenery(lv, (30, 50, 84))
+    return lv
+
+
 LEVELS = [
     ("01-first-steps", level_01),
     ("02-up-and-over", level_02),
@@ -544,7 +816,33 @@ LEVELS = [
     ("10-swings", level_10),
     ("11-castle", level_11),
     ("12-grand-tour", level_12),
+    ("13-leaf-fall", level_13),
+    ("14-orchard", level_14),
+    ("15-harvest-slide", level_15),
+    ("16-windmill", level_16),
+    ("17-rope-bridge", level_17),
+    ("18-hay-loft", level_18),
+    ("19-sandy-bay", level_19),
+    ("20-tide-pools", level_20),
+    ("21-palm-swing", level_21),
+    ("22-lighthouse", level_22),
+    ("23-coral-reef", level_23),
+    ("24-grand-finale", level_24),
 ]
+
+
+# Each level's bot factor (indexComplexity), set along the difficulty curve: with these the
+# simulator's `good` player wins about 95% of the races on the first level and about half on
+# the last (docs/levels.md shows the measured curve). Levels differ in how much a bot's
+# missed jump costs, so the factors do not rise evenly.
+DIFFICULTY = {
+    "01-first-steps": 0.5, "02-up-and-over": 0.85, "03-wall-jump": 1.0, "04-springs": 0.95,
+    "05-splash": 1.15, "06-slides": 0.85, "07-ropes": 1.0, "08-monkey-bars": 1.8,
+    "09-zip-lines": 0.85, "10-swings": 1.25, "11-castle": 1.05, "12-grand-tour": 1.05,
+    "13-leaf-fall": 1.05, "14-orchard": 0.95, "15-harvest-slide": 1.0, "16-windmill": 0.95,
+    "17-rope-bridge": 0.95, "18-hay-loft": 1.1, "19-sandy-bay": 1.1, "20-tide-pools": 1.1,
+    "21-palm-swing": 1.0, "22-lighthouse": 1.15, "23-coral-reef": 1.2, "24-grand-finale": 1.25,
+}
 
 
 def main():
@@ -557,7 +855,9 @@ def main():
     stale = []
     for name, build in LEVELS:
         path = os.path.join(args.out, name + ".tmj")
-        text = build().to_json()
+        level = build()
+        level.settings["indexComplexity"] = float(DIFFICULTY[name])
+        text = level.to_json()
         if args.check:
             try:
                 with open(path, encoding="utf-8") as f:

@@ -141,6 +141,58 @@ std::vector<Theme> MakeThemes() {
     candy.foliage = Hex(0xFF8AC4);
     candy.decoration = "lollipop";
     themes.push_back(candy);
+
+    Theme autumn = meadow;
+    autumn.name = "autumn";
+    autumn.skyTop = Hex(0x6FA3D8);
+    autumn.skyBottom = Hex(0xFFE1B8);
+    autumn.sun = Hex(0xFFE08A);
+    autumn.farHills = Hex(0xE8B98A);
+    autumn.midHills = Hex(0xD98C4A);
+    autumn.nearHills = Hex(0xB8652F);
+    autumn.earthTop = Hex(0x9A5B34);
+    autumn.earthBottom = Hex(0x6A3A22);
+    autumn.earthLine = Hex(0x3F2213);
+    autumn.pebble = Hex(0x4A2A18, 0.45f);
+    autumn.grassTop = Hex(0xF2B544);
+    autumn.grassBottom = Hex(0xD98A2B);
+    autumn.grassLine = Hex(0x8E4F16);
+    autumn.wallTop = Hex(0xB59C86);
+    autumn.wallBottom = Hex(0x8A7260);
+    autumn.wallLine = Hex(0x4F3F33);
+    autumn.water = Hex(0x3E9AC4);
+    autumn.hill = Hex(0xC8413B);
+    autumn.hillStripe = Hex(0xF08A5D);
+    autumn.dust = Hex(0xF0C890, 0.85f);
+    autumn.foliage = Hex(0xE8702A);
+    autumn.decoration = "tree";
+    themes.push_back(autumn);
+
+    Theme beach = meadow;
+    beach.name = "beach";
+    beach.skyTop = Hex(0x2FB4E8);
+    beach.skyBottom = Hex(0xC8F4FF);
+    beach.sun = Hex(0xFFF7C2);
+    beach.farHills = Hex(0x7FD8D8);
+    beach.midHills = Hex(0x3FC1C9);
+    beach.nearHills = Hex(0xF5DFA6);
+    beach.earthTop = Hex(0xF0C987);
+    beach.earthBottom = Hex(0xD9A45E);
+    beach.earthLine = Hex(0x9A6A32);
+    beach.pebble = Hex(0xFFFFFF, 0.45f);
+    beach.grassTop = Hex(0xFFF0C8);
+    beach.grassBottom = Hex(0xF5D89A);
+    beach.grassLine = Hex(0xC49A55);
+    beach.wallTop = Hex(0xFF9E8A);
+    beach.wallBottom = Hex(0xE8705E);
+    beach.wallLine = Hex(0x9E3F33);
+    beach.water = Hex(0x1FC7D4);
+    beach.hill = Hex(0x2E86DE);
+    beach.hillStripe = Hex(0x9AD0FF);
+    beach.dust = Hex(0xFFF0C8, 0.9f);
+    beach.foliage = Hex(0x2FA84F);
+    beach.decoration = "palm";
+    themes.push_back(beach);
     return themes;
 }
 

@@ -28,7 +28,8 @@ struct Theme {
 
 class Themes {
 public:
-    // "meadow" (the default, also for the empty name), "desert", "snow", "night", "candy".
+    // "meadow" (the default, also for the empty name), "desert", "snow", "night", "candy",
+    // "autumn", "beach".
     static const std::vector<Theme>& All();
     // Null for a name no theme has.
     static const Theme* Find(std::string_view name);

@@ -1,4 +1,4 @@
-// The small dialogs: pause, rate us, every level played.
+// The small dialogs: pause, rate us, every level played, a level that cannot be played.
 #include <algorithm>
 
 #include "content/panels/Panels.h"
@@ -8,6 +8,7 @@
 #include "content/ui/UiPopIn.h"
 #include "content/ui/UiPulse.h"
 #include "play/menus/DevelopPanel.h"
+#include "play/menus/LevelRefusedPanel.h"
 #include "play/menus/MenuManager.h"
 #include "platform/World.h"
 #include "play/race/PauseLevel.h"
@@ -95,6 +96,20 @@ void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu) {
                Call(&menu, &MenuManager::CloseNewSkin));
     d.root->SetActive(false);
     menu.panelNewSkin = d.root;
+}
+
+void BuildLevelRefusedPanel(World& world, GameObject* parent) {
+    // The notice sits beside the dialog, not on it: a hidden dialog would never get its Start.
+    auto* notice = world.CreateObject("LevelRefused", &parent->transform())->AddComponent<LevelRefusedPanel>();
+    Dialog d = MakeDialog(world, "levelRefusedPanel", parent, {1000, 600}, "LEVEL NOT PLAYABLE", colors::kRed);
+    Label(world, "question", d.card, at::kCenter, {0, 130}, {900, 80}, "This level cannot be played.",
+          type::kHeading * 0.8f, colors::kText);
+    notice->message = Label(world, "message", d.card, at::kCenter, {0, 10}, {900, 150}, "", type::kSmall,
+                            colors::kMuted, false);
+    MakeButton(world, "btnCloseLevelRefused", d.card, at::kCenter, {0, -185}, {360, 120}, "OK",
+               {colors::kGreen, "check"}, Call(notice, &LevelRefusedPanel::CloseLevelRefusedPanel));
+    d.root->SetActive(false);
+    notice->panel = d.root;
 }
 
 } // namespace mk::panels

@@ -168,6 +168,32 @@ void Grass(ShapeRenderer& r, const Frame& f, const Theme& t) {
     }
 }
 
+void Palm(ShapeRenderer& r, const Frame& f, const Theme& t) {
+    const Color bark = Hex(0xB07A45), barkLine = Shade(bark, 0.5f);
+    const Color leaf = f.Main(t.foliage), leafLine = Shade(leaf, 0.5f);
+    const float w = f.size.x, h = f.size.y;
+    // A trunk of rings leaning to one side, the crown where it ends.
+    const int rings = 7;
+    Vector2 top = f.At(0, 0);
+    for (int i = 0; i < rings; ++i) {
+        const float v0 = 0.78f * static_cast<float>(i) / rings, v1 = 0.78f * static_cast<float>(i + 1) / rings;
+        const Vector2 a = f.At(0.22f * v0 * v0, v0), b = f.At(0.22f * v1 * v1, v1);
+        const float radius = w * (0.075f - 0.02f * v0);
+        r.Add(Lined(Shape::Capsule(a, b, radius, i % 2 ? bark : Shade(bark, 0.9f)), barkLine, 0.02f));
+        top = b;
+    }
+    const float angles[] = {-160, -120, -60, -20, 20, 80, 140};
+    for (std::size_t i = 0; i < std::size(angles); ++i) {
+        const float a = angles[i] * kPi / 180;
+        const Vector2 c = top + Vector2{std::cos(a) * w * 0.3f, std::sin(a) * h * 0.1f - h * 0.02f};
+        r.Add(Lined(Shape::Ellipse(c, {w * 0.62f, h * 0.09f}, i % 2 ? leaf : Shade(leaf, 0.85f)).Rotated(angles[i] * 0.35f),
+                    leafLine, 0.02f));
+    }
+    for (int i = 0; i < 3; ++i)
+        r.Add(Lined(Shape::Circle(top + Vector2{w * (0.07f * static_cast<float>(i) - 0.07f), -h * 0.04f}, w * 0.06f, Hex(0x7A4E2D)),
+                    Hex(0x3F2615), 0.02f));
+}
+
 struct StyleEntry {
     const char* name;
     void (*draw)(ShapeRenderer&, const Frame&, const Theme&);
@@ -179,6 +205,7 @@ constexpr StyleEntry kStyles[] = {
     {"rock", Rock, {1.2f, 0.8f}},       {"flower", Flower, {0.5f, 0.7f}},  {"cactus", Cactus, {1.0f, 1.8f}},
     {"mushroom", Mushroom, {0.8f, 0.9f}}, {"lollipop", Lollipop, {0.9f, 2.0f}}, {"fence", Fence, {2.4f, 0.9f}},
     {"sign", Sign, {1.0f, 1.4f}},       {"cloud", Cloud, {3.0f, 1.3f}},    {"grass", Grass, {1.0f, 0.4f}},
+    {"palm", Palm, {2.2f, 3.6f}},
 };
 
 const StyleEntry* FindStyle(std::string_view name) {

@@ -168,6 +168,15 @@ Window* Window::Open(World& world, const WindowOptions& options, std::string* er
     return window;
 }
 
+bool Window::ShowMessage(const std::string& title, const std::string& text, const Window* over) {
+    if (!over && EnvText("SDL_VIDEODRIVER").empty() && EnvText("DISPLAY").empty() && EnvText("WAYLAND_DISPLAY").empty())
+        return false;
+    SDL_Window* parent = over ? over->impl_->window : nullptr;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), parent) == 0) return true;
+    Log::Info(std::string("no message box: ") + SDL_GetError());
+    return false;
+}
+
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 

@@ -31,6 +31,10 @@ public:
     static Window* Open(World& world, const WindowOptions& options, std::string* error = nullptr);
     ~Window() override;
 
+    // A message box that waits for the player's OK, over `over` when given, else on its own
+    // (only where there is a display). False when none could be shown.
+    static bool ShowMessage(const std::string& title, const std::string& text, const Window* over = nullptr);
+
     // Escape or the back key while no input field has focus; content opens its pause dialog.
     // (The same key also presses the input button "Cancel".)
     std::function<void()> onEscape;

@@ -14,6 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "play/race/CanvasName.h"
 #include "play/race/LevelManager.h"
+#include "play/runner/JumpPointReach.h"
 #include "play/track/JumpBot.h"
 #include "play/track/ReturnEffect.h"
 
@@ -188,10 +189,7 @@ void Movement::DecideBotJump(CharacterController2D& controller) {
     const GameObject* point = jumpTransform.get();
     const JumpBot* marker = point ? point->GetComponent<JumpBot>() : nullptr;
     if (!marker) return;
-    const bool eligible = ((controller.m_Grounded || controller.m_Walled) && marker->firstJump) ||
-                          controller.m_StairHorizontal || controller.m_Swing ||
-                          (!controller.m_Grounded && marker->twoJump);
-    if (!eligible) return;
+    if (!CanJumpAt(*marker, controller)) return;
     const int draw = Random::Range(0, 100);
     // A scene without a race manager plays at the default difficulty.
     const float complexity = levelManager ? levelManager->indexComplexity : LevelManager::kDefaultIndexComplexity;

@@ -451,7 +451,7 @@ TEST(ContentLevel, RunnersRaceAlongTheMinimalLevelWithoutSnagging) {
 
 TEST(ContentLevel, ScreenshotsOfARaceOnTheShowcase) {
     mk::test::NoDisplay noDisplay;
-    const char* themes[] = {"", "desert", "snow", "night", "candy"};
+    const char* themes[] = {"", "desert", "snow", "night", "candy", "autumn", "beach"};
     for (const char* theme : themes) {
         LevelData level = Showcase();
         level.settings.theme = theme;

@@ -1,0 +1,79 @@
+#include "common/SimPilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "play/race/LevelManager.h"
+#include "play/runner/CharacterController2D.h"
+#include "play/runner/JumpPointReach.h"
+#include "play/runner/Movement.h"
+#include "play/track/JumpBot.h"
+
+namespace mk {
+
+void SimPilot::Configure(const PlayerModel& model, std::uint64_t seed) {
+    model_ = model;
+    // Apart from the world's own generator, which the same seed starts.
+    random_.Seed(seed * 0x9E3779B97F4A7C15ull + 0x5851F42D4C957F2Dull);
+}
+
+void SimPilot::Tap() {
+    if (LevelManager* manager = levelManager_.get()) manager->JumpLevel();
+    ++taps_;
+}
+
+double SimPilot::NextStrayInterval() {
+    // Taps at random moments come as a Poisson stream: intervals drawn from an exponential.
+    const double u = std::min(static_cast<double>(Draw(0, 1)), 0.999999);
+    return -static_cast<double>(model_.strayTapEvery) * std::log(1 - u);
+}
+
+void SimPilot::WatchJumpPoints(double now) {
+    Movement* runner = levelManager_->curMov.get();
+    GameObject* point = runner->jumpTransform.get();
+    // The runner takes a point again once it let go of it a second later; each take is an entry.
+    const bool entered = point && point != lastPoint_.get();
+    lastPoint_ = point;
+    if (!entered) return;
+    const JumpBot* marker = point->GetComponent<JumpBot>();
+    const CharacterController2D* controller = runner->characterController2D.get();
+    if (!marker || !controller || !CanJumpAt(*marker, *controller)) return;
+    if (model_.missChance > 0 && Draw(0, 1) < model_.missChance) return;
+    tapsDue_.push_back(now + static_cast<double>(Draw(model_.reactionMin, model_.reactionMax)));
+}
+
+void SimPilot::LateUpdate() {
+    LevelManager* manager = levelManager_.get();
+    if (!manager) {
+        levelManager_ = FindObjectOfType<LevelManager>();
+        manager = levelManager_.get();
+        if (!manager) return;
+    }
+    Movement* runner = manager->curMov.get();
+    if (!runner || runner->start) return;
+    // A person's reactions run on the wall clock, whatever the level's time scale.
+    const double now = Time::Get().unscaledTime;
+
+    // Taps closer together than a frame are one press of the button.
+    bool press = false;
+    if (model_.followsBotDecision && runner->jumpingBot) {
+        runner->jumpingBot = false;
+        press = true;
+    }
+    if (model_.jumpsAtPoints) WatchJumpPoints(now);
+    if (model_.strayTapEvery > 0) {
+        if (nextStrayTap_ < 0) nextStrayTap_ = now + NextStrayInterval();
+        if (now >= nextStrayTap_) press = true;
+        while (nextStrayTap_ <= now) nextStrayTap_ += NextStrayInterval();
+    }
+    const auto due = std::remove_if(tapsDue_.begin(), tapsDue_.end(), [now](double at) { return at <= now; });
+    if (due != tapsDue_.end()) {
+        tapsDue_.erase(due, tapsDue_.end());
+        press = true;
+    }
+    if (press) Tap();
+}
+
+} // namespace mk
