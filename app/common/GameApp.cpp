@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "common/FocusPause.h"
@@ -25,9 +26,11 @@ namespace {
 // Log lines go to the trace too.
 class TraceOutput {
 public:
-    explicit TraceOutput(std::ostream& out) : out_(out) {
-        traceId_ = Trace::AddSink([this](const nlohmann::json& line) {
+    // `eachLine`: written out line by line, so a window closed by a kill keeps its trace.
+    explicit TraceOutput(std::ostream& out, bool eachLine = false) : out_(out) {
+        traceId_ = Trace::AddSink([this, eachLine](const nlohmann::json& line) {
             out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            if (eachLine) out_.flush();
         });
         logId_ = Log::AddSink([](LogLevel level, std::string_view text) {
             Trace::Emit("log", {{"level", level == LogLevel::Error ? "error" : "info"}, {"text", std::string(text)}});
@@ -67,6 +70,11 @@ int Refuse(const std::string& line) {
     return 1;
 }
 
+bool OpenTraceFile(const std::string& path, std::ofstream& file) {
+    file.open(path, std::ios::binary | std::ios::trunc);
+    return static_cast<bool>(file);
+}
+
 int RunHeadless(const GameOptions& o) {
     const std::string scriptName = Escaped(o.script, 200);
     std::error_code ec;
@@ -79,10 +87,7 @@ int RunHeadless(const GameOptions& o) {
     const ParsedScript script = ParseScript(text.str(), scriptName);
     if (!script.error.empty()) return Refuse(script.error);
     std::ofstream traceFile;
-    if (!o.trace.empty()) {
-        traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
-        if (!traceFile) return Refuse("cannot write the trace " + Escaped(o.trace, 200));
-    }
+    if (!o.trace.empty() && !OpenTraceFile(o.trace, traceFile)) return Refuse("cannot write the trace " + Escaped(o.trace, 200));
     Log::SetEchoToStderr(!o.trace.empty());  // with the trace on stdout, log lines are in it
     TraceOutput trace(o.trace.empty() ? std::cout : static_cast<std::ostream&>(traceFile));
     GameSession session;
@@ -95,6 +100,11 @@ int RunHeadless(const GameOptions& o) {
 }
 
 int RunWindowed(const GameOptions& o) {
+    // A window writes a trace only when asked to, and only to the file.
+    std::ofstream traceFile;
+    if (!o.trace.empty() && !OpenTraceFile(o.trace, traceFile)) return Refuse("cannot write the trace " + Escaped(o.trace, 200));
+    std::optional<TraceOutput> trace;
+    if (traceFile.is_open()) trace.emplace(traceFile, true);
     GameSession session;
     std::string error;
     if (!session.Start(ConfigFrom(o), error)) {

@@ -5,6 +5,7 @@
 #include "content/maneken/Skins.h"
 #include "content/panels/PanelsSettings.h"
 #include "content/ui/UiKit.h"
+#include "content/ui/UiLinkFailure.h"
 #include "content/ui/UiPopIn.h"
 #include "content/ui/UiPulse.h"
 #include "play/menus/DevelopPanel.h"
@@ -63,6 +64,9 @@ void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
     Button* rate = MakeButton(world, "btnOnClickRateUs", d.card, at::kCenter, {0, -175}, {460, 130}, "RATE",
                               {colors::kGreen, "star"}, Call(&menu, &MenuManager::OnClickRateUs));
     rate->gameObject().AddComponent<UiPulse>()->rect = RectOf(&rate->gameObject());
+    Text* failed = Label(world, "linkFailed", d.card, at::kBottom, {0, 34}, {820, 44},
+                         "The store page cannot be opened on this computer.", type::kSmall * 0.8f, colors::kText, false);
+    d.card->AddComponent<UiLinkFailure>()->line = &failed->gameObject();
     MakeButton(world, "btnCloseRate", d.card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
                Call(&menu, &MenuManager::CloseRate));
     d.root->SetActive(false);
