@@ -1,15 +1,25 @@
 // Crash safety of the whole game: the headless game plays, skips levels with a rewarded video and
-// buys in the shop, and is killed with SIGKILL at random moments. After every kill the
-// preference file parses, the level never goes back, nothing owned is lost and every item
-// owned since the last kill was paid for in full: no purchase is ever half written.
+// buys in the shop, and is killed with SIGKILL at moments taken from its own progress: after the
+// n-th change to the save's files, so kills land in and between write-outs however fast the
+// machine is. After every kill the preference file parses, the level never goes back, nothing
+// owned is lost and every item owned since the last kill was paid for in full: no purchase is
+// ever half written.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
+
+#include <poll.h>
+#include <sys/inotify.h>
 
 #include "support/GameProcess.h"
 #include "content/maneken/ManekenAnimations.h"
@@ -21,6 +31,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kKills = 40;
+// Rounds whose session makes fewer changes than the one drawn end without a kill; these many
+// rounds are far more than the kills need.
+constexpr int kMaxRounds = 3 * kKills;
 constexpr int kLastPlayableLevel = 12;
 
 struct Item {
@@ -96,6 +109,66 @@ void FreshStartIfSpent(const std::string& path, json& prefs, const std::map<Item
     WriteText(path, prefs.dump());
 }
 
+// Changes to prefs.json and its temporary copies in the data folder, as the game makes them. The
+// events that follow each other in a write-out all differ, so none merge however late they are read:
+// the count is the same on any machine.
+class SaveWatch {
+public:
+    explicit SaveWatch(const std::string& folder) : fd_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+        if (fd_ >= 0 && inotify_add_watch(fd_, folder.c_str(),
+                                          IN_OPEN | IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE) < 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~SaveWatch() {
+        if (fd_ >= 0) close(fd_);
+    }
+    SaveWatch(const SaveWatch&) = delete;
+    SaveWatch& operator=(const SaveWatch&) = delete;
+    bool Ok() const { return fd_ >= 0; }
+    // Drops what happened so far (the test's own reads and writes between runs).
+    void Forget() { Drain(); }
+
+    // Counts changes until the child behind `pidfd` ends; with `killAfter`, kills it that many
+    // changes in and `pause` later. Returns the changes seen.
+    int Follow(int pidfd, std::optional<int> killAfter, std::chrono::microseconds pause) {
+        int changes = 0;
+        if (pidfd < 0) return changes;
+        for (;;) {
+            pollfd fds[2] = {{fd_, POLLIN, 0}, {pidfd, POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return changes;
+            }
+            changes += Drain();
+            if (killAfter && changes >= *killAfter) {
+                std::this_thread::sleep_for(pause);
+                KillByPidfd(pidfd);
+                killAfter.reset();
+            }
+            if (fds[1].revents) return changes + Drain();
+        }
+    }
+
+private:
+    int Drain() {
+        int changes = 0;
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n <= 0) return changes;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && std::string_view(event->name).starts_with("prefs.json")) ++changes;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    int fd_;
+};
+
 TEST(ReliabilityCrash, KilledWhilePlayingAndBuyingTheSaveStaysWholeAndConsistent) {
     TempDir dir;
     ASSERT_FALSE(dir.Path().empty());
@@ -108,28 +181,42 @@ TEST(ReliabilityCrash, KilledWhilePlayingAndBuyingTheSaveStaysWholeAndConsistent
     json before = json::object();
     FreshStartIfSpent(prefsPath, before, prices);
 
-    // One whole session first: the script works, and its length sets the range of kill times.
-    const auto t0 = std::chrono::steady_clock::now();
-    HeadlessRun whole = RunHeadless(dir, SessionScript(before, prices), {"--seed", "5"}, {}, data);
-    const auto wholeTime = std::chrono::steady_clock::now() - t0;
+    SaveWatch watch(data);
+    ASSERT_TRUE(watch.Ok()) << "inotify: " << std::strerror(errno);
+
+    // One whole session first: the script works, and its changes to the save set the range of
+    // kill moments.
+    int wholeChanges = 0;
+    RunOptions counting;
+    counting.beside = [&](int pidfd) { wholeChanges = watch.Follow(pidfd, std::nullopt, {}); };
+    watch.Forget();
+    HeadlessRun whole = RunHeadless(dir, SessionScript(before, prices), {"--seed", "5"}, counting, data);
     ASSERT_EQ(whole.run.status, 0) << Describe(whole.run);
     const std::optional<json> afterWhole = ReadPrefs(prefsPath);
     ASSERT_TRUE(afterWhole);
     EXPECT_EQ(IntOr(*afterWhole, "CurLevel", 1), 2);
     EXPECT_EQ(Owned(*afterWhole, prices).size(), 3u);
+    ASSERT_GT(wholeChanges, 0);
     before = *afterWhole;
 
     std::mt19937 random(20240601);
-    const auto maxDelay = std::chrono::duration_cast<std::chrono::milliseconds>(wholeTime) * 12 / 10;
-    std::uniform_int_distribution<long long> delay(0, std::max<long long>(maxDelay.count(), 1));
-    int killed = 0, leftovers = 0;
-    for (int round = 0; round < kKills; ++round) {
+    std::uniform_int_distribution<int> killAfter(1, wholeChanges);
+    // Half the kills follow the change at once, the rest a little later (within the write-out's
+    // flushes or in the frames after it).
+    std::uniform_int_distribution<int> pauseMicros(0, 3000);
+    int killed = 0, rounds = 0, leftovers = 0;
+    for (; killed < kKills && rounds < kMaxRounds; ++rounds) {
+        const int round = rounds;
         FreshStartIfSpent(prefsPath, before, prices);
         RunOptions options;
-        options.timeout = std::chrono::milliseconds(delay(random));
+        const int target = killAfter(random);
+        const auto pause = std::chrono::microseconds(round % 2 ? pauseMicros(random) : 0);
+        options.beside = [&](int pidfd) { watch.Follow(pidfd, target, pause); };
+        watch.Forget();
         const HeadlessRun run = RunHeadless(dir, SessionScript(before, prices), {"--seed", std::to_string(round)},
                                             options, data);
-        if (run.run.timedOut) {
+        ASSERT_FALSE(run.run.timedOut) << "round " << round << ": " << Describe(run.run);
+        if (run.run.signal == SIGKILL) {
             ++killed;
         } else {
             ASSERT_EQ(run.run.status, 0) << "round " << round << ": " << Describe(run.run);
@@ -155,9 +242,10 @@ TEST(ReliabilityCrash, KilledWhilePlayingAndBuyingTheSaveStaysWholeAndConsistent
     }
     for (const auto& entry : fs::directory_iterator(data))
         if (entry.path().filename().string().find(".tmp-") != std::string::npos) ++leftovers;
-    // Enough rounds must really end in a kill, or the test shows nothing; the margin is for a
-    // loaded machine, where sessions run slower or faster than the one that set the range.
-    EXPECT_GE(killed, kKills / 4);
+    // Enough rounds must really end in a kill, or the test shows nothing.
+    EXPECT_EQ(killed, kKills) << "only " << killed << " of " << rounds << " rounds ended in a kill";
+    RecordProperty("changesPerSession", wholeChanges);
+    RecordProperty("rounds", rounds);
     RecordProperty("kills", killed);
     RecordProperty("leftoverTemporaryFiles", leftovers);
 }

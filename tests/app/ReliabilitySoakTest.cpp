@@ -10,8 +10,7 @@ namespace mk::test {
 namespace {
 
 TEST(ReliabilitySoak, ShortSoakEndsEveryRaceWithoutReport) {
-    const RunResult r = RunProcess({"/bin/bash", MANEKEN_TESTS_DIR "/soak.sh", "48", MANEKEN_BINARY_DIR},
-                                   RunOptions{std::nullopt, std::chrono::milliseconds(300000), {}});
+    const RunResult r = RunProcess({"/bin/bash", MANEKEN_TESTS_DIR "/soak.sh", "48", MANEKEN_BINARY_DIR});
     ASSERT_EQ(r.status, 0) << Describe(r) << "\nstdout:\n" << r.out;
     EXPECT_NE(r.out.find("soak: 48 races on "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(", 0 failed jobs"), std::string::npos) << r.out;

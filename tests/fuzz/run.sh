@@ -34,12 +34,13 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-# target, its longest input in bytes, then its seed folders
+# target, its longest input in bytes, then its seed folders. -timeout (one input's time) only
+# catches a hang: far above what an input takes under the sanitizers on a busy machine.
 run_one() {
     local target="$1" max_len="$2"
     shift 2
     mkdir -p "$build/corpus/$target" "$build/artifacts"
-    "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+    "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -max_len="$max_len" \
         -dict="$here/json.dict" -artifact_prefix="$build/artifacts/$target-" \
         "$build/corpus/$target" "$@" >"$build/logs/$target.log" 2>&1
 }

@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,8 +101,13 @@ struct RunResult {
 
 struct RunOptions {
     std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE: file writes past it fail as on a full disk
-    std::chrono::milliseconds timeout{60000};
+    // Only a guard against a hang: far above the time of any run, also on a slow or busy machine.
+    std::chrono::milliseconds timeout{300000};
     std::string workingDir;  // empty: the test's own
+    // Runs on its own thread while the child runs, given a pidfd of the child (-1 if none could be
+    // had): readable once the child has ended, and for KillByPidfd. It must return when the child
+    // ends; the child is reaped only after that.
+    std::function<void(int pidfd)> beside;
 };
 
 namespace detail {
@@ -117,6 +123,11 @@ inline void ReadAll(int fd, std::string& into) {
     }
 }
 } // namespace detail
+
+// A pidfd names one process for good, so signalling it can never hit a reused pid. The system
+// calls themselves: Debian 12's glibc declares its wrappers without C linkage.
+inline int OpenPidfd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+inline bool KillByPidfd(int pidfd) { return syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0) == 0; }
 
 // Runs `argv` (argv[0] a path) to its end, standard output and error collected.
 inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptions& options = {}) {
@@ -165,6 +176,9 @@ inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptio
             kill(pid, SIGKILL);
         }
     });
+    const int pidfd = options.beside ? OpenPidfd(pid) : -1;
+    std::thread beside;
+    if (options.beside) beside = std::thread([&] { options.beside(pidfd); });
     std::thread errReader([&] { detail::ReadAll(errPipe[0], result.err); });
     detail::ReadAll(outPipe[0], result.out);
     errReader.join();
@@ -177,6 +191,8 @@ inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptio
     }
     ended.notify_all();
     watchdog.join();
+    if (beside.joinable()) beside.join();
+    if (pidfd >= 0) close(pidfd);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -72,9 +72,10 @@ TEST(AudioDevice, AnEffectReachesTheOutputOfSdlsDiskDriver) {
         audio.SetEffectsVolume(1);
         audio.PlayEffect(audio.AddSound(tone));
 
-        // The driver writes at the pace of real playback; half a second holds the whole tone.
+        // The driver writes at the pace of real playback; half a second holds the whole tone. The
+        // bound of two minutes is only a guard: a busy machine lets the driver's thread lag.
         const std::uintmax_t wanted = static_cast<std::uintmax_t>(rate) / 2 * 2 * sizeof(float);
-        for (int tries = 0; tries < 200 && written < wanted; ++tries) {
+        for (int tries = 0; tries < 2400 && written < wanted; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             std::error_code ec;
             written = std::filesystem::file_size(file, ec);

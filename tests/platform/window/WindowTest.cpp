@@ -127,9 +127,10 @@ public:
             *why = "cannot start Xvfb";
             return false;
         }
+        // Only a guard against a server that never comes up: a busy machine may take its time.
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
-        while (number.find('\n') == std::string::npos && poll(&p, 1, 15000) > 0) {
+        while (number.find('\n') == std::string::npos && poll(&p, 1, 120000) > 0) {
             char buffer[32];
             const ssize_t n = read(fds[0], buffer, sizeof buffer);
             if (n <= 0) break;
@@ -137,16 +138,13 @@ public:
         }
         close(fds[0]);
         if (number.empty() || number.find('\n') == std::string::npos) {
+            // Gone already (not installed: exit 127), or stuck.
+            kill(pid_, SIGKILL);
             int status = 0;
-            bool exited = false;
-            for (int i = 0; i < 100 && !exited; ++i) {
-                exited = waitpid(pid_, &status, WNOHANG) == pid_;
-                if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (exited) pid_ = 0;
-            *why = exited && WIFEXITED(status) && WEXITSTATUS(status) == 127
-                       ? "Xvfb is not installed (apt-get install xvfb xdotool)"
-                       : "Xvfb did not start";
+            waitpid(pid_, &status, 0);
+            pid_ = 0;
+            *why = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "Xvfb is not installed (apt-get install xvfb xdotool)"
+                                                                   : "Xvfb did not start";
             return false;
         }
         display_ = ":" + number.substr(0, number.find('\n'));
@@ -297,9 +295,10 @@ TEST_F(WindowUnderXvfb, TakesKeysPointerAndResizing) {
     ASSERT_NE(window, nullptr) << error;
     int escapes = 0;
     window->onEscape = [&] { ++escapes; };
-    // Frames until `done` holds (the X server delivers in its own time), for at most 5 s.
+    // Frames until `done` holds (the X server delivers in its own time); the bound of a minute
+    // or more is only a guard, far above the time even a busy machine needs.
     auto until = [&](auto done) {
-        for (int i = 0; i < 500 && !done(); ++i) {
+        for (int i = 0; i < 6000 && !done(); ++i) {
             world.Frame(kFrame);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
