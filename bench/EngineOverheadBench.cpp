@@ -127,6 +127,7 @@ std::vector<BodyInput> Snapshot(PhysicsWorld2D& physics) {
 // Runs before the physics system in each fixed step, after every FixedUpdate.
 class PreStepRecorder : public FrameSystem {
 public:
+    SystemRank Rank() const override { return SystemRank::BeforePhysics; }
     PreStepRecorder(World& w, Recording& out) : world(w), recording(out) {}
     void PhysicsStep(float) override {
         PhysicsWorld2D& physics = world.System<PhysicsWorld2D>();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/SimRace.h"
-#include "content/scenes/GameScenes.h"
+#include "assembly/LevelList.h"
 #include "platform/Log.h"
 #include "level/LevelFile.h"
 
@@ -35,12 +35,7 @@ void BM_SimulatedRace(benchmark::State& state, const std::string& file) {
 
 // One benchmark per level file found at start-up.
 const bool kRegistered = [] {
-    std::vector<std::string> files;
-    std::string error;
-    mk::LevelSource source;
-    source.levelsDir = mk::DefaultLevelsDir();
-    if (!mk::FindLevelFiles(source, files, error)) return false;
-    for (const std::string& file : files) {
+    for (const std::string& file : mk::ShippedLevelFiles()) {
         const std::string name = "BM_SimulatedRace/" + std::filesystem::path(file).stem().string();
         benchmark::RegisterBenchmark(name.c_str(), BM_SimulatedRace, file)->Unit(benchmark::kMillisecond);
     }

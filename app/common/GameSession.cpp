@@ -1,7 +1,6 @@
 #include "common/GameSession.h"
 
-#include "content/audio/SoundEffects.h"
-#include "core/EventAggregator.h"
+#include "assembly/KeptServices.h"
 #include "platform/AdsSystem.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
@@ -10,7 +9,6 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "play/race/NextOutTracker.h"
 #include "services/SettingsController.h"
 
 namespace mk {
@@ -45,15 +43,8 @@ bool GameSession::Start(const SessionConfig& config, std::string& error) {
     Application::SetLaunchLinks(!config.headless);
     if (auto mode = ParseAdNetworkMode(config.adsMode)) world_->System<AdsSystem>().SetMode(*mode);
 
-    // The bus lives on a kept object so every scene reaches the same one; the services that
-    // listen to it across scenes sit beside it (after it, so their listeners land on it).
-    GameObject* kept = world_->CreateObject("EventAggregator");
-    kept->AddComponent<EventAggregator>();
-    SettingsController* settings = kept->AddComponent<SettingsController>();
-    if (!ownsFolder) settings->LeaveFileAlone();
-    kept->AddComponent<SoundEffects>();
-    kept->AddComponent<NextOutTracker>();
-    world_->DontDestroyOnLoad(kept);
+    GameObject* kept = AddKeptServices(*world_);
+    if (!ownsFolder) kept->GetComponent<SettingsController>()->LeaveFileAlone();
 
     world_->SetSceneList(BuildSceneList(levelFiles));
     if (!world_->LoadSceneNow(0)) {

@@ -9,7 +9,7 @@
 #include "play/runner/CharacterController2D.h"
 #include "play/runner/JumpPointReach.h"
 #include "play/runner/Movement.h"
-#include "play/track/JumpBot.h"
+#include "play/track/TrackMarkers.h"
 
 namespace mk {
 

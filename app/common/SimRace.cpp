@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "assembly/RaceWorld.h"
 #include "common/SimPilot.h"
-#include "content/scenes/LevelWorld.h"
-#include "content/maneken/Skins.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -17,7 +16,6 @@
 #include "platform/World.h"
 #include "level/LevelFile.h"
 #include "play/race/LevelManager.h"
-#include "play/race/PlayersLevel.h"
 #include "play/runner/Movement.h"
 
 namespace mk {
@@ -25,8 +23,6 @@ namespace mk {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-// There is no menu to name the player in; the report needs to tell the runner apart.
-constexpr const char* kPlayerName = "Player";
 
 // Hears the announcements that end a race for the player and keeps the first: more runners
 // may cross the line in the frame that decides the race, and the menus act on the first too.
@@ -38,13 +34,11 @@ public:
     bool playerKnockedOut = false;
     Ref<LevelManager> levelManager;
 
-    void OnEnable() override {
-        EventAggregator::StartListening("WinLevel", Listener::Of(this, &SimReferee::WinLevel));
-        EventAggregator::StartListening("LooseLevel", Listener::Of(this, &SimReferee::LooseLevel));
-    }
-    void OnDisable() override {
-        EventAggregator::StopListening("WinLevel", Listener::Of(this, &SimReferee::WinLevel));
-        EventAggregator::StopListening("LooseLevel", Listener::Of(this, &SimReferee::LooseLevel));
+    void OnEnable() override { EventAggregator::StartListening(Subscriptions()); }
+    void OnDisable() override { EventAggregator::StopListening(Subscriptions()); }
+    EventAggregator::Subscriptions Subscriptions() {
+        return {{BusEvents::kWinLevel, Listener::Of(this, &SimReferee::WinLevel)},
+                {BusEvents::kLooseLevel, Listener::Of(this, &SimReferee::LooseLevel)}};
     }
     void WinLevel() {
         if (outcome) return;
@@ -83,37 +77,19 @@ struct Watch {
 
 Vector2 PositionOf(const Movement& runner) { return runner.transform().GetPosition().xy(); }
 
-// The world of one race as the game has it when the start prompt shows: the kept bus, the
-// roster, the level, and the runners standing at the start. Null when the level placed no race
-// manager.
-LevelManager* BuildRace(World& world, const LevelData& level, const SimLimits& limits, const PlayerModel& player,
-                        std::uint64_t seed, SimReferee*& referee) {
-    GameObject* bus = world.CreateObject("EventAggregator");
-    world.DontDestroyOnLoad(bus);
-    bus->AddComponent<EventAggregator>();
-
-    PlayersLevel* roster = world.Spawn([](World& w) {
-                                     GameObject* o = w.CreateObject("PlayersLevel");
-                                     o->AddComponent<PlayersLevel>()->manekens = Skins::Templates();
-                                     return o;
-                                 })->GetComponent<PlayersLevel>();
-    // The roster draws the opponents on its first frame, long before a level starts.
-    world.Frame(kFrame);
-    roster->player.name = kPlayerName;
-
-    BuildLevelWorld(world, level);
-    referee = world.Spawn([&](World& w) {
-                       GameObject* o = w.CreateObject("SimReferee");
-                       o->AddComponent<SimPilot>()->Configure(player, seed);
-                       o->AddComponent<SimReferee>();
-                       return o;
-                   })->GetComponent<SimReferee>();
-
-    // The level's first frame places the runners; they land before the start tap.
-    const int settleFrames = std::max(1, static_cast<int>(std::lround(limits.settleSeconds / kFrame)));
-    for (int i = 0; i < settleFrames; ++i) world.Frame(kFrame);
-
-    LevelManager* manager = world.FindObjectOfType<LevelManager>();
+// The world of one race as the game has it when the start prompt shows, with the referee on
+// the object that pilots the player's runner as `player` would. Null when the level placed no
+// race manager.
+LevelManager* BuildSimRace(World& world, const LevelData& level, const SimLimits& limits, const PlayerModel& player,
+                           std::uint64_t seed, SimReferee*& referee) {
+    RaceOptions options;
+    options.driver = [&](GameObject& o) {
+        o.AddComponent<SimPilot>()->Configure(player, seed);
+        referee = o.AddComponent<SimReferee>();
+    };
+    options.settleFrames = std::max(1, static_cast<int>(std::lround(limits.settleSeconds / kFrame)));
+    options.start = false;
+    LevelManager* manager = BuildRace(world, level, options).manager;
     referee->levelManager = manager;
     return manager;
 }
@@ -202,7 +178,7 @@ RaceResult SimulateRace(const LevelData& level, std::uint64_t seed, const SimLim
     {
         World world(seed);
         SimReferee* referee = nullptr;
-        LevelManager* manager = BuildRace(world, level, limits, player, seed, referee);
+        LevelManager* manager = BuildSimRace(world, level, limits, player, seed, referee);
         std::vector<Watch> watches = manager ? WatchRunners(*manager) : std::vector<Watch>{};
 
         if (manager) manager->StartGame();

@@ -40,6 +40,14 @@ void EventAggregator::StopListening(const std::string& eventName, Listener liste
     std::erase(it->second, listener);
 }
 
+void EventAggregator::StartListening(const Subscriptions& subscriptions) {
+    for (const Subscription& s : subscriptions) StartListening(s.eventName, s.listener);
+}
+
+void EventAggregator::StopListening(const Subscriptions& subscriptions) {
+    for (const Subscription& s : subscriptions) StopListening(s.eventName, s.listener);
+}
+
 void EventAggregator::TriggerEvent(const std::string& eventName) {
     EventAggregator* bus = instance();
     if (!bus) return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BusEvents.h"
 #include "core/Listener.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -25,6 +26,15 @@ public:
 
     static void StartListening(const std::string& eventName, Listener listener);
     static void StopListening(const std::string& eventName, Listener listener);
+
+    // A component's listeners, one list that its OnEnable adds and its OnDisable removes.
+    struct Subscription {
+        const char* eventName;
+        Listener listener;
+    };
+    using Subscriptions = std::vector<Subscription>;
+    static void StartListening(const Subscriptions& subscriptions);
+    static void StopListening(const Subscriptions& subscriptions);
     static void TriggerEvent(const std::string& eventName);
 
     // For tests and diagnostics.

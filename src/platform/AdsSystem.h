@@ -20,6 +20,7 @@ struct AdVideoView {
 // switch the network and end videos through it.
 class AdsSystem : public FrameSystem {
 public:
+    SystemRank Rank() const override { return SystemRank::Ads; }
     explicit AdsSystem(World& world);
 
     SimulatedAdNetwork& Network() { return *network_; }

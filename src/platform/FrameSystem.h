@@ -4,11 +4,26 @@ namespace mk {
 
 class World;
 
+// Where a system steps among the others within every phase of the frame: lower ranks first,
+// systems of one rank in the order they were added. The order is the frame's, not that of
+// whoever happened to create a system first.
+enum class SystemRank {
+    Ui = 100,             // the UI pointer drops presses and focus on widgets that went away
+    Window = 200,         // then the window's events; it also presents the drawn frame
+    Ads = 300,            // SDK notices
+    BeforePhysics = 400,  // what looks at the bodies before a step (after every FixedUpdate)
+    Physics = 500,        // the physics step
+    AfterPhysics = 600,   // what reads where the step left the bodies (motion smoothing)
+    Animation = 700,
+    Default = 1000,
+};
+
 // An engine subsystem stepped by the frame (physics, animation, ads, window, renderer).
-// Each phase calls every system in the order they were added to the World.
+// Each phase calls every system by its rank.
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
+    virtual SystemRank Rank() const { return SystemRank::Default; }
     // Frame step 1: platform events (input, UI pointer and text, window).
     virtual void PlatformEvents(double /*realDeltaSeconds*/) {}
     // Frame step 2: notices queued by SDKs are delivered here, on the main thread.

@@ -119,4 +119,9 @@ private:
     int scene_ = 0;           // scene slot of the root (kKeptScene for kept objects)
 };
 
+// Shows or hides an object that may be missing (a widget the scene did not build).
+inline void Show(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.get()) o->SetActive(shown);
+}
+
 } // namespace mk

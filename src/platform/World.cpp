@@ -385,11 +385,11 @@ void World::Frame(double realDeltaSeconds) {
 
 void World::PollPlatformEvents(double realDt) {
     input_.BeginFrame();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PlatformEvents(realDt);
+    StepSystems([&](FrameSystem& s) { s.PlatformEvents(realDt); });
 }
 
 void World::DeliverServiceNotices(double realDt) {
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->DeliverNotices(realDt);
+    StepSystems([&](FrameSystem& s) { s.DeliverNotices(realDt); });
 }
 
 void World::AdvanceTime(double realDt) {
@@ -438,7 +438,7 @@ void World::RunPhysicsSteps() {
         physicsAccumulator_ -= fixed;
         ++steps;
         RunBehaviourHook(Component::kNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PhysicsStep(time_.fixedDeltaTime);
+        StepSystems([&](FrameSystem& s) { s.PhysicsStep(time_.fixedDeltaTime); });
     }
     if (steps == Time::kMaxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, fixed);
 }
@@ -457,7 +457,7 @@ void World::ResumeRoutines() {
 }
 
 void World::EvaluateAnimators() {
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Animate(time_.deltaTime);
+    StepSystems([&](FrameSystem& s) { s.Animate(time_.deltaTime); });
 }
 
 void World::RunLateUpdates() {
@@ -496,13 +496,13 @@ void World::ApplySceneLoadsAndRelease() {
 void World::FlushPreferences(double realDt) { prefs_->SaveAtFrameEnd(realDt); }
 
 void World::RenderFrame() {
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Render();
+    StepSystems([&](FrameSystem& s) { s.Render(); });
 }
 
 void World::PrepareDraw() {
     CurrentScope current(*this);
     // Systems first: the animators' pending poses reach the joints before anything is laid out.
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PrepareDraw();
+    StepSystems([&](FrameSystem& s) { s.PrepareDraw(); });
     RunBehaviourHook(Component::kNoWillDraw, [](Component& c) { c.OnWillDraw(); });
 }
 
@@ -583,8 +583,16 @@ std::shared_ptr<AsyncOperation> World::RequestSceneLoadAsync(int buildIndex) {
 FrameSystem& World::AddSystem(std::unique_ptr<FrameSystem> system) {
     FrameSystem& ref = *system;
     const std::type_index type(typeid(ref));
-    systems_.push_back({type, std::move(system)});
+    InsertSystem(type, std::move(system));
     return ref;
+}
+
+void World::InsertSystem(std::type_index type, std::unique_ptr<FrameSystem> system) {
+    const SystemRank rank = system->Rank();
+    auto at = std::find_if(systems_.begin(), systems_.end(),
+                           [rank](const SystemEntry& e) { return e.system->Rank() > rank; });
+    systems_.insert(at, SystemEntry{type, std::move(system)});
+    ++systemsAdded_;
 }
 
 void World::SetPreferences(std::unique_ptr<PreferenceStore> store) {

@@ -102,7 +102,7 @@ public:
             if (entry.type == std::type_index(typeid(T))) return static_cast<T&>(*entry.system);
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
-        systems_.push_back({std::type_index(typeid(T)), std::move(owned)});
+        InsertSystem(std::type_index(typeid(T)), std::move(owned));
         return ref;
     }
     template <class T>
@@ -160,6 +160,21 @@ private:
     void FlushPreferences(double realDt);
     void RenderFrame();
 
+    // Keeps systems_ in step order: after every system of the same or a lower rank.
+    void InsertSystem(std::type_index type, std::unique_ptr<FrameSystem> system);
+    // Calls `step` on every system by rank. A system added meanwhile steps in this pass when
+    // its rank comes after the one stepping.
+    template <class F>
+    void StepSystems(F&& step) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) {
+            FrameSystem* system = systems_[i].system.get();
+            const std::uint64_t added = systemsAdded_;
+            step(*system);
+            if (systemsAdded_ != added)
+                while (systems_[i].system.get() != system) ++i;
+        }
+    }
+
     template <class F>
     void VisitSearchOrder(F&& visit) const {
         for (int pass = 0; pass < 2; ++pass)
@@ -209,7 +224,8 @@ private:
     std::vector<Component*> behaviours_;   // creation order, those with frame hooks
     std::vector<Component*> pendingStarts_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    std::vector<SystemEntry> systems_;
+    std::vector<SystemEntry> systems_;  // in step order (see FrameSystem.h)
+    std::uint64_t systemsAdded_ = 0;
     std::vector<SceneDefinition> scenes_;
     std::unique_ptr<PendingLoad> pendingLoad_;
     std::string sceneLoadFault_;

@@ -141,13 +141,13 @@ void AdMobScropt::HandleRewardedAdFailedToShow(RewardedAd& /*ad*/, const std::st
 
 void AdMobScropt::HandleUserEarnedReward(RewardedAd& /*ad*/, const Reward& reward) {
     Log::Info("HandleRewardedAdRewarded event received for " + NumberText(reward.amount) + " " + reward.type);
-    EventAggregator::TriggerEvent("RewardVideo");
+    EventAggregator::TriggerEvent(BusEvents::kRewardVideo);
     RequestRevardedVideo();
 }
 
 void AdMobScropt::HandleUserEarnedRewardSkin(RewardedAd& /*ad*/, const Reward& reward) {
     Log::Info("HandleRewardedAdRewarded event received for " + NumberText(reward.amount) + " " + reward.type);
-    EventAggregator::TriggerEvent("RewardVideoSkin");
+    EventAggregator::TriggerEvent(BusEvents::kRewardVideoSkin);
     RequestRevardedVideo();
 }
 

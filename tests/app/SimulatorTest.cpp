@@ -22,7 +22,7 @@
 #include "common/SimOptions.h"
 #include "common/SimRace.h"
 #include "common/SimReport.h"
-#include "content/scenes/GameScenes.h"
+#include "assembly/LevelList.h"
 #include "platform/Log.h"
 #include "level/LevelFile.h"
 
@@ -35,11 +35,9 @@ constexpr int kSeedsPerLevel = 20;
 constexpr int kMasherSeedsPerLevel = 10;
 
 std::vector<std::string> ShippedLevels() {
-    std::vector<std::string> files;
     std::string error;
-    LevelSource source;
-    source.levelsDir = DefaultLevelsDir();
-    if (!FindLevelFiles(source, files, error)) ADD_FAILURE() << error;
+    std::vector<std::string> files = ShippedLevelFiles(&error);
+    if (files.empty()) ADD_FAILURE() << error;
     return files;
 }
 

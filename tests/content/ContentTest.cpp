@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "assembly/KeptServices.h"
 #include "content/fx/DustTrail.h"
 #include "content/fx/Effects.h"
 #include "content/maneken/ManekenAnimations.h"
@@ -43,9 +44,7 @@ struct GameWorld {
     Quiet quiet;
     World world;
     GameWorld() {
-        GameObject* bus = world.CreateObject("EventAggregator");
-        world.DontDestroyOnLoad(bus);
-        bus->AddComponent<EventAggregator>();
+        AddKeptServices(world);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(kFrame);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
 #include "core/PrefKeys.h"
 #include "core/Progress.h"
@@ -21,7 +22,7 @@ namespace {
 
 struct ProgressTest : ::testing::Test {
     World world{42};
-    EventAggregator* bus = world.CreateObject("bus")->AddComponent<EventAggregator>();
+    GameObject* kept = AddKeptServices(world);
     MenuManager* menu = world.CreateObject("menu")->AddComponent<MenuManager>();
 };
 

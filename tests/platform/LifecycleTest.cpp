@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/FrameSystem.h"
 #include "platform/World.h"
 
 using namespace mk;
@@ -309,6 +311,43 @@ TEST_F(LifecycleTest, OneFrameRunsItsPhasesInOrder) {
     world.Frame(0.01);
     EXPECT_EQ(Take(), (Lines{"PlatformEvents", "DeliverNotices", "C.FixedUpdate", "PhysicsStep", "C.Update",
                              "C.Routine", "Animate", "C.LateUpdate", "Render"}));
+}
+
+} // namespace
+
+namespace {
+
+// Notes its name at every physics step; `adds` is added to the world at its first step.
+class RankedSystem : public FrameSystem {
+public:
+    RankedSystem(World& world, std::string name, SystemRank rank) : world_(world), name_(std::move(name)), rank_(rank) {}
+    SystemRank Rank() const override { return rank_; }
+    void PhysicsStep(float) override {
+        if (g_log) g_log->push_back(name_);
+        if (adds) world_.AddSystem(std::move(adds));
+    }
+    std::unique_ptr<FrameSystem> adds;
+
+private:
+    World& world_;
+    std::string name_;
+    SystemRank rank_;
+};
+
+TEST_F(LifecycleTest, SystemsStepByTheirRankWhateverOrderTheyWereAddedIn) {
+    World world;
+    auto* after = static_cast<RankedSystem*>(
+        &world.AddSystem(std::make_unique<RankedSystem>(world, "after", SystemRank::AfterPhysics)));
+    world.AddSystem(std::make_unique<RankedSystem>(world, "physics", SystemRank::Physics));
+    // Added while "after" steps: one ranked later steps in the same pass, one ranked earlier
+    // waits for the next.
+    auto late = std::make_unique<RankedSystem>(world, "late", SystemRank::Default);
+    late->adds = std::make_unique<RankedSystem>(world, "early", SystemRank::BeforePhysics);
+    after->adds = std::move(late);
+    world.Frame(0.02);
+    EXPECT_EQ(Take(), (Lines{"physics", "after", "late"}));
+    world.Frame(0.02);
+    EXPECT_EQ(Take(), (Lines{"early", "physics", "after", "late"}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
 #include "core/PrefKeys.h"
 #include "platform/AdsSystem.h"
@@ -73,9 +74,7 @@ struct AdMobScroptTest : ::testing::Test {
 
     void SetUp() override {
         Log::SetEchoToStderr(false);
-        GameObject* bus = world.CreateObject("bus");
-        world.DontDestroyOnLoad(bus);
-        bus->AddComponent<EventAggregator>();
+        AddKeptServices(world);
         rewards = world.CreateObject("rewards")->AddComponent<RewardListener>();
         logSink = Log::AddSink([this](LogLevel level, std::string_view text) {
             if (level == LogLevel::Info && text.starts_with("Handle"))

@@ -1,14 +1,13 @@
 #pragma once
-// A level scene as the game builds it, for tests: the kept bus and the roster of the real
+// A level scene as the game builds it, for tests: the kept services and the roster of the real
 // characters, a menu scene and one level scene built from a level's data.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <utility>
 
+#include "assembly/KeptServices.h"
 #include "content/scenes/LevelWorld.h"
-#include "content/maneken/Skins.h"
-#include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -26,7 +25,7 @@ struct LevelSceneData : SceneData {
     LevelData level;
 };
 
-// The game's kept objects (the bus and the roster of the real characters), a menu scene and
+// The game's kept objects (its services and the roster of the real characters), a menu scene and
 // one level scene built from `level`.
 struct LevelGame {
     struct Quiet {
@@ -38,16 +37,8 @@ struct LevelGame {
     PlayersLevel* roster = nullptr;
 
     explicit LevelGame(LevelData level, bool withRoster = true) {
-        GameObject* bus = world.CreateObject("EventAggregator");
-        world.DontDestroyOnLoad(bus);
-        bus->AddComponent<EventAggregator>();
-        if (withRoster)
-            roster = world.Spawn([](World& w) {
-                              GameObject* o = w.CreateObject("PlayersLevel");
-                              auto* r = o->AddComponent<PlayersLevel>();
-                              r->manekens = Skins::Templates();
-                              return o;
-                          })->GetComponent<PlayersLevel>();
+        AddKeptServices(world);
+        if (withRoster) roster = AddRoster(world);
         auto data = std::make_shared<LevelData>(std::move(level));
         world.SetSceneList({{"menu", nullptr, [](World&, const SceneData*) {}},
                             {"level",

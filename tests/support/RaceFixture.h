@@ -1,5 +1,5 @@
 #pragma once
-// A game world for the race flow: the kept event bus and roster, character templates and an
+// A game world for the race flow: the kept services and roster, character templates and an
 // analytics capture. Scenes are added by each suite.
 #include <cstdint>
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -16,7 +17,9 @@
 #include "platform/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "content/maneken/RunnerTemplate.h"
 #include "play/race/PlayersLevel.h"
+#include "play/track/PhysicsLayers.h"
 #include "play/runner/Movement.h"
 
 namespace mk::test {
@@ -24,11 +27,11 @@ namespace mk::test {
 constexpr double kFrame = 1.0 / 60;
 constexpr int kModelLayer = 3;
 constexpr int kDeepLayer = 7;  // three levels below the root
-constexpr int kRunnerLayer = 20;
+constexpr int kRunnerLayer = layers::kRunner;
 
-// A character as the race and the loading panel build it: the runner component, the box the
-// finish line counts and a circle it must not count, a body without gravity (there is no
-// track), and a model whose hand sits three levels below the root.
+// A character as the race and the loading panel build it: the runner component, the game's box
+// (which the finish line counts) and foot circle (which it must not count), a body without
+// gravity (there is no track), and a model whose hand sits three levels below the root.
 inline std::unique_ptr<ObjectTemplate> CharacterTemplate(const std::string& name, std::int32_t laps = 0) {
     return std::make_unique<ObjectTemplate>(name, [name, laps](World& w) {
         GameObject* root = w.CreateObject(name);
@@ -38,8 +41,12 @@ inline std::unique_ptr<ObjectTemplate> CharacterTemplate(const std::string& name
         auto* body = root->AddComponent<Rigidbody2D>();
         body->gravityScale = 0;
         body->freezeRotation = true;
-        root->AddComponent<BoxCollider2D>()->size = Vector2{0.6f, 1.8f};
-        root->AddComponent<CircleCollider2D>()->radius = 0.3f;
+        auto* box = root->AddComponent<BoxCollider2D>();
+        box->size = runnerBody::kBoxSize;
+        box->offset = runnerBody::kBoxOffset;
+        auto* foot = root->AddComponent<CircleCollider2D>();
+        foot->radius = runnerBody::kFootRadius;
+        foot->offset = runnerBody::kFootOffset;
         root->AddComponent<Movement>()->laps = laps;
         GameObject* armature = w.CreateObject("armature", &root->transform());
         armature->SetLayer(kModelLayer);
@@ -81,7 +88,7 @@ struct QuietLog {
     ~QuietLog() { Log::SetEchoToStderr(true); }
 };
 
-// The world with what the program keeps across scenes: the bus and the roster.
+// The world with what the program keeps across scenes: its services and the roster.
 struct Game {
     QuietLog quiet;
     World world;
@@ -90,9 +97,7 @@ struct Game {
     AnalyticsCapture analytics;
 
     explicit Game(int characterCount = 2) {
-        GameObject* bus = world.CreateObject("EventAggregator");
-        world.DontDestroyOnLoad(bus);
-        bus->AddComponent<EventAggregator>();
+        AddKeptServices(world);
         for (int i = 0; i < characterCount; ++i) characters.push_back(CharacterTemplate("maneken" + std::to_string(i)));
         roster = world.Spawn([this](World& w) {
                           GameObject* o = w.CreateObject("PlayersLevel");

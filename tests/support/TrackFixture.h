@@ -1,42 +1,28 @@
 #pragma once
-// Small tracks built in code, and a runner body driven by Move every physics step.
+// Small tracks written with the level builder and built by the game's own track builder, and the
+// game's runner body driven by Move every physics step.
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <utility>
 
+#include "content/art/Themes.h"
+#include "content/maneken/RunnerTemplate.h"
+#include "content/track/TrackBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "play/runner/CharacterController2D.h"
-#include "play/track/Rope.h"
-#include "play/track/Sling.h"
-#include "play/track/Teleport.h"
+#include "play/track/TrackMarkers.h"
+#include "play/track/PhysicsLayers.h"
+#include "support/LevelBuilder.h"
 
 namespace mk::test {
 
-namespace layer {
-constexpr int kGround = 8;
-constexpr int kWall = 9;
-constexpr int kWater = 10;
-constexpr int kHill = 11;
-constexpr int kSpring = 12;
-constexpr int kRope = 13;
-constexpr int kSling = 15;
-constexpr int kStair = 16;
-constexpr int kSwing = 17;
-constexpr int kRunner = 20;
-} // namespace layer
-
-// The runner's body: a 0.6 × 1.8 box around its origin, probes relative to the origin.
-constexpr float kHalfHeight = 0.9f;
-constexpr Vector3 kGroundProbe{0, -0.9f, 0};
-constexpr Vector3 kCeilingProbe{0, 1.0f, 0};
-constexpr Vector3 kBodyProbe{0, 0, 0};
-constexpr Vector3 kWallProbe{0.3f, 0.3f, 0};
-// Height of the origin of a runner standing on a surface at y = 0 (box skin and slop).
-constexpr float kStandingHeight = 0.91f;
+using runnerBody::kCeilingCheck;
+using runnerBody::kStandingHeight;
 
 constexpr float kStep = 0.02f;
 
@@ -92,42 +78,102 @@ struct Runner {
     Vector3 Position() const { return object->transform().GetPosition(); }
 };
 
-// A runner's body as the game builds one, without what drives it: the box, the four probes
-// and a controller that senses every kind of track part.
-inline CharacterController2D* BuildRunnerBody(World& w, const char* name, Vector3 position) {
-    GameObject* r = w.CreateObject(name);
-    r->SetLayer(layer::kRunner);
-    r->transform().SetPosition(position);
-    r->AddComponent<Rigidbody2D>()->freezeRotation = true;
-    auto* box = r->AddComponent<BoxCollider2D>();
-    box->size = Vector2{0.6f, 2 * kHalfHeight};
-    box->friction = 0;
-    auto probe = [&](const char* probeName, Vector3 local) {
-        GameObject* p = w.CreateObject(probeName, &r->transform());
-        p->transform().SetLocalPosition(local);
-        return Ref<Transform>(&p->transform());
-    };
-    auto* c = r->AddComponent<CharacterController2D>();
-    c->m_AirControl = true;
-    c->m_WhatIsGround = LayerMask::Of({layer::kGround});
-    c->m_WhatIsWall = LayerMask::Of({layer::kWall});
-    c->m_WhatIsWater = LayerMask::Of({layer::kWater});
-    c->m_WhatIsHill = LayerMask::Of({layer::kHill});
-    c->m_WhatIsSpring = LayerMask::Of({layer::kSpring});
-    c->m_WhatIsRope = LayerMask::Of({layer::kRope});
-    c->m_WhatIsSling = LayerMask::Of({layer::kSling});
-    c->m_WhatIsStairHorizontal = LayerMask::Of({layer::kStair});
-    c->m_WhatIsSwing = LayerMask::Of({layer::kSwing});
-    c->m_GroundCheck = probe("groundCheck", kGroundProbe);
-    c->m_CeilingCheck = probe("ceilingCheck", kCeilingProbe);
-    c->m_BodyCheck = probe("bodyCheck", kBodyProbe);
-    c->m_CeilingWall = probe("ceilingWall", kWallProbe);
-    return c;
-}
+// Track parts added to a world one call at a time, each built at once by the game's track
+// builder from what the call adds to `level`.
+class TrackParts {
+public:
+    explicit TrackParts(World& world) : world_(world) {}
 
-class Track {
+    LevelBuilder level;
+
+    // Builds the elements added to `level` since the last build, as a level scene builds its
+    // track; returns their "Track" object, the elements its children in the order added.
+    GameObject* BuildNew() {
+        LevelData part = level.Data();
+        part.elements.erase(part.elements.begin(), part.elements.begin() + static_cast<std::ptrdiff_t>(built_));
+        built_ = level.Data().elements.size();
+        return world_.Spawn([&](World& w) { return BuildTrack(w, part, Themes::Default()).root; });
+    }
+    // The object built for the element added last.
+    GameObject* Last(GameObject* root) const {
+        return &root->transform().GetChild(root->transform().ChildCount() - 1)->gameObject();
+    }
+
+    // An element on a rectangle given by its centre and size, added to `level`; its id.
+    int AddRect(ElementKind kind, Vector2 c, Vector2 size, bool right = false) {
+        const int id = level.Rect(kind, KindName(kind), c.x - size.x / 2, c.y - size.y / 2, c.x + size.x / 2,
+                                  c.y + size.y / 2);
+        level.Element(id).right = right;
+        return id;
+    }
+    // The same, built at once; its object.
+    GameObject* Part(ElementKind kind, Vector2 c, Vector2 size, bool right = false) {
+        AddRect(kind, c, size, right);
+        return Last(BuildNew());
+    }
+    GameObject* Ground(Vector2 c, Vector2 size) { return Part(ElementKind::Ground, c, size); }
+    GameObject* Wall(Vector2 c, Vector2 size) { return Part(ElementKind::Wall, c, size); }
+    GameObject* Water(Vector2 c, Vector2 size) { return Part(ElementKind::Water, c, size); }
+    GameObject* Spring(Vector2 c, Vector2 size) { return Part(ElementKind::Spring, c, size); }
+    GameObject* Stair(Vector2 c, Vector2 size) { return Part(ElementKind::StairHorizontal, c, size); }
+    JumpBot* BotJump(Vector2 c, Vector2 size, bool right) {
+        return Part(ElementKind::JumpBot, c, size, right)->GetComponent<JumpBot>();
+    }
+    ReturnEffect* Direction(Vector2 c, Vector2 size, bool right) {
+        return Part(ElementKind::DirectionMarker, c, size, right)->GetComponent<ReturnEffect>();
+    }
+    Teleport* TeleportAt(Vector2 c, bool right, Vector2 size = {0.5f, 3}) {
+        return Part(ElementKind::Teleport, c, size, right)->GetComponent<Teleport>();
+    }
+    // A rectangular slide; it sends runners left, or right when `right`.
+    GameObject* Hill(Vector2 c, Vector2 size, bool right) {
+        const float x0 = c.x - size.x / 2, y0 = c.y - size.y / 2, x1 = c.x + size.x / 2, y1 = c.y + size.y / 2;
+        level.Hill({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, right);
+        return Last(BuildNew());
+    }
+    Rope* AddRope(Vector2 c, Vector2 size, bool up) {
+        level.Rope(c.x, c.y - size.y / 2, c.y + size.y / 2, up, size.x / 2);
+        return Last(BuildNew())->GetComponent<Rope>();
+    }
+    Sling* AddSling(Vector2 a, Vector2 b, bool right) {
+        level.Sling(a, b, right);
+        GameObject* root = BuildNew();
+        // The sling's art follows it on a child of its own.
+        return root->GetComponentInChildren<Sling>();
+    }
+    // A swing that holds still: its seat (a circle of radius 0.2) `length` below the pivot,
+    // turned by `angle` degrees about it.
+    GameObject* Swing(Vector2 pivot, float length, float angle) {
+        const double a = angle * std::numbers::pi / 180;
+        const Vector2 hang{pivot.x + length * static_cast<float>(std::sin(a)),
+                           pivot.y - length * static_cast<float>(std::cos(a))};
+        level.Swing(pivot, hang, 0, 2, 0, 0.2f);
+        GameObject* pivotObject = Last(BuildNew());
+        return &pivotObject->transform().GetChild(0)->gameObject();
+    }
+
+    // Two teleports of `size` centred at a and b, naming each other as exits.
+    std::pair<Teleport*, Teleport*> TeleportPair(Vector2 a, bool aRight, Vector2 b, bool bRight,
+                                                  Vector2 size = {0.5f, 3}) {
+        const int first = AddRect(ElementKind::Teleport, a, size, aRight);
+        const int second = AddRect(ElementKind::Teleport, b, size, bRight);
+        level.Element(first).exit = second;
+        level.Element(second).exit = first;
+        GameObject* root = BuildNew();
+        return {root->transform().GetChild(0)->gameObject().GetComponent<Teleport>(),
+                root->transform().GetChild(1)->gameObject().GetComponent<Teleport>()};
+    }
+
+private:
+    World& world_;
+    std::size_t built_ = 0;
+};
+
+class Track : public TrackParts {
 public:
     World world;
+
+    Track() : TrackParts(world) {}
 
     // One physics step per frame.
     void Step(int frames = 1) {
@@ -142,118 +188,17 @@ public:
         return false;
     }
 
-    GameObject* Box(std::string name, int layer, Vector2 center, Vector2 size, bool trigger,
-                    float rotation = 0, Vector3 scale = {1, 1, 1}) {
-        return world.Spawn([=](World& w) {
-            GameObject* o = w.CreateObject(name);
-            o->SetLayer(layer);
-            o->transform().SetPosition(Vector3{center.x, center.y, 0});
-            o->transform().SetLocalRotationZ(rotation);
-            o->transform().SetLocalScale(scale);
-            auto* box = o->AddComponent<BoxCollider2D>();
-            box->size = size;
-            box->isTrigger = trigger;
-            return o;
-        });
-    }
-
-    GameObject* Ground(Vector2 center, Vector2 size) { return Box("ground", layer::kGround, center, size, false); }
-    GameObject* Wall(Vector2 center, Vector2 size) { return Box("wall", layer::kWall, center, size, false); }
-    GameObject* Water(Vector2 center, Vector2 size) { return Box("water", layer::kWater, center, size, true); }
-    GameObject* Spring(Vector2 center, Vector2 size) { return Box("spring", layer::kSpring, center, size, true); }
-    GameObject* Stair(Vector2 center, Vector2 size) { return Box("stair", layer::kStair, center, size, true); }
-    // A hill sends runners left; a mirrored one (negative x scale) sends them right.
-    GameObject* Hill(Vector2 center, Vector2 size, bool mirrored) {
-        return Box("hill", layer::kHill, center, size, true, 0, Vector3{mirrored ? -1.f : 1.f, 1, 1});
-    }
-
-    Rope* AddRope(Vector2 center, Vector2 size, bool up) {
-        GameObject* o = world.Spawn([=](World& w) {
-            GameObject* rope = w.CreateObject("rope");
-            rope->SetLayer(layer::kRope);
-            rope->transform().SetPosition(Vector3{center.x, center.y, 0});
-            auto* box = rope->AddComponent<BoxCollider2D>();
-            box->size = size;
-            box->isTrigger = true;
-            rope->AddComponent<Rope>()->up = up;
-            return rope;
-        });
-        return o->GetComponent<Rope>();
-    }
-
-    // A sling line from a to b (a trigger edge) with its two point objects.
-    Sling* AddSling(Vector2 a, Vector2 b, bool right) {
-        GameObject* o = world.Spawn([=](World& w) {
-            GameObject* sling = w.CreateObject("sling");
-            sling->SetLayer(layer::kSling);
-            auto* edge = sling->AddComponent<EdgeCollider2D>();
-            edge->points = {a, b};
-            edge->isTrigger = true;
-            GameObject* p1 = w.CreateObject("slingPont", &sling->transform());
-            p1->transform().SetLocalPosition(Vector3{a.x, a.y, 0});
-            GameObject* p2 = w.CreateObject("slingPont2", &sling->transform());
-            p2->transform().SetLocalPosition(Vector3{b.x, b.y, 0});
-            auto* marker = sling->AddComponent<Sling>();
-            marker->slingPont = &p1->transform();
-            marker->slingPont2 = &p2->transform();
-            marker->right = right;
-            return sling;
-        });
-        return o->GetComponent<Sling>();
-    }
-
-    // A swing: a pivot rotated by `angle` degrees and the hanging point `length` below it.
-    GameObject* Swing(Vector2 pivot, float length, float angle) {
-        GameObject* root = world.Spawn([=](World& w) {
-            GameObject* p = w.CreateObject("swingPivot");
-            p->transform().SetPosition(Vector3{pivot.x, pivot.y, 0});
-            p->transform().SetLocalRotationZ(angle);
-            GameObject* s = w.CreateObject("swing", &p->transform());
-            s->SetLayer(layer::kSwing);
-            s->transform().SetLocalPosition(Vector3{0, -length, 0});
-            auto* circle = s->AddComponent<CircleCollider2D>();
-            circle->radius = 0.2f;
-            circle->isTrigger = true;
-            return p;
-        });
-        return &root->transform().GetChild(0)->gameObject();
-    }
-
-    // Two teleports naming each other as exits.
-    std::pair<Teleport*, Teleport*> TeleportPair(Vector2 a, bool aRight, Vector2 b, bool bRight,
-                                                  Vector2 size = {0.5f, 3}) {
-        Teleport* first = TeleportAt(a, aRight, size);
-        Teleport* second = TeleportAt(b, bRight, size);
-        first->exit = second;
-        second->exit = first;
-        return {first, second};
-    }
-    Teleport* TeleportAt(Vector2 center, bool right, Vector2 size = {0.5f, 3}) {
-        GameObject* o = world.Spawn([=](World& w) {
-            GameObject* t = w.CreateObject("teleport");
-            t->SetLayer(Teleport::kLayer);
-            t->transform().SetPosition(Vector3{center.x, center.y, 0});
-            auto* box = t->AddComponent<BoxCollider2D>();
-            box->size = size;
-            box->isTrigger = true;
-            t->AddComponent<Teleport>()->right = right;
-            return t;
-        });
-        return o->GetComponent<Teleport>();
-    }
-
     // A runner at `position`; `configure` may change the controller before it wakes.
     Runner AddRunner(Vector3 position, const std::function<void(CharacterController2D&)>& configure = {}) {
         GameObject* o = world.Spawn([&](World& w) {
-            CharacterController2D* c = BuildRunnerBody(w, "runner", position);
+            CharacterController2D* c = BuildRunnerBody(w, "runner");
             GameObject* r = &c->gameObject();
+            r->transform().SetPosition(position);
             auto* body = r->GetComponent<Rigidbody2D>();
-            GameObject* smoke = w.CreateObject("goSmoke", &r->transform());
-            smoke->transform().SetLocalPosition(kGroundProbe);
-            c->goSmoke = smoke;
             if (configure) configure(*c);
 
-            // Created after the controller: its sensing runs first in every physics step.
+            // Created after the controller, as the runner component is: its sensing runs first in
+            // every physics step.
             auto* driver = r->AddComponent<MoveDriver>();
             driver->controller = c;
             driver->body = body;

@@ -16,7 +16,8 @@ brought back to it, so a race always ends. Bot jump points say where bots may ju
 chance times the level's indexComplexity is the percent per try. The undersides of upper
 floors stay flat or slope: a runner jumping below must find no corner to be pushed into.
 
-Check the result with the simulator: maneken-sim --races 50 (see docs/simulator.md).
+Check the result with the simulator: maneken-sim --races 50 (README.md, "Check it with the
+simulator").
 """
 
 import argparse

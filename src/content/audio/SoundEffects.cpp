@@ -9,13 +9,24 @@
 
 namespace mk {
 
+namespace {
+
+// What this component hears on the bus, added when enabled and removed when disabled.
+EventAggregator::Subscriptions Subscriptions(SoundEffects& self) {
+    return {
+        {BusEvents::kFinish, Listener::Of(&self, &SoundEffects::OnFinish)},
+        {BusEvents::kWinLevel, Listener::Of(&self, &SoundEffects::OnWinLevel)},
+        {BusEvents::kLooseLevel, Listener::Of(&self, &SoundEffects::OnLooseLevel)},
+        {BusEvents::kRewardVideo, Listener::Of(&self, &SoundEffects::OnReward)},
+        {BusEvents::kRewardVideoSkin, Listener::Of(&self, &SoundEffects::OnReward)},
+        {BusEvents::kStartGame, Listener::Of(&self, &SoundEffects::OnStartGame)},
+    };
+}
+
+} // namespace
+
 void SoundEffects::OnEnable() {
-    EventAggregator::StartListening("Finish", Listener::Of(this, &SoundEffects::OnFinish));
-    EventAggregator::StartListening("WinLevel", Listener::Of(this, &SoundEffects::OnWinLevel));
-    EventAggregator::StartListening("LooseLevel", Listener::Of(this, &SoundEffects::OnLooseLevel));
-    EventAggregator::StartListening("RewardVideo", Listener::Of(this, &SoundEffects::OnReward));
-    EventAggregator::StartListening("RewardVideoSkin", Listener::Of(this, &SoundEffects::OnReward));
-    EventAggregator::StartListening("StartGame", Listener::Of(this, &SoundEffects::OnStartGame));
+    EventAggregator::StartListening(Subscriptions(*this));
     StartMusic();
 }
 
@@ -27,12 +38,7 @@ void SoundEffects::StartMusic() {
 }
 
 void SoundEffects::OnDisable() {
-    EventAggregator::StopListening("Finish", Listener::Of(this, &SoundEffects::OnFinish));
-    EventAggregator::StopListening("WinLevel", Listener::Of(this, &SoundEffects::OnWinLevel));
-    EventAggregator::StopListening("LooseLevel", Listener::Of(this, &SoundEffects::OnLooseLevel));
-    EventAggregator::StopListening("RewardVideo", Listener::Of(this, &SoundEffects::OnReward));
-    EventAggregator::StopListening("RewardVideoSkin", Listener::Of(this, &SoundEffects::OnReward));
-    EventAggregator::StopListening("StartGame", Listener::Of(this, &SoundEffects::OnStartGame));
+    EventAggregator::StopListening(Subscriptions(*this));
     if (musicStarted_ && Ready()) audio_->StopMusic();
     musicStarted_ = false;
 }

@@ -28,9 +28,9 @@ Ref<Transform> Probe(World& world, const char* name, Transform* runner, Vector3 
 
 } // namespace
 
-GameObject* BuildRunner(World& world, const SkinInfo& skin) {
+CharacterController2D* BuildRunnerBody(World& world, const std::string& name) {
     layers::ApplyCollisionMatrix();
-    GameObject* root = world.CreateObject("maneken" + std::to_string(skin.id));
+    GameObject* root = world.CreateObject(name);
     root->SetLayer(layers::kRunner);
     Transform* self = &root->transform();
 
@@ -70,6 +70,13 @@ GameObject* BuildRunner(World& world, const SkinInfo& skin) {
     controller->OnLandEvent.AddListener([trail] {
         if (DustTrail* t = trail.get()) t->Burst();
     });
+    return controller;
+}
+
+GameObject* BuildRunner(World& world, const SkinInfo& skin) {
+    CharacterController2D* controller = BuildRunnerBody(world, "maneken" + std::to_string(skin.id));
+    GameObject* root = &controller->gameObject();
+    Transform* self = &root->transform();
 
     GameObject* model = BuildManekenModel(world, self, skin.look);
     model->name = "body";

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 
@@ -23,6 +25,14 @@ inline constexpr Vector3 kDust{-0.12f, -0.86f, 0};
 // How far above a surface the origin of a runner standing on it is.
 inline constexpr float kStandingHeight = 0.91f;
 } // namespace runnerBody
+
+class CharacterController2D;
+
+// A runner's body named `name`, without what drives it: the rigid body, the box and the foot
+// circle, the controller sensing every kind of track part through its four probes, and the
+// dust it raises. BuildRunner adds the model and the runner component to it; tests drive it
+// on its own.
+CharacterController2D* BuildRunnerBody(World& world, const std::string& name);
 
 // A runner of `skin`: body, controller (created before Movement, so each physics step senses
 // the track before it moves), probes, dust, the mannequin model and the name tag template.

@@ -1,10 +1,8 @@
 // The main menu panel and the coin panel.
 #include "content/panels/Panels.h"
 #include "content/panels/PanelsSettings.h"
-#include "content/ui/UiBob.h"
+#include "content/ui/UiTween.h"
 #include "content/ui/UiKit.h"
-#include "content/ui/UiPopIn.h"
-#include "content/ui/UiPulse.h"
 #include "play/menus/MenuManager.h"
 #include "platform/World.h"
 #include "platform/ui/InputField.h"
@@ -19,9 +17,9 @@ constexpr int kNameLimit = 16;  // code points
 
 void BuildLogo(World& world, GameObject* parent) {
     GameObject* logo = Box(world, "logo", parent, at::kTop, {0, -175}, {1100, 300});
-    auto* pop = logo->AddComponent<UiPopIn>();
+    auto* pop = UiTween::Add(*logo, UiTween::Kind::PopIn);
     pop->rect = RectOf(logo);
-    pop->from = {0, 260};
+    pop->offset = {0, 260};
     pop->duration = 0.6f;
     Label(world, "logoShade", logo, at::kTop, {8, -78}, {1100, 180}, "MANEKEN", 150, colors::kVioletDark)->shadow = false;
     Text* word = Label(world, "logoWord", logo, at::kTop, {0, -70}, {1100, 180}, "MANEKEN", 150, colors::kWhite);
@@ -71,15 +69,15 @@ void BuildMainMenu(World& world, GameObject* uiMenu, MenuManager& menu) {
 
     // The action column on the right; the hero dances on the left (the menu's world).
     GameObject* column = Box(world, "actions", main, at::kRight, {-440, -110}, {600, 620});
-    auto* pop = column->AddComponent<UiPopIn>();
+    auto* pop = UiTween::Add(*column, UiTween::Kind::PopIn);
     pop->rect = RectOf(column);
-    pop->from = {520, 0};
+    pop->offset = {520, 0};
     pop->duration = 0.55f;
     pop->delay = 0.1f;
 
     Button* play = MakeButton(world, "btnStartLevel", column, at::kTop, {0, -150}, {560, 190}, "PLAY",
                               {colors::kGreen, "play", type::kTitle, 48}, Call(&menu, &MenuManager::StartLevel));
-    play->gameObject().AddComponent<UiPulse>()->rect = RectOf(&play->gameObject());
+    UiTween::Add(play->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&play->gameObject());
 
     GameObject* badge = Box(world, "levelBadge", column, at::kTopLeft, {6, -36}, {150, 150});
     Paint(badge, "medal", colors::kGold);
@@ -104,7 +102,7 @@ void BuildMainMenu(World& world, GameObject* uiMenu, MenuManager& menu) {
     // The first-level hint points at the play button.
     GameObject* hand = Box(world, "hand", column, at::kTop, {226, -268}, {130, 130});
     Paint(hand, "hand", colors::kWhite);
-    auto* bob = hand->AddComponent<UiBob>();
+    auto* bob = UiTween::Add(*hand, UiTween::Kind::Bob);
     bob->rect = RectOf(hand);
     bob->offset = {-14, 22};
     hand->SetActive(false);

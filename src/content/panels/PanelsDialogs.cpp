@@ -6,8 +6,7 @@
 #include "content/panels/PanelsSettings.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiLinkFailure.h"
-#include "content/ui/UiPopIn.h"
-#include "content/ui/UiPulse.h"
+#include "content/ui/UiTween.h"
 #include "play/menus/DevelopPanel.h"
 #include "play/menus/LevelRefusedPanel.h"
 #include "play/menus/MenuManager.h"
@@ -25,9 +24,9 @@ Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vec
     Veil(world, "veil", d.root);
     d.card = Card(world, "card", d.root, at::kCenter, {0, -20}, size);
     Ribbon(world, d.card, title, ribbon, std::min(size.x - 40, 640.f));
-    auto* pop = d.root->AddComponent<UiPopIn>();
+    auto* pop = UiTween::Add(*d.root, UiTween::Kind::PopIn);
     pop->rect = RectOf(d.card);
-    pop->from = {0, 160};
+    pop->offset = {0, 160};
     return d;
 }
 
@@ -63,7 +62,7 @@ void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
           colors::kMuted, false);
     Button* rate = MakeButton(world, "btnOnClickRateUs", d.card, at::kCenter, {0, -175}, {460, 130}, "RATE",
                               {colors::kGreen, "star"}, Call(&menu, &MenuManager::OnClickRateUs));
-    rate->gameObject().AddComponent<UiPulse>()->rect = RectOf(&rate->gameObject());
+    UiTween::Add(rate->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&rate->gameObject());
     Text* failed = Label(world, "linkFailed", d.card, at::kBottom, {0, 34}, {820, 44},
                          "The store page cannot be opened on this computer.", type::kSmall * 0.8f, colors::kText, false);
     d.card->AddComponent<UiLinkFailure>()->line = &failed->gameObject();

@@ -7,10 +7,8 @@
 #include "content/ui/UiColumn.h"
 #include "content/ui/UiConfetti.h"
 #include "content/ui/UiKit.h"
-#include "content/ui/UiPopIn.h"
-#include "content/ui/UiPulse.h"
+#include "content/ui/UiTween.h"
 #include "content/ui/UiShowAlong.h"
-#include "content/ui/UiSpin.h"
 #include "content/ui/UiStageText.h"
 #include "content/ui/UiTextWhile.h"
 #include "content/ui/UiVideoButton.h"
@@ -28,15 +26,15 @@ namespace {
 constexpr Vector2 kResultCardAt{380, -20};
 constexpr Vector2 kStandingsAt{-470, -20};
 
-UiPopIn* PopIn(GameObject* object, Vector2 from, float delay) {
-    auto* pop = object->AddComponent<UiPopIn>();
+UiTween* PopIn(GameObject* object, Vector2 from, float delay) {
+    auto* pop = UiTween::Add(*object, UiTween::Kind::PopIn);
     pop->rect = RectOf(object);
-    pop->from = from;
+    pop->offset = from;
     pop->delay = delay;
     return pop;
 }
 
-void Pulse(Button* button) { button->gameObject().AddComponent<UiPulse>()->rect = RectOf(&button->gameObject()); }
+void Pulse(Button* button) { UiTween::Add(button->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&button->gameObject()); }
 
 // The coin balance comes up with the panel that pays (the interface sets the target).
 void ShowCoins(GameObject* panel) { panel->AddComponent<UiShowAlong>(); }
@@ -90,7 +88,7 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     Ribbon(world, card, "VICTORY!", colors::kGreen, 620);
 
     GameObject* rays = Box(world, "rays", card, at::kTop, {0, -205}, {330, 330});
-    auto* spin = rays->AddComponent<UiSpin>();
+    auto* spin = UiTween::Add(*rays, UiTween::Kind::Spin);
     spin->image = Paint(rays, "rays0", palette::Alpha(colors::kGold, 0.35f));
     Icon(world, "trophy", card, at::kTop, {0, -205}, 170, "trophy", colors::kGold);
 
@@ -136,7 +134,7 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     Icon(world, "crown", offer, at::kCenter, {0, 52}, 78, "crown", colors::kWhite);
     RimOn(Label(world, "label", offer, at::kCenter, {0, -6}, {210, 50}, "NEW SKIN", type::kSmall, colors::kWhite), colors::kGold);
     Icon(world, "video", offer, at::kCenter, {0, -58}, 58, "video", colors::kWhite);
-    offer->AddComponent<UiPulse>()->rect = RectOf(offer);
+    UiTween::Add(*offer, UiTween::Kind::Pulse)->rect = RectOf(offer);
     offer->SetActive(false);
     panel->btnNewSkin = offer;
 

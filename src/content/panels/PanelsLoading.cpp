@@ -4,8 +4,7 @@
 #include "content/panels/Panels.h"
 #include "content/panels/PanelsLoadingSlot.h"
 #include "content/ui/UiKit.h"
-#include "content/ui/UiPopIn.h"
-#include "content/ui/UiPulse.h"
+#include "content/ui/UiTween.h"
 #include "content/ui/UiStageText.h"
 #include "platform/World.h"
 #include "platform/ui/ModelView.h"
@@ -33,9 +32,9 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
         const float x = (static_cast<float>(i) - 1) * 540;
         GameObject* card = Box(world, "card" + n, root, at::kCenter, {x, -10}, {440, 540});
         Paint(card, "cardGradient", palette::Hex(0x3A2A86), 44);
-        auto* pop = card->AddComponent<UiPopIn>();
+        auto* pop = UiTween::Add(*card, UiTween::Kind::PopIn);
         pop->rect = RectOf(card);
-        pop->from = {0, -900};
+        pop->offset = {0, -900};
         pop->duration = 0.5f;
         pop->delay = 0.08f * static_cast<float>(i);
 
@@ -76,7 +75,7 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
         GameObject* vs = Box(world, "vs", root, at::kCenter, {(static_cast<float>(i) - 0.5f) * 540, 0}, {130, 130});
         Paint(vs, "circle", colors::kPink);
         RimOn(Label(world, "vsText", vs, at::kCenter, {0, 2}, {130, 120}, "VS", type::kHeading * 0.9f, colors::kWhite), colors::kPink);
-        vs->AddComponent<UiPulse>()->rect = RectOf(vs);
+        UiTween::Add(*vs, UiTween::Kind::Pulse)->rect = RectOf(vs);
     }
 
     RimOn(Label(world, "loadingText", root, at::kBottom, {0, 150}, {800, 56}, "LOADING...", type::kSmall, colors::kWhite),

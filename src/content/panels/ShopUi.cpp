@@ -10,8 +10,7 @@
 #include "content/maneken/Skins.h"
 #include "content/ui/UiFigure.h"
 #include "content/ui/UiKit.h"
-#include "content/ui/UiPopIn.h"
-#include "content/ui/UiSpin.h"
+#include "content/ui/UiTween.h"
 #include "play/menus/ItemShop.h"
 #include "play/menus/MenuManager.h"
 #include "play/menus/Shop.h"
@@ -130,9 +129,9 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     GameObject* root = Cover(world, "shopPanel", parent);
     Veil(world, "veil", root);
     GameObject* card = Card(world, "card", root, at::kCenter, {0, -40}, {1720, 900});
-    auto* pop = root->AddComponent<UiPopIn>();
+    auto* pop = UiTween::Add(*root, UiTween::Kind::PopIn);
     pop->rect = RectOf(card);
-    pop->from = {0, -900};
+    pop->offset = {0, -900};
     pop->duration = 0.5f;
     Ribbon(world, card, "SHOP", colors::kOrange, 560);
     auto* shop = root->AddComponent<Shop>();
@@ -143,7 +142,7 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     GameObject* well = Box(world, "previewWell", card, at::kLeft, {330, 90}, {540, 540});
     Paint(well, "rounded", colors::kWell, 40);
     GameObject* rays = Cover(world, "rays", well, 20);
-    auto* spin = rays->AddComponent<UiSpin>();
+    auto* spin = UiTween::Add(*rays, UiTween::Kind::Spin);
     spin->image = Paint(rays, "rays0", palette::Alpha(colors::kWellDark, 0.7f));
     Paint(Box(world, "podium", well, at::kBottom, {0, 86}, {340, 96}), "podium", colors::kViolet);
     GameObject* content = Box(world, "panelContent", well, at::kCenter, {0, 10}, {520, 500});

@@ -6,11 +6,9 @@
 #include "content/hud/LevelUiNextOut.h"
 #include "content/hud/LevelUiStandingsColors.h"
 #include "content/scenes/LevelWorld.h"
-#include "content/ui/UiBob.h"
+#include "content/ui/UiTween.h"
 #include "content/scenes/UiInterface.h"
 #include "content/ui/UiKit.h"
-#include "content/ui/UiPopIn.h"
-#include "content/ui/UiPulse.h"
 #include "content/ui/UiShowAlong.h"
 #include "play/menus/MenuManager.h"
 #include "platform/World.h"
@@ -28,15 +26,15 @@ constexpr const char* kDefaultTrainingHint = "Tap to jump!";
 void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, const std::string& title) {
     GameObject* prompt = Box(world, "textStart", uiLevel, at::kCenter, {0, 250}, {900, 340});
     Paint(prompt, "panel", palette::Alpha(colors::kCard, 0.96f), 48);
-    auto* pop = prompt->AddComponent<UiPopIn>();
+    auto* pop = UiTween::Add(*prompt, UiTween::Kind::PopIn);
     pop->rect = RectOf(prompt);
-    pop->from = {0, 500};
+    pop->offset = {0, 500};
     pop->duration = 0.55f;
     Label(world, "ready", prompt, at::kTop, {0, -60}, {840, 100}, "READY?", type::kTitle, colors::kViolet)->shadow = false;
     Label(world, "levelTitle", prompt, at::kTop, {0, -138}, {840, 50}, title, type::kSmall, colors::kMuted, false);
     Button* start = MakeButton(world, "btnStartGame", prompt, at::kBottom, {0, 90}, {460, 136}, "START",
                                {colors::kGreen, "play", type::kTitle * 0.8f}, Call(&manager, &LevelManager::StartGame));
-    start->gameObject().AddComponent<UiPulse>()->rect = RectOf(&start->gameObject());
+    UiTween::Add(start->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&start->gameObject());
     manager.textStart = prompt;
 }
 
@@ -87,14 +85,14 @@ GameObject* BuildTrainingOverlay(World& world, GameObject* area, const std::stri
     Paint(bubble, "bubble", palette::Alpha(colors::kCard, 0.96f), 40);
     Text* text = Label(world, "hint", bubble, at::kLeft, {330, 16}, {400, 150}, hint, type::kBody * 0.9f, colors::kText);
     text->shadow = false;
-    auto* pop = bubble->AddComponent<UiPopIn>();
+    auto* pop = UiTween::Add(*bubble, UiTween::Kind::PopIn);
     pop->rect = RectOf(bubble);
     // In from the side: from below it would pass behind the jump button.
-    pop->from = {900, 0};
+    pop->offset = {900, 0};
     pop->delay = 0.4f;
     GameObject* tap = Box(world, "tap", bubble, at::kLeft, {80, 20}, {110, 110});
     Paint(tap, "hand", colors::kWhite);
-    auto* bob = tap->AddComponent<UiBob>();
+    auto* bob = UiTween::Add(*tap, UiTween::Kind::Bob);
     bob->rect = RectOf(tap);
     bob->offset = {0, 14};
     bob->frequency = 1.6f;

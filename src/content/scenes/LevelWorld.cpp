@@ -54,6 +54,7 @@ LevelWorld BuildLevelWorld(World& world, const LevelData& level) {
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->backgroundColor = level.settings.background ? *level.settings.background : theme.skyBottom;
     camera->backgroundColor.a = 1;
+    camera->cullingMask = layers::kSceneCameraMask;
     auto* follow = cameraObject->AddComponent<CameraFollow>();
     follow->offset = kRaceCameraOffset;
     out.camera = camera;

@@ -14,6 +14,7 @@
 #include "platform/render/ShapeRenderer.h"
 #include "level/LevelFile.h"
 #include "play/race/PlayersLevel.h"
+#include "play/track/PhysicsLayers.h"
 #include "services/AdMobScropt.h"
 #include "services/AnalitycsInit.h"
 
@@ -90,7 +91,9 @@ void BuildMenuWorld(World& world) {
     GameObject* cameraObject = world.CreateObject("Main Camera");
     cameraObject->tag = "MainCamera";
     cameraObject->transform().SetPosition(Vector3{cameraAt.x, cameraAt.y, -15});
-    cameraObject->AddComponent<Camera>()->backgroundColor = theme.skyBottom;
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->backgroundColor = theme.skyBottom;
+    camera->cullingMask = layers::kSceneCameraMask;
 
     BuildBackdrop(world, meadow, theme, cameraAt);
     BuildTrack(world, meadow, theme);

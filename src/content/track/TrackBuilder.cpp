@@ -21,11 +21,7 @@
 #include "platform/render/ShapeRenderer.h"
 #include "play/race/Finish.h"
 #include "play/race/LevelManager.h"
-#include "play/track/JumpBot.h"
-#include "play/track/ReturnEffect.h"
-#include "play/track/Rope.h"
-#include "play/track/Sling.h"
-#include "play/track/Teleport.h"
+#include "play/track/TrackMarkers.h"
 
 namespace mk {
 namespace {

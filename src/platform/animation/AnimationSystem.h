@@ -14,6 +14,7 @@ class World;
 // wait for the next draw, since nothing else looks at the joints.
 class AnimationSystem : public FrameSystem {
 public:
+    SystemRank Rank() const override { return SystemRank::Animation; }
     explicit AnimationSystem(World& world);
 
     void Animate(float deltaTime) override;

@@ -17,6 +17,7 @@ class World;
 // the trigger contacts that began in it are delivered. Get it with World::System<PhysicsWorld2D>().
 class PhysicsWorld2D : public FrameSystem {
 public:
+    SystemRank Rank() const override { return SystemRank::Physics; }
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
 

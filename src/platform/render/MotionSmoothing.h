@@ -17,6 +17,7 @@ class World;
 // that jumps (a teleport, a scene set-up) is drawn where it is.
 class MotionSmoothing : public FrameSystem {
 public:
+    SystemRank Rank() const override { return SystemRank::AfterPhysics; }
     explicit MotionSmoothing(World& world) : world_(world) {}
 
     void PhysicsStep(float fixedDeltaTime) override;

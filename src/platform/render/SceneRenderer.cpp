@@ -20,9 +20,6 @@
 namespace mk {
 namespace {
 
-// Layers the main camera leaves to the widgets that show models.
-bool IsModelLayer(int layer) { return layer == 5 || layer == 8; }
-
 bool InsideAnotherCanvas(const Canvas& canvas) {
     for (Transform* p = canvas.transform().GetParent(); p; p = p->GetParent())
         if (Canvas* c = p->gameObject().GetComponent<Canvas>(); c && c->IsEnabled()) return true;
@@ -97,7 +94,7 @@ void SceneRenderer::DrawWorld(World& world, const Camera& camera, const Letterbo
 
     sorted_.clear();
     for (ShapeRenderer* r : registry->renderers) {
-        if (!r->IsActiveAndEnabled() || IsModelLayer(r->EffectiveLayer())) continue;
+        if (!r->IsActiveAndEnabled() || !camera.cullingMask.Contains(r->EffectiveLayer())) continue;
         const ShapeRenderer::Ancestry& up = r->FindAncestry(registry->structureEpoch);
         if (Canvas* c = up.canvas.get(); c && !c->worldSpace) continue;  // a model in a UI slot
         sorted_.push_back(r);
@@ -142,7 +139,7 @@ void SceneRenderer::DrawCanvases(World& world, bool worldSpace, const Camera* ca
     canvases_.clear();
     for (Canvas* c : registry->canvases) {
         if (!c->IsActiveAndEnabled() || c->worldSpace != worldSpace || InsideAnotherCanvas(*c)) continue;
-        if (worldSpace && IsModelLayer(c->gameObject().GetLayer())) continue;
+        if (worldSpace && camera && !camera->cullingMask.Contains(c->gameObject().GetLayer())) continue;
         canvases_.push_back(c);
     }
     SortForDrawing(canvases_);

@@ -59,8 +59,8 @@ struct Shape {
 };
 
 // A world renderer: shapes drawn in list order at the object's transform. Renderers draw by
-// `sortingOrder` (then creation). The main camera draws those whose layer is not 5 (models in UI
-// slots) or 8 (the shop preview) and that are not under a screen canvas; a ModelView draws those.
+// `sortingOrder` (then creation). The main camera draws those on the layers it draws
+// (`Camera::cullingMask`) that are not under a screen canvas; a ModelView draws the others.
 class ShapeRenderer : public Component {
 public:
     static constexpr int kObjectLayer = -1;

@@ -21,6 +21,7 @@ class World;
 // The window feeds it from SDL events; the headless script runner calls it directly.
 class UiPointer : public FrameSystem {
 public:
+    SystemRank Rank() const override { return SystemRank::Ui; }
     explicit UiPointer(World& world) : world_(world) {}
     static UiPointer& Of(World& world);
 

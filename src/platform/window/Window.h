@@ -26,6 +26,7 @@ struct WindowOptions {
 // screenshot. While minimised or unfocused the game's time stands still.
 class Window : public FrameSystem {
 public:
+    SystemRank Rank() const override { return SystemRank::Window; }
     // Opens the window and adds it to `world`'s systems. On failure logs one error line
     // ("no display: …" when there is none) and returns null with that line in `error`.
     static Window* Open(World& world, const WindowOptions& options, std::string* error = nullptr);

@@ -10,12 +10,6 @@
 
 namespace mk {
 
-namespace {
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) o->SetActive(shown);
-}
-} // namespace
-
 void ItemShop::Start() { upduteVisionItem(); }
 
 void ItemShop::ClickItem() { ShowManeken(); }
@@ -81,7 +75,7 @@ void ItemShop::ShowManeken() {
         shop->pickManeken = maneken;
         PlayerPrefs::SetInt(PrefKeys::kActiveManeken, idItem);
         if (roster) roster->player.id = roster->GetPlayerIdPrefab();
-        EventAggregator::TriggerEvent("UpdantePlayer");
+        EventAggregator::TriggerEvent(BusEvents::kUpdantePlayer);
     } else {
         PlayerPrefs::SetInt(PrefKeys::kActiveAnim, idItem);
     }

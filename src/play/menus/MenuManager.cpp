@@ -21,10 +21,6 @@ namespace mk {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) o->SetActive(shown);
-}
-
 bool IsShown(const Ref<GameObject>& object) {
     const GameObject* o = object.get();
     return o && o->activeSelf();
@@ -53,20 +49,27 @@ void MenuManager::SetCoins(int value) {
 
 // ---- lifecycle ----
 
+namespace {
+
+// What this component hears on the bus, added when enabled and removed when disabled.
+EventAggregator::Subscriptions Subscriptions(MenuManager& self) {
+    return {
+        {BusEvents::kOnLoadLevel, Listener::Of(&self, &MenuManager::OnLoadLevel)},
+        {BusEvents::kWinLevel, Listener::Of(&self, &MenuManager::WinLevel)},
+        {BusEvents::kLooseLevel, Listener::Of(&self, &MenuManager::LooseLevel)},
+        {BusEvents::kRewardVideo, Listener::Of(&self, &MenuManager::RewardVideoComplete)},
+        {BusEvents::kRewardVideoSkin, Listener::Of(&self, &MenuManager::RewardVideoCompleteSkin)},
+    };
+}
+
+} // namespace
+
 void MenuManager::OnEnable() {
-    EventAggregator::StartListening("OnLoadLevel", Listener::Of(this, &MenuManager::OnLoadLevel));
-    EventAggregator::StartListening("WinLevel", Listener::Of(this, &MenuManager::WinLevel));
-    EventAggregator::StartListening("LooseLevel", Listener::Of(this, &MenuManager::LooseLevel));
-    EventAggregator::StartListening("RewardVideo", Listener::Of(this, &MenuManager::RewardVideoComplete));
-    EventAggregator::StartListening("RewardVideoSkin", Listener::Of(this, &MenuManager::RewardVideoCompleteSkin));
+    EventAggregator::StartListening(Subscriptions(*this));
 }
 
 void MenuManager::OnDisable() {
-    EventAggregator::StopListening("OnLoadLevel", Listener::Of(this, &MenuManager::OnLoadLevel));
-    EventAggregator::StopListening("WinLevel", Listener::Of(this, &MenuManager::WinLevel));
-    EventAggregator::StopListening("LooseLevel", Listener::Of(this, &MenuManager::LooseLevel));
-    EventAggregator::StopListening("RewardVideo", Listener::Of(this, &MenuManager::RewardVideoComplete));
-    EventAggregator::StopListening("RewardVideoSkin", Listener::Of(this, &MenuManager::RewardVideoCompleteSkin));
+    EventAggregator::StopListening(Subscriptions(*this));
 }
 
 void MenuManager::Start() {
@@ -248,7 +251,7 @@ void MenuManager::RewardVideoComplete() {
 void MenuManager::RewardVideoCompleteSkin() {
     PlayerPrefs::SetInt(PrefKeys::kActiveManeken, kRewardSkin);
     PlayerPrefs::SetInt(PrefKeys::ManekenOwned(kRewardSkin), 1);
-    EventAggregator::TriggerEvent("UpdantePlayer");
+    EventAggregator::TriggerEvent(BusEvents::kUpdantePlayer);
     // A reward the player waited a video for is confirmed, not just applied.
     Show(panelNewSkin, true);
 }

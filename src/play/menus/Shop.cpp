@@ -21,10 +21,6 @@ namespace mk {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) o->SetActive(shown);
-}
-
 int CoinsAfterPaying(int coins, int price) {
     const std::int64_t left = static_cast<std::int64_t>(coins) - price;
     return static_cast<int>(std::clamp<std::int64_t>(left, std::numeric_limits<int>::min(),

@@ -6,14 +6,24 @@
 
 namespace mk {
 
+namespace {
+
+// What this component hears on the bus, added when enabled and removed when disabled.
+EventAggregator::Subscriptions Subscriptions(CameraFollow& self) {
+    return {
+        {BusEvents::kWinLevel, Listener::Of(&self, &CameraFollow::WinLevel)},
+        {BusEvents::kLooseLevel, Listener::Of(&self, &CameraFollow::WinLevel)},
+    };
+}
+
+} // namespace
+
 void CameraFollow::OnEnable() {
-    EventAggregator::StartListening("WinLevel", Listener::Of(this, &CameraFollow::WinLevel));
-    EventAggregator::StartListening("LooseLevel", Listener::Of(this, &CameraFollow::WinLevel));
+    EventAggregator::StartListening(Subscriptions(*this));
 }
 
 void CameraFollow::OnDisable() {
-    EventAggregator::StopListening("WinLevel", Listener::Of(this, &CameraFollow::WinLevel));
-    EventAggregator::StopListening("LooseLevel", Listener::Of(this, &CameraFollow::WinLevel));
+    EventAggregator::StopListening(Subscriptions(*this));
 }
 
 void CameraFollow::Start() {

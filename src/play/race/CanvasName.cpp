@@ -32,12 +32,23 @@ void CanvasName::ChekLooseManeken() {
     label->gameObject().SetActive(drawn && drawn->IsEnabled());
 }
 
+namespace {
+
+// What this component hears on the bus, added when enabled and removed when disabled.
+EventAggregator::Subscriptions Subscriptions(CanvasName& self) {
+    return {
+        {BusEvents::kManekenDestroy, Listener::Of(&self, &CanvasName::ChekLooseManeken)},
+    };
+}
+
+} // namespace
+
 void CanvasName::OnEnable() {
-    EventAggregator::StartListening("ManekenDestroy", Listener::Of(this, &CanvasName::ChekLooseManeken));
+    EventAggregator::StartListening(Subscriptions(*this));
 }
 
 void CanvasName::OnDisable() {
-    EventAggregator::StopListening("ManekenDestroy", Listener::Of(this, &CanvasName::ChekLooseManeken));
+    EventAggregator::StopListening(Subscriptions(*this));
 }
 
 void CanvasName::LateUpdate() {

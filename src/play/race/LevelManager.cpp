@@ -17,26 +17,29 @@
 namespace mk {
 
 namespace {
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) o->SetActive(shown);
-}
 void Write(const Ref<Text>& readout, const Ref<Movement>& runner) {
     Text* text = readout.get();
     const Movement* m = runner.get();
     if (text && m) text->text = Movement::ShownName(m->namePlayer);
 }
+
+// What this component hears on the bus, added when enabled and removed when disabled.
+EventAggregator::Subscriptions Subscriptions(LevelManager& self) {
+    return {
+        {BusEvents::kFinish, Listener::Of(&self, &LevelManager::FinishBot)},
+        {BusEvents::kWinLevel, Listener::Of(&self, &LevelManager::FinishBot)},
+        {BusEvents::kLooseLevel, Listener::Of(&self, &LevelManager::LooseLevel)},
+    };
+}
+
 } // namespace
 
 void LevelManager::OnEnable() {
-    EventAggregator::StartListening("Finish", Listener::Of(this, &LevelManager::FinishBot));
-    EventAggregator::StartListening("WinLevel", Listener::Of(this, &LevelManager::FinishBot));
-    EventAggregator::StartListening("LooseLevel", Listener::Of(this, &LevelManager::LooseLevel));
+    EventAggregator::StartListening(Subscriptions(*this));
 }
 
 void LevelManager::OnDisable() {
-    EventAggregator::StopListening("Finish", Listener::Of(this, &LevelManager::FinishBot));
-    EventAggregator::StopListening("WinLevel", Listener::Of(this, &LevelManager::FinishBot));
-    EventAggregator::StopListening("LooseLevel", Listener::Of(this, &LevelManager::LooseLevel));
+    EventAggregator::StopListening(Subscriptions(*this));
 }
 
 void LevelManager::Start() {
@@ -44,7 +47,7 @@ void LevelManager::Start() {
     if (GameObject* start = World::Get().FindWithTag(kStartPoseTag)) startPosPlayer1 = &start->transform();
     SetPlayersOnStart();
     Show(textStart, true);
-    EventAggregator::TriggerEvent("OnLoadLevel");
+    EventAggregator::TriggerEvent(BusEvents::kOnLoadLevel);
     // Ranked before the laps are handed out: the first ranking sees the templates' own counts.
     UpdatePositionsUI();
     setsBotsLaps();
@@ -61,7 +64,7 @@ void LevelManager::Update() {
 }
 
 void LevelManager::StartGame() {
-    EventAggregator::TriggerEvent("StartGame");
+    EventAggregator::TriggerEvent(BusEvents::kStartGame);
     Show(textStart, false);
 }
 

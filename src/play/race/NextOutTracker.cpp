@@ -11,12 +11,23 @@
 
 namespace mk {
 
+namespace {
+
+// What this component hears on the bus, added when enabled and removed when disabled.
+EventAggregator::Subscriptions Subscriptions(NextOutTracker& self) {
+    return {
+        {BusEvents::kFinish, Listener::Of(&self, &NextOutTracker::Refresh)},
+    };
+}
+
+} // namespace
+
 void NextOutTracker::OnEnable() {
-    EventAggregator::StartListening("Finish", Listener::Of(this, &NextOutTracker::Refresh));
+    EventAggregator::StartListening(Subscriptions(*this));
 }
 
 void NextOutTracker::OnDisable() {
-    EventAggregator::StopListening("Finish", Listener::Of(this, &NextOutTracker::Refresh));
+    EventAggregator::StopListening(Subscriptions(*this));
 }
 
 void NextOutTracker::LateUpdate() { Refresh(); }

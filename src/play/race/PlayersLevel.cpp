@@ -21,12 +21,23 @@ void PlayersLevel::Awake() {
     DontDestroyOnLoad(&gameObject());
 }
 
+namespace {
+
+// What this component hears on the bus, added when enabled and removed when disabled.
+EventAggregator::Subscriptions Subscriptions(PlayersLevel& self) {
+    return {
+        {BusEvents::kUpdantePlayer, Listener::Of(&self, &PlayersLevel::SetActiveManeken)},
+    };
+}
+
+} // namespace
+
 void PlayersLevel::OnEnable() {
-    EventAggregator::StartListening("UpdantePlayer", Listener::Of(this, &PlayersLevel::SetActiveManeken));
+    EventAggregator::StartListening(Subscriptions(*this));
 }
 
 void PlayersLevel::OnDisable() {
-    EventAggregator::StopListening("UpdantePlayer", Listener::Of(this, &PlayersLevel::SetActiveManeken));
+    EventAggregator::StopListening(Subscriptions(*this));
 }
 
 void PlayersLevel::Start() {

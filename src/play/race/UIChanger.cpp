@@ -4,12 +4,6 @@
 
 namespace mk {
 
-namespace {
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) o->SetActive(shown);
-}
-} // namespace
-
 void UIChanger::Start() {
     const bool menu = SceneManager::GetActiveScene().buildIndex == 0;
     Show(UIMenu, menu);

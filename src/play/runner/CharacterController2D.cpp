@@ -6,7 +6,7 @@
 
 #include "platform/World.h"
 #include "platform/physics/PhysicsWorld2D.h"
-#include "play/track/Teleport.h"
+#include "play/track/TrackMarkers.h"
 
 namespace mk {
 
@@ -27,6 +27,23 @@ void CharacterController2D::FixedUpdate() {
     m_FacingRight = transform().GetLocalScale().x >= 0;
 
     ExpectProbes();
+    SenseGround(wasGrounded);
+    m_Walled = Probe(m_CeilingWall, k_CeilingRadius, m_WhatIsWall) != nullptr;
+    Unstick(wasGrounded);
+    SenseSling();
+    m_Water = Probe(m_BodyCheck, k_CeilingRadius, m_WhatIsWater) != nullptr;
+    SenseStair();
+    SenseHill();
+    SenseSwing();
+    if (Probe(m_GroundCheck, k_SpringRadius, m_WhatIsSpring)) {
+        m_CountJumps = 0;
+        m_Spring = true;
+    }
+
+    oldPose = transform().GetPosition();
+}
+
+void CharacterController2D::SenseGround(bool wasGrounded) {
     ProbeAll(m_GroundCheck, k_GroundedRadius, m_WhatIsGround, grounds_);
     for (Collider2D* ground : grounds_) {
         if (&ground->gameObject() == &gameObject()) continue;
@@ -39,14 +56,16 @@ void CharacterController2D::FixedUpdate() {
         // Once per collider touched on landing, as the template's listeners expect.
         if (!wasGrounded) OnLandEvent.Invoke();
     }
+}
 
-    m_Walled = Probe(m_CeilingWall, k_CeilingRadius, m_WhatIsWall) != nullptr;
-
-    // A runner caught in mid-air (neither falling nor at a wall) gets nudged free.
+// A runner caught in mid-air (neither falling nor at a wall) gets nudged free.
+void CharacterController2D::Unstick(bool wasGrounded) {
     const Vector3 position = transform().GetPosition();
     if (!m_Walled && !wasGrounded && (position - oldPose).SqrMagnitude() < kVectorEpsilonSqr && m_Rigidbody2D)
         m_Rigidbody2D->AddForce(Vector2{0, k_UnstickForce});
+}
 
+void CharacterController2D::SenseSling() {
     if (Collider2D* sling = Probe(m_CeilingCheck, k_CeilingRadius, m_WhatIsSling)) {
         if (!m_SlingLiving) {
             m_MiniJump = false;
@@ -58,9 +77,9 @@ void CharacterController2D::FixedUpdate() {
         m_SlingLiving = false;
         m_Sling = false;
     }
+}
 
-    m_Water = Probe(m_BodyCheck, k_CeilingRadius, m_WhatIsWater) != nullptr;
-
+void CharacterController2D::SenseStair() {
     if (Collider2D* stair = Probe(m_CeilingCheck, k_CeilingRadius, m_WhatIsStairHorizontal)) {
         if (!m_StairHorizontalLiving) {
             m_MiniJump = false;
@@ -72,7 +91,9 @@ void CharacterController2D::FixedUpdate() {
         m_StairHorizontalLiving = false;
         m_StairHorizontal = false;
     }
+}
 
+void CharacterController2D::SenseHill() {
     if (Collider2D* hill = Probe(m_GroundCheck, k_HillRadius, m_WhatIsHill)) {
         m_Hill = true;
         m_CountJumps = 0;
@@ -80,7 +101,9 @@ void CharacterController2D::FixedUpdate() {
     } else {
         m_Hill = false;
     }
+}
 
+void CharacterController2D::SenseSwing() {
     if (Collider2D* swing = Probe(m_CeilingCheck, k_CeilingRadius, m_WhatIsSwing)) {
         if (!m_Swing) {
             m_Swing = true;
@@ -98,13 +121,6 @@ void CharacterController2D::FixedUpdate() {
         m_Swing = false;
         m_SwingLiving = false;
     }
-
-    if (Probe(m_GroundCheck, k_SpringRadius, m_WhatIsSpring)) {
-        m_CountJumps = 0;
-        m_Spring = true;
-    }
-
-    oldPose = transform().GetPosition();
 }
 
 void CharacterController2D::Update() {

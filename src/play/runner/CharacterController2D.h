@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "play/runner/Tuning.h"
 #include "platform/Component.h"
 #include "platform/Coroutine.h"
 #include "platform/GameObject.h"
@@ -14,7 +15,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/SliderJoint2D.h"
 #include "play/runner/SceneEvent.h"
-#include "play/track/Sling.h"
+#include "play/track/TrackMarkers.h"
 
 namespace mk {
 
@@ -28,8 +29,8 @@ public:
     using BoolEvent = SceneEvent<bool>;
 
     // ---- tuning and scene data (set by the runner's template) ----
-    float m_JumpForce = 400;
-    float m_MiniJumpForce = 400;
+    float m_JumpForce = tuning::kJumpForce;
+    float m_MiniJumpForce = tuning::kJumpForce;
     float m_CrouchSpeed = 0.36f;
     float m_MovementSmoothing = 0.05f;
     bool m_AirControl = false;
@@ -108,6 +109,21 @@ public:
     Collider2D* OverlapNearby(Vector2 point, float radius, LayerMask mask);
 
 private:
+    // The sensing steps of FixedUpdate, in its order.
+    void SenseGround(bool wasGrounded);
+    void Unstick(bool wasGrounded);
+    void SenseSling();
+    void SenseStair();
+    void SenseHill();
+    void SenseSwing();
+
+    // The steps of Move. HoldRope: true when the runner grabs a rope in this step.
+    bool HoldRope();
+    void Steer(float move, bool crouch, bool jumping);
+    float Crouch(float move, bool crouch);
+    Vector2 TargetVelocity(float move, bool jumping);
+    void Jump();
+
     void Flip();
     Coroutine Teleporting();
 

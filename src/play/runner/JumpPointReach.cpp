@@ -1,7 +1,7 @@
 #include "play/runner/JumpPointReach.h"
 
 #include "play/runner/CharacterController2D.h"
-#include "play/track/JumpBot.h"
+#include "play/track/TrackMarkers.h"
 
 namespace mk {
 

@@ -15,8 +15,7 @@
 #include "play/race/CanvasName.h"
 #include "play/race/LevelManager.h"
 #include "play/runner/JumpPointReach.h"
-#include "play/track/JumpBot.h"
-#include "play/track/ReturnEffect.h"
+#include "play/track/TrackMarkers.h"
 
 namespace mk {
 namespace {
@@ -55,12 +54,23 @@ void Movement::Awake() {
     }
 }
 
+namespace {
+
+// What this component hears on the bus, added when enabled and removed when disabled.
+EventAggregator::Subscriptions Subscriptions(Movement& self) {
+    return {
+        {BusEvents::kStartGame, Listener::Of(&self, &Movement::StartGame)},
+    };
+}
+
+} // namespace
+
 void Movement::OnEnable() {
-    EventAggregator::StartListening("StartGame", Listener::Of(this, &Movement::StartGame));
+    EventAggregator::StartListening(Subscriptions(*this));
 }
 
 void Movement::OnDisable() {
-    EventAggregator::StopListening("StartGame", Listener::Of(this, &Movement::StartGame));
+    EventAggregator::StopListening(Subscriptions(*this));
 }
 
 void Movement::Start() {
@@ -219,15 +229,15 @@ void Movement::SkipFinish() {
     if (win || loose) return;
     laps = SaturatingAdd(laps, -1);
     // The standings see the new count while `win` is still clear.
-    EventAggregator::TriggerEvent("Finish");
+    EventAggregator::TriggerEvent(BusEvents::kFinish);
     if (laps > 0) return;
     win = true;
     if (!isBot) {
         idAnimation = Progress::ActiveAnim();
-        EventAggregator::TriggerEvent("WinLevel");
+        EventAggregator::TriggerEvent(BusEvents::kWinLevel);
         StartCoroutine(explosionnWin());
     } else {
-        EventAggregator::TriggerEvent("LooseLevel");
+        EventAggregator::TriggerEvent(BusEvents::kLooseLevel);
         loose = true;
     }
 }
@@ -235,7 +245,7 @@ void Movement::SkipFinish() {
 void Movement::LooseLevel() {
     loose = true;
     if (!isBot) {
-        EventAggregator::TriggerEvent("LooseLevel");
+        EventAggregator::TriggerEvent(BusEvents::kLooseLevel);
     } else {
         StartCoroutine(DestroyBot());
     }
@@ -275,7 +285,7 @@ Coroutine Movement::explosionnWin() {
 Coroutine Movement::DestroyBot() {
     co_await WaitForSeconds{3};
     if (Component* drawn = skin.get()) drawn->SetEnabled(false);
-    EventAggregator::TriggerEvent("ManekenDestroy");
+    EventAggregator::TriggerEvent(BusEvents::kManekenDestroy);
 }
 
 } // namespace mk

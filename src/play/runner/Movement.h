@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "play/runner/Tuning.h"
 #include "platform/Component.h"
 #include "platform/Coroutine.h"
 #include "platform/GameObject.h"
@@ -35,7 +36,7 @@ public:
     bool jumpingBot = false;          // a bot jump is due at the next frame step
     Ref<CharacterController2D> characterController2D;
     Ref<Animator> animator;           // on a child object
-    float runSpeed = 40;
+    float runSpeed = tuning::kRunInput;
     const AnimationClip* clipJump = nullptr;
     bool jumpAnim = false;
     float horizontalMoove = 0;

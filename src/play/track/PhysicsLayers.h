@@ -63,6 +63,9 @@ inline constexpr LayerMask kStairHorizontalMask = LayerMask::Of({kStairHorizonta
 inline constexpr LayerMask kSwingMask = LayerMask::Of({kSwing});
 inline constexpr LayerMask kBotJumpMask = LayerMask::Of({kBotJump});
 
+// What the scene cameras draw: everything but the models that widgets show.
+inline constexpr LayerMask kSceneCameraMask{~LayerMask::Of({kUiModels, kShopPreview}).value};
+
 // Sets the collision matrix of the current world as the table above says. Harmless to repeat.
 void ApplyCollisionMatrix();
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assembly/KeptServices.h"
 #include "support/TrackFixture.h"
 #include "content/audio/SoundEffects.h"
 #include "core/EventAggregator.h"
@@ -22,9 +23,7 @@ struct SoundTrack : Track {
 
     explicit SoundTrack(bool withAudio = true) {
         Log::SetEchoToStderr(false);
-        GameObject* bus = world.CreateObject("EventAggregator");
-        world.DontDestroyOnLoad(bus);
-        bus->AddComponent<EventAggregator>();
+        AddKeptServices(world, KeptServices::BusOnly);
         if (withAudio) audio = &AudioSystem::Open(world, AudioOptions{false, 48000, 1024});
         GameObject* kept = world.CreateObject("Sound");
         world.DontDestroyOnLoad(kept);

@@ -36,12 +36,9 @@
 #include "play/race/LevelManager.h"
 #include "play/race/PlayersLevel.h"
 #include "play/runner/CharacterController2D.h"
-#include "play/track/JumpBot.h"
+#include "play/track/TrackMarkers.h"
 #include "play/runner/Movement.h"
-#include "play/track/ReturnEffect.h"
-#include "play/track/Rope.h"
-#include "play/track/Sling.h"
-#include "play/track/Teleport.h"
+#include "support/LevelBuilder.h"
 #include "support/LevelGame.h"
 #include "support/NoDisplay.h"
 
@@ -60,170 +57,54 @@ LevelData ReadFixture(const std::string& name) {
 }
 
 
-LevelElement Box(ElementKind kind, int id, Vector2 min, Vector2 max) {
-    LevelElement e;
-    e.id = id;
-    e.kind = kind;
-    e.shape = ElementShape::Rectangle;
-    e.position = (min + max) * 0.5f;
-    e.size = max - min;
-    return e;
-}
-
-LevelElement At(ElementKind kind, int id, Vector2 p) {
-    LevelElement e;
-    e.id = id;
-    e.kind = kind;
-    e.shape = ElementShape::Point;
-    e.position = p;
-    return e;
-}
-
 // One of every element on a floor from x = 0 to 60 (its top at y = 2).
 LevelData Showcase() {
-    LevelData level;
-    level.source = "showcase";
-    level.size = {60, 14};
-    level.tileSize = 32;
-    auto& el = level.elements;
     using K = ElementKind;
-    el.push_back(Box(K::Ground, 1, {0, 0}, {60, 2}));
-    el.push_back(Box(K::Wall, 2, {-1, 0}, {0, 9}));
-    el.push_back(Box(K::Wall, 3, {60, 0}, {61, 9}));
-    LevelElement turnRight = Box(K::DirectionMarker, 4, {1, 2}, {2, 5});
-    turnRight.right = true;
-    el.push_back(turnRight);
-    el.push_back(Box(K::DirectionMarker, 5, {58, 2}, {59, 5}));
-    el.push_back(At(K::StartPoint, 6, {5, 2}));
-    el.push_back(Box(K::Finish, 7, {16.5f, 2}, {17.5f, 6}));
-    el.push_back(Box(K::Water, 8, {24, 1.6f}, {29, 2.7f}));
-    el.push_back(Box(K::Spring, 9, {31, 2}, {32, 2.6f}));
-    LevelElement rope = Box(K::Rope, 10, {34.9f, 3.2f}, {35.1f, 8});
-    rope.up = true;
-    el.push_back(rope);
-    el.push_back(Box(K::StairHorizontal, 11, {37, 6.5f}, {42, 6.8f}));
-    LevelElement sling;
-    sling.id = 12;
-    sling.kind = K::Sling;
-    sling.shape = ElementShape::Polyline;
-    sling.position = {43, 8};
-    sling.points = {{43, 8}, {49, 6}};
-    sling.slingAnchorA = 30;
-    sling.slingAnchorB = 31;
-    sling.slingA = {43, 8};
-    sling.slingB = {49, 6};
-    sling.right = true;
-    el.push_back(sling);
-    el.push_back(At(K::Anchor, 30, {43, 8}));
-    el.push_back(At(K::Anchor, 31, {49, 6}));
-    LevelElement swing = Box(K::Swing, 13, {51.7f, 5.4f}, {52.3f, 5.6f});
-    swing.pivotAnchor = 32;
-    swing.pivot = {52, 9};
-    swing.swingLength = 3.5f;
-    swing.amplitude = 35;
-    swing.period = 2.5f;
-    el.push_back(swing);
-    el.push_back(At(K::Anchor, 32, {52, 9}));
-    LevelElement portalA = Box(K::Teleport, 14, {54.5f, 2}, {55.5f, 4.2f});
-    portalA.exit = 15;
-    LevelElement portalB = Box(K::Teleport, 15, {13.5f, 2}, {14.5f, 4.2f});
-    portalB.exit = 14;
-    portalB.right = true;
-    el.push_back(portalA);
-    el.push_back(portalB);
-    LevelElement slide;
-    slide.id = 16;
-    slide.kind = K::Hill;
-    slide.shape = ElementShape::Polygon;
-    slide.position = {19, 2};
-    slide.points = {{19, 2}, {23, 2}, {23, 3.2f}};
-    slide.right = true;
-    el.push_back(slide);
-    LevelElement jump = Box(K::JumpBot, 17, {29.5f, 2}, {30.5f, 3});
-    jump.chance = 80;
-    jump.firstJump = true;
-    jump.right = true;
-    el.push_back(jump);
-    el.push_back(Box(K::Training, 18, {6, 2}, {9, 5}));
+    mk::test::LevelBuilder b("Showcase", 60, 14);
+    b.Ground(0, 0, 60, 2);
+    b.Wall(-1, 0, 0, 9);
+    b.Wall(60, 0, 61, 9);
+    b.Direction(1, 2, 2, 5, true);
+    b.Direction(58, 2, 59, 5, false);
+    b.Start(5, 2);
+    b.Finish(17, 2, 6);
+    b.Water(24, 1.6f, 29, 2.7f);
+    b.Spring(31, 2, 32, 2.6f);
+    b.Rope(35, 3.2f, 8, true);
+    b.Stair(37, 6.5f, 42, 6.8f);
+    b.Sling({43, 8}, {49, 6}, true);
+    const int swing = b.Rect(K::Swing, "swing", 51.7f, 5.4f, 52.3f, 5.6f);
+    const int pivot = b.Point(K::Anchor, "swing pivot", {52, 9});
+    LevelElement& seat = b.Element(swing);
+    seat.pivotAnchor = pivot;
+    seat.pivot = {52, 9};
+    seat.swingLength = 3.5f;
+    seat.amplitude = 35;
+    seat.period = 2.5f;
+    b.TeleportPair({55, 2}, {14, 3.1f}, true, false, {1, 2.2f});
+    b.Hill({{19, 2}, {23, 2}, {23, 3.2f}}, true);
+    b.BotJump(29.5f, 2, 30.5f, 3, true, 80, true);
+    b.Training(6, 2, 9, 5);
     const char* styles[] = {"tree", "bush", "flower", "rock", "fence", "sign", "pine", "mushroom"};
-    for (int i = 0; i < 8; ++i) {
-        LevelElement d = At(K::Decoration, 40 + i, {-3.5f + 7.3f * static_cast<float>(i), 2});
-        d.style = styles[i];
-        el.push_back(d);
-    }
+    for (int i = 0; i < 8; ++i)
+        b.Element(b.Point(K::Decoration, "decoration", {-3.5f + 7.3f * static_cast<float>(i), 2})).style = styles[i];
     // The other shapes, up in the sky where the race does not go.
-    LevelElement chain;
-    chain.id = 60;
-    chain.kind = K::Ground;
-    chain.shape = ElementShape::Polyline;
-    chain.position = {4, 10};
-    chain.points = {{4, 10}, {7, 11.2f}, {10, 11.5f}, {13, 10.6f}};
-    el.push_back(chain);
-    LevelElement ledge;
-    ledge.id = 61;
-    ledge.kind = K::Ground;
-    ledge.shape = ElementShape::Polygon;
-    ledge.position = {15, 10};
-    ledge.points = {{15, 10}, {20, 10}, {19.5f, 11}, {15.5f, 11}};
-    el.push_back(ledge);
-    LevelElement boulder;
-    boulder.id = 62;
-    boulder.kind = K::Ground;
-    boulder.shape = ElementShape::Ellipse;
-    boulder.position = {22.5f, 10.5f};
-    boulder.size = {1.6f, 1.6f};
-    el.push_back(boulder);
-    LevelElement pillar;
-    pillar.id = 63;
-    pillar.kind = K::Wall;
-    pillar.shape = ElementShape::Polygon;
-    pillar.position = {25, 9};
-    pillar.points = {{25, 9}, {26.2f, 9}, {26, 12.5f}, {25.2f, 12.5f}};
-    el.push_back(pillar);
-    el.push_back(Box(K::Hill, 64, {28, 9.5f}, {32, 10.2f}));
-    LevelElement pond;
-    pond.id = 65;
-    pond.kind = K::Water;
-    pond.shape = ElementShape::Polygon;
-    pond.position = {33, 9};
-    pond.points = {{33, 9}, {37, 9}, {37.5f, 10.5f}, {32.5f, 10.5f}};
-    el.push_back(pond);
-    LevelElement roundSpring;
-    roundSpring.id = 66;
-    roundSpring.kind = K::Spring;
-    roundSpring.shape = ElementShape::Ellipse;
-    roundSpring.position = {39, 9.5f};
-    roundSpring.size = {1, 1};
-    el.push_back(roundSpring);
-    LevelElement blob;
-    blob.id = 67;
-    blob.kind = K::Decoration;
-    blob.shape = ElementShape::Polygon;
-    blob.position = {41, 9};
-    blob.points = {{41, 9}, {43, 9}, {42, 11}};
-    blob.color = Color{0.9f, 0.5f, 0.9f, 1};
-    el.push_back(blob);
-    LevelElement cloud = Box(K::Decoration, 68, {44, 10}, {47, 11.3f});
-    cloud.style = "cloud";
-    el.push_back(cloud);
-    LevelElement cactus = At(K::Decoration, 69, {49, 9});
+    b.Polyline(K::Ground, "chain", {{4, 10}, {7, 11.2f}, {10, 11.5f}, {13, 10.6f}});
+    b.Polygon(K::Ground, "ledge", {{15, 10}, {20, 10}, {19.5f, 11}, {15.5f, 11}});
+    b.Circle(K::Ground, "boulder", {22.5f, 10.5f}, 0.8f);
+    b.Polygon(K::Wall, "pillar", {{25, 9}, {26.2f, 9}, {26, 12.5f}, {25.2f, 12.5f}});
+    b.Rect(K::Hill, "hill", 28, 9.5f, 32, 10.2f);
+    b.Polygon(K::Water, "pond", {{33, 9}, {37, 9}, {37.5f, 10.5f}, {32.5f, 10.5f}});
+    b.Circle(K::Spring, "round spring", {39, 9.5f}, 0.5f);
+    b.Element(b.Polygon(K::Decoration, "blob", {{41, 9}, {43, 9}, {42, 11}})).color = Color{0.9f, 0.5f, 0.9f, 1};
+    b.Decoration(44, 10, 47, 11.3f, "cloud");
+    LevelElement& cactus = b.Element(b.Point(K::Decoration, "cactus", {49, 9}));
     cactus.style = "cactus";
     cactus.front = true;
-    el.push_back(cactus);
-    LevelElement lolly = At(K::Decoration, 70, {51, 9});
-    lolly.style = "lollipop";
-    el.push_back(lolly);
-    LevelElement grass = Box(K::Decoration, 71, {53, 9}, {55, 9.5f});
-    grass.style = "grass";
-    el.push_back(grass);
-    LevelElement portalC = Box(K::Teleport, 72, {57, 9}, {58, 11});
-    portalC.exit = 73;
-    LevelElement portalD = Box(K::Teleport, 73, {59, 9}, {60, 11});
-    portalD.exit = 72;
-    el.push_back(portalC);
-    el.push_back(portalD);
-    level.settings.title = "Showcase";
-    return level;
+    b.Element(b.Point(K::Decoration, "lollipop", {51, 9})).style = "lollipop";
+    b.Decoration(53, 9, 55, 9.5f, "grass");
+    b.TeleportPair({57.5f, 9}, {59.5f, 10}, false, false, {1, 2});
+    return b.Data();
 }
 
 } // namespace

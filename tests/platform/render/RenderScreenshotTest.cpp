@@ -75,7 +75,9 @@ struct KnownScene {
         camera = world.CreateObject("Main Camera");
         camera->tag = "MainCamera";
         camera->transform().SetPosition({0, 0, -15});
-        camera->AddComponent<Camera>()->backgroundColor = kSky;
+        auto* view = camera->AddComponent<Camera>();
+        view->backgroundColor = kSky;
+        view->cullingMask = LayerMask{~LayerMask::Of({5}).value};  // layer 5 is the slot's
 
         Shapes(world, "red", {-10, 5}, Shape::Rect({0, 0}, {3, 2}, {1, 0, 0, 1}));
         Shapes(world, "green", {8, -1}, Shape::Circle({0, 0}, 1.2f, {0, 1, 0, 1}));
@@ -128,7 +130,9 @@ struct KnownScene {
         offButton->interactable = false;
 
         GameObject* slot = &Widget(world, "slot", &canvas->transform(), {960, 300}, {200, 200})->gameObject();
-        slot->AddComponent<ModelView>()->viewCenter = {0, 0};
+        auto* slotView = slot->AddComponent<ModelView>();
+        slotView->viewCenter = {0, 0};
+        slotView->layer = 5;
         GameObject* model = world.CreateObject("model", &slot->transform());
         model->SetLayer(5);
         model->AddComponent<ShapeRenderer>()->Add(Shape::Circle({0, 0}, 0.6f, {0.6f, 0.1f, 0.9f, 1}));

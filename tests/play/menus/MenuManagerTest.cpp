@@ -257,18 +257,19 @@ TEST(MenuManager, AddCoinGoStartMenuFirebaseAndRunners) {
     EXPECT_EQ(g.builtScenes.back(), 0);
 }
 
+// The kept services listen to some of these too: the menu's share is what its disabling takes.
 TEST(MenuManager, ListenersGoWithTheComponent) {
     MenuGame g(2);
     g.Enter(1);
     auto* bus = EventAggregator::instance();
-    for (const char* e : {"OnLoadLevel", "WinLevel", "LooseLevel", "RewardVideo", "RewardVideoSkin"})
-        EXPECT_EQ(bus->ListenerCount(e), 1) << e;
+    const std::vector<std::string> events{"OnLoadLevel", "WinLevel", "LooseLevel", "RewardVideo", "RewardVideoSkin"};
+    std::vector<int> withMenu;
+    for (const std::string& e : events) withMenu.push_back(bus->ListenerCount(e));
     g.ui.menu->SetEnabled(false);
-    for (const char* e : {"OnLoadLevel", "WinLevel", "LooseLevel", "RewardVideo", "RewardVideoSkin"})
-        EXPECT_EQ(bus->ListenerCount(e), 0) << e;
+    for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(bus->ListenerCount(events[i]), withMenu[i] - 1) << events[i];
     g.ui.menu->SetEnabled(true);
     g.Enter(2);  // the old scene's controller leaves, the new one listens once
-    EXPECT_EQ(bus->ListenerCount("WinLevel"), 1);
+    for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(bus->ListenerCount(events[i]), withMenu[i]) << events[i];
 }
 
 } // namespace

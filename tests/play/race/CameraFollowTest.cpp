@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -30,9 +31,7 @@ struct CameraFollowTest : ::testing::Test {
     const Vector3 raceOffset{0, 1, -12};
 
     void SetUp() override {
-        GameObject* bus = world.CreateObject("bus");
-        bus->AddComponent<EventAggregator>();
-        world.DontDestroyOnLoad(bus);
+        AddKeptServices(world);
 
         GameObject* r = world.CreateObject("runner");
         r->transform().SetPosition(Vector3{10, 2, 0});

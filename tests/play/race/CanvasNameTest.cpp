@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/ObjectTemplate.h"
@@ -40,9 +41,7 @@ struct CanvasNameTest : ::testing::Test {
                                }};
 
     void SetUp() override {
-        GameObject* bus = world.CreateObject("bus");
-        bus->AddComponent<EventAggregator>();
-        world.DontDestroyOnLoad(bus);
+        AddKeptServices(world);
     }
 
     Movement* AddRunner(Vector3 position, bool isBot, Color color, int layer = 0) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
 #include "play/menus/MenuManager.h"
 #include "platform/GameObject.h"
@@ -32,9 +33,7 @@ struct PlayersLevelTest : ::testing::Test {
     int templateCount = 3;
 
     void SetUp() override {
-        GameObject* bus = world.CreateObject("bus");
-        bus->AddComponent<EventAggregator>();
-        world.DontDestroyOnLoad(bus);
+        AddKeptServices(world);
         for (int i = 0; i < 5; ++i)
             templates.push_back(std::make_unique<ObjectTemplate>(
                 "maneken" + std::to_string(i), [i](World& w) { return w.CreateObject("maneken" + std::to_string(i)); }));

@@ -23,7 +23,7 @@ TEST(CharacterControllerSensing, StartMeasuresTheCeilingProbeHeight) {
     Track t;
     Runner r = t.AddRunner({0, 1.25f, 0});
     t.Step();
-    EXPECT_FLOAT_EQ(r.controller->deltaCelling, kCeilingProbe.y);
+    EXPECT_FLOAT_EQ(r.controller->deltaCelling, kCeilingCheck.y);
     EXPECT_EQ(r.controller->m_Rigidbody2D.get(), r.body);
 }
 
@@ -88,7 +88,7 @@ TEST(CharacterControllerSensing, SwingBlendFollowsThePivotAngle) {
         Track t;
         GameObject* swing = t.Swing({0, 6}, 2, c.angle);
         const Vector3 hang = swing->transform().GetPosition();
-        Runner r = t.AddRunner(hang - kCeilingProbe);
+        Runner r = t.AddRunner(hang - kCeilingCheck);
         r.controller->right = c.right;
         t.Step();
         ASSERT_TRUE(r.controller->m_Swing);
@@ -107,7 +107,7 @@ TEST(CharacterControllerSensing, SwingBlendFollowsThePivotAngle) {
 TEST(CharacterControllerSensing, JumpLetsGoOfASwingUntilTheProbeIsClear) {
     Track t;
     GameObject* swing = t.Swing({0, 6}, 2, 0);
-    Runner r = t.AddRunner(swing->transform().GetPosition() - kCeilingProbe);
+    Runner r = t.AddRunner(swing->transform().GetPosition() - kCeilingCheck);
     r.driver->speed = 0;
     t.Step();
     ASSERT_TRUE(r.controller->m_Swing);
@@ -140,10 +140,16 @@ TEST(CharacterControllerSensing, UnstickPushOnlyForAStillRunnerInTheAir) {
         if (c.wall) t.Wall({0.8f, 5}, {0.4f, 10});
         Runner r = t.AddRunner({0, c.ground ? kStandingHeight : 5.f, 0});
         r.driver->speed = 0;
-        if (!c.ground) r.body->SetGravityScale(0);  // hangs without moving
-        t.Step();  // the first step compares with the initial oldPose
-        EXPECT_NEAR(r.body->GetVelocity().y, 0, 1e-4);
-        if (!c.ground) ExpectVec(r.controller->oldPose, r.Position());
+        if (c.ground) {
+            // The body rests on its foot circle a little below the start height: let it settle.
+            ASSERT_TRUE(t.StepUntil(
+                [&] { return r.controller->m_Grounded && std::fabs(r.body->GetVelocity().y) < 1e-4f; }, 60));
+        } else {
+            r.body->SetGravityScale(0);  // hangs without moving
+            t.Step();                    // the first step compares with the initial oldPose
+            EXPECT_NEAR(r.body->GetVelocity().y, 0, 1e-4);
+            ExpectVec(r.controller->oldPose, r.Position());
+        }
         t.Step();
         const float pushedSpeed = CharacterController2D::k_UnstickForce / r.body->mass * kStep;
         EXPECT_NEAR(r.body->GetVelocity().y, c.pushed ? pushedSpeed : 0.f, 1e-3);

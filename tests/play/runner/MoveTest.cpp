@@ -244,7 +244,7 @@ TEST(Move, ClimbsARopeMarkedUpAndLetsGoAtItsTop) {
 TEST(Move, SlingPlacesTheCeilingProbeOnTheLine) {
     Track t;
     Sling* sling = t.AddSling({0, 0}, {10, 5}, false);
-    Runner r = t.AddRunner({4, 1.25f, 0});  // ceiling probe at x 4, one unit above the origin
+    Runner r = t.AddRunner({4, 1.25f, 0});  // ceiling probe at x 4, just above the line
     CharacterController2D& c = *r.controller;
     r.driver->speed = 0.2f;
     t.Step();
@@ -252,8 +252,8 @@ TEST(Move, SlingPlacesTheCeilingProbeOnTheLine) {
     EXPECT_EQ(c.scriptSling.get(), sling);
     EXPECT_FALSE(c.right);  // the sling's direction
     EXPECT_EQ(c.m_CountJumps, 1);
-    ASSERT_FLOAT_EQ(c.deltaCelling, 1);
-    ExpectVec(r.driver->positionAfter, {4, 1, 0});
+    ASSERT_FLOAT_EQ(c.deltaCelling, kCeilingCheck.y);
+    ExpectVec(r.driver->positionAfter, {4, 2 - kCeilingCheck.y, 0});
     const MoveDriver& d = *r.driver;
     ExpectVec(d.velocityAfter, d.Smoothed(d.velocityBefore, {d.input * 25, 0}));
 
@@ -318,13 +318,14 @@ TEST(Move, HorizontalStairHangsTheRunnerAtItsHeight) {
     ASSERT_TRUE(c.m_StairHorizontal);
     EXPECT_EQ(c.transformRope.get(), &stair->transform());
     EXPECT_EQ(c.m_CountJumps, 1);
-    ExpectVec(r.driver->positionAfter, {-2, 4, 0});
+    const float hanging = 5 - kCeilingCheck.y;  // the ceiling probe at the stair's centre line
+    ExpectVec(r.driver->positionAfter, {-2, hanging, 0});
     const MoveDriver& d = *r.driver;
     ExpectVec(d.velocityAfter, d.Smoothed(d.velocityBefore, {d.input * 9, 0}));
 
     r.driver->afterMove = [&](MoveDriver& md) {
         if (c.m_StairHorizontal) {
-            EXPECT_NEAR(md.positionAfter.y, 4, 1e-5);
+            EXPECT_NEAR(md.positionAfter.y, hanging, 1e-5);
         }
     };
     t.Step(10);

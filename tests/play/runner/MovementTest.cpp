@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
 #include "play/menus/MenuManager.h"
 #include "platform/GameObject.h"
@@ -21,23 +22,14 @@
 #include "play/race/CanvasName.h"
 #include "play/race/LevelManager.h"
 #include "play/runner/CharacterController2D.h"
-#include "play/track/JumpBot.h"
+#include "play/track/TrackMarkers.h"
 #include "play/runner/ManAnimator.h"
 #include "play/runner/Movement.h"
-#include "play/track/ReturnEffect.h"
 #include "support/TrackFixture.h"
 
 using namespace mk;
 
 namespace {
-
-// The track fixture's layers and runner body, plus the bots' jump points.
-namespace layer {
-using test::layer::kGround;
-using test::layer::kRunner;
-using test::layer::kWall;
-constexpr int kJumpPoint = 18;
-} // namespace layer
 
 constexpr float kStep = 0.02f;  // one physics step per frame
 using test::kStandingHeight;
@@ -95,6 +87,7 @@ using Names = std::vector<std::string>;
 // character templates are (body, controller with four probes, runner, animated model).
 struct MovementTest : ::testing::Test {
     World world{11};
+    test::TrackParts track{world};
     EventLog* events = nullptr;
     LevelManager* level = nullptr;
     std::shared_ptr<AnimatorController> animations = std::make_shared<AnimatorController>();
@@ -112,13 +105,11 @@ struct MovementTest : ::testing::Test {
                            }};
 
     void SetUp() override {
-        GameObject* bus = world.CreateObject("bus");
-        bus->AddComponent<EventAggregator>();
-        world.DontDestroyOnLoad(bus);
+        AddKeptServices(world);
         events = world.CreateObject("events")->AddComponent<EventLog>();
         level = world.CreateObject("levelManager")->AddComponent<LevelManager>();
         level->winExplosion = &explosion;
-        Box("ground", layer::kGround, {0, -0.5f}, {400, 1}, false);
+        track.Ground({0, -0.5f}, {400, 1});
 
         animations->AddBools({"MiniJump", "Jump", "IsGraunded", "isWall", "Rope", "StairHorizontal", "Sling",
                               "Hill", "Swing", "Idle", "Start", "Win", "Loose"});
@@ -141,8 +132,7 @@ struct MovementTest : ::testing::Test {
     }
 
     JumpBot* JumpPoint(Vector2 center, const std::function<void(JumpBot&)>& configure) {
-        GameObject* o = Box("jumpBot", layer::kJumpPoint, center, {1, 2}, true);
-        auto* marker = o->AddComponent<JumpBot>();
+        JumpBot* marker = track.BotJump(center, {1, 2}, false);
         configure(*marker);
         return marker;
     }
@@ -150,12 +140,13 @@ struct MovementTest : ::testing::Test {
     // Placed like the race manager does: built, then told what it is before its first frame.
     RunnerRig AddRunner(Vector3 position, bool isBot, const std::function<void(Movement&)>& configure = {}) {
         GameObject* o = world.Spawn([&](World& w) {
-            auto* c = test::BuildRunnerBody(w, isBot ? "bot" : "player", position);
+            auto* c = BuildRunnerBody(w, isBot ? "bot" : "player");
             GameObject* r = &c->gameObject();
+            r->transform().SetPosition(position);
 
             auto* m = r->AddComponent<Movement>();
             m->characterController2D = c;
-            m->m_WhatIsJump = LayerMask::Of({layer::kJumpPoint});
+            m->m_WhatIsJump = layers::kBotJumpMask;
             m->arrowPlayer = &nameTag;
             GameObject* model = w.CreateObject("model", &r->transform());
             auto* animator = model->AddComponent<Animator>();
@@ -374,13 +365,11 @@ TEST_F(MovementTest, AnEliminatedBotIsHiddenThreeSecondsLaterAndThePlayersLossIs
 }
 
 TEST_F(MovementTest, DirectionMarkersTurnTheRunnerOnce) {
-    auto marker = [&](float x, int objectLayer, bool right) {
-        GameObject* o = Box("returnEffect", objectLayer, {x, 1}, {0.5f, 3}, true);
-        o->AddComponent<ReturnEffect>()->right = right;
-    };
-    marker(4, ReturnEffect::kLayer, false);
-    marker(-2, ReturnEffect::kLayer, false);  // already running left when it gets here
-    marker(-6, 22, true);                      // not a direction marker's layer
+    track.Direction({4, 1}, {0.5f, 3}, false);
+    track.Direction({-2, 1}, {0.5f, 3}, false);  // already running left when it gets here
+    // A marker on another layer than the direction markers' does nothing.
+    GameObject* stray = Box("returnEffect", layers::kFinish, {-6, 1}, {0.5f, 3}, true);
+    stray->AddComponent<ReturnEffect>()->right = true;
     RunnerRig player = AddRunner({0, kStandingHeight, 0}, false);
     StartRace();
     for (int i = 0; i < 200 && player.controller->right; ++i) Step();
@@ -506,7 +495,7 @@ TEST_F(MovementBotTest, AJumpPointAppliesInItsDirectionOrAtAWallWhenMarkedSo) {
             m.right = c.markerRight;
             m.jumpwall = c.jumpwall;
         });
-        if (c.atWall) Box("wall", layer::kWall, {x + 0.85f, 1.2f}, {1, 2.4f}, false);
+        if (c.atWall) track.Wall({x + 0.85f, 1.2f}, {1, 2.4f});
         RunnerRig bot = StandingBot({x, kStandingHeight, 0});
         StartRace();
         Step(10);

@@ -5,12 +5,8 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "play/runner/CharacterController2D.h"
-#include "play/track/JumpBot.h"
+#include "play/track/TrackMarkers.h"
 #include "play/runner/Program.h"
-#include "play/track/ReturnEffect.h"
-#include "play/track/Rope.h"
-#include "play/track/Sling.h"
-#include "play/track/Teleport.h"
 
 using namespace mk;
 using P = Program::Point;

@@ -1,0 +1,41 @@
+#include "assembly/RaceWorld.h"
+
+#include "core/PrefKeys.h"
+#include "platform/PreferenceStore.h"
+#include "platform/World.h"
+#include "play/race/LevelManager.h"
+#include "play/race/PlayersLevel.h"
+
+namespace mk {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+} // namespace
+
+RaceWorld BuildRace(World& world, const LevelData& level, const RaceOptions& options) {
+    if (options.early) options.early(world);
+    RaceWorld race;
+    AddKeptServices(world, options.services);
+    race.roster = AddRoster(world);
+    world.Frame(kFrame);
+    // Each level start reads the name from the store.
+    world.Preferences().SetString(PrefKeys::kNamePlayer, options.playerName);
+    race.roster->player.name = options.playerName;
+
+    race.level = BuildLevelWorld(world, level);
+    if (options.driver)
+        race.driver = world.Spawn([&](World& w) {
+            GameObject* o = w.CreateObject("Driver");
+            options.driver(*o);
+            return o;
+        });
+    for (int i = 0; i < options.settleFrames; ++i) world.Frame(kFrame);
+
+    race.manager = world.FindObjectOfType<LevelManager>();
+    if (race.manager && options.start) race.manager->StartGame();
+    return race;
+}
+
+} // namespace mk

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "assembly/BotJumpPilot.h"
+#include "assembly/KeptServices.h"
+#include "assembly/LevelList.h"
+#include "assembly/RaceWorld.h"
+#include "content/audio/SoundEffects.h"
+#include "core/EventAggregator.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "play/race/LevelManager.h"
+#include "play/race/NextOutTracker.h"
+#include "play/race/PlayersLevel.h"
+#include "play/runner/Movement.h"
+#include "services/SettingsController.h"
+
+using namespace mk;
+
+namespace {
+
+struct QuietLog {
+    QuietLog() { Log::SetEchoToStderr(false); }
+    ~QuietLog() { Log::SetEchoToStderr(true); }
+};
+
+TEST(KeptServices, TheBusAndTheGamesServicesOnOneKeptObject) {
+    World world(1);
+    GameObject* kept = AddKeptServices(world);
+    EXPECT_EQ(EventAggregator::instance(), kept->GetComponent<EventAggregator>());
+    EXPECT_NE(kept->GetComponent<SettingsController>(), nullptr);
+    EXPECT_NE(kept->GetComponent<SoundEffects>(), nullptr);
+    EXPECT_NE(kept->GetComponent<NextOutTracker>(), nullptr);
+
+    World bare(1);
+    GameObject* bus = AddKeptServices(bare, KeptServices::BusOnly);
+    EXPECT_NE(bus->GetComponent<EventAggregator>(), nullptr);
+    EXPECT_EQ(bus->GetComponent<SoundEffects>(), nullptr);
+}
+
+TEST(LevelList, EveryShippedLevelReadsInBuildOrder) {
+    std::string error;
+    const std::vector<std::string> files = ShippedLevelFiles(&error);
+    ASSERT_FALSE(files.empty()) << error;
+    EXPECT_TRUE(std::is_sorted(files.begin(), files.end()));
+    std::vector<std::string> faults;
+    EXPECT_EQ(ReadShippedLevels(&faults).size(), files.size());
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+// The first shipped level, built as the simulator and the benchmarks race it.
+TEST(RaceWorld, RunnersStandAtTheStartWithThePlayerNamedAndPiloted) {
+    QuietLog quiet;
+    const std::vector<LevelData> levels = ReadShippedLevels();
+    ASSERT_FALSE(levels.empty());
+    for (const bool start : {false, true}) {
+        SCOPED_TRACE(start);
+        World world(3);
+        RaceOptions options;
+        options.start = start;
+        const RaceWorld race = BuildRace(world, levels.front(), options);
+        ASSERT_NE(race.manager, nullptr);
+        ASSERT_NE(race.driver, nullptr);
+        EXPECT_NE(race.driver->GetComponent<BotJumpPilot>(), nullptr);
+        EXPECT_EQ(race.roster, PlayersLevel::instance.get());
+        Movement* player = race.manager->curMov.get();
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->namePlayer, "Player");
+        std::set<std::string> names;
+        for (const Movement* m : world.FindObjectsOfType<Movement>())
+            if (!m->isMenu) {
+                names.insert(m->namePlayer);
+                EXPECT_EQ(m->start, !start) << m->namePlayer;
+            }
+        EXPECT_EQ(names.size(), 3u);
+        PlayersLevel::instance = nullptr;
+    }
+}
+
+} // namespace
