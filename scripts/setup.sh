@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool clang tiled
   python3 python3-matplotlib
   desktop-file-utils appstream dpkg-dev file groff-base
+  emscripten ccache chromium
 )
 
 missing=()

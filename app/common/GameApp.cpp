@@ -26,7 +26,7 @@ namespace {
 // Log lines go to the trace too.
 class TraceOutput {
 public:
-    // `eachLine`: written out line by line, so a window closed by a kill keeps its trace.
+    // `eachLine`: a played session's trace is read while it runs, so no line waits in a buffer.
     explicit TraceOutput(std::ostream& out, bool eachLine = false) : out_(out) {
         traceId_ = Trace::AddSink([this, eachLine](const nlohmann::json& line) {
             out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -70,24 +70,57 @@ int Refuse(const std::string& line) {
     return 1;
 }
 
-bool OpenTraceFile(const std::string& path, std::ofstream& file) {
-    file.open(path, std::ios::binary | std::ios::trunc);
-    return static_cast<bool>(file);
+// The script file read and parsed: the empty text when done, else why not.
+std::string ReadScript(const std::string& file, ParsedScript& out) {
+    const std::string name = Escaped(file, 200);
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing, which would run as an empty script.
+    if (std::filesystem::is_directory(file, ec)) return "the script " + name + " is a folder";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot read the script " + name;
+    std::stringstream text;
+    text << in.rdbuf();
+    out = ParseScript(text.str(), name);
+    return out.error;
 }
+
+// A script played along with a window in real time, a command list per frame; its end is
+// traced so whoever watches the trace knows it is over.
+class PlayedScript : public FrameSystem {
+public:
+    PlayedScript(World& world, ParsedScript script, std::string name)
+        : script_(std::move(script)), name_(std::move(name)), player_(world, script_) {}
+    void PlatformEvents(double) override {
+        if (reported_) return;
+        if (waiting_ > 0) {
+            --waiting_;
+            return;
+        }
+        waiting_ = player_.Next();
+        if (!player_.Done()) return;
+        reported_ = true;
+        const ScriptResult& r = player_.Result();
+        if (!r.ok) Log::Error(name_ + ": " + r.error);
+        Trace::Emit("script", {{"ok", r.ok}, {"error", r.error}});
+    }
+
+private:
+    ParsedScript script_;
+    std::string name_;
+    ScriptPlayer player_;
+    long long waiting_ = 0;
+    bool reported_ = false;
+};
 
 int RunHeadless(const GameOptions& o) {
     const std::string scriptName = Escaped(o.script, 200);
-    std::error_code ec;
-    // A folder opens as a stream that reads nothing, which would run as an empty script.
-    if (std::filesystem::is_directory(o.script, ec)) return Refuse("the script " + scriptName + " is a folder");
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) return Refuse("cannot read the script " + scriptName);
-    std::stringstream text;
-    text << in.rdbuf();
-    const ParsedScript script = ParseScript(text.str(), scriptName);
-    if (!script.error.empty()) return Refuse(script.error);
+    ParsedScript script;
+    if (const std::string why = ReadScript(o.script, script); !why.empty()) return Refuse(why);
     std::ofstream traceFile;
-    if (!o.trace.empty() && !OpenTraceFile(o.trace, traceFile)) return Refuse("cannot write the trace " + Escaped(o.trace, 200));
+    if (!o.trace.empty()) {
+        traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) return Refuse("cannot write the trace " + Escaped(o.trace, 200));
+    }
     Log::SetEchoToStderr(!o.trace.empty());  // with the trace on stdout, log lines are in it
     TraceOutput trace(o.trace.empty() ? std::cout : static_cast<std::ostream&>(traceFile));
     GameSession session;
@@ -100,11 +133,18 @@ int RunHeadless(const GameOptions& o) {
 }
 
 int RunWindowed(const GameOptions& o) {
-    // A window writes a trace only when asked to, and only to the file.
+    ParsedScript script;
+    if (!o.script.empty()) {
+        if (const std::string why = ReadScript(o.script, script); !why.empty()) return Refuse(why);
+    }
+    // A trace of a played session, as the headless game writes one (the browser test reads it).
     std::ofstream traceFile;
-    if (!o.trace.empty() && !OpenTraceFile(o.trace, traceFile)) return Refuse("cannot write the trace " + Escaped(o.trace, 200));
     std::optional<TraceOutput> trace;
-    if (traceFile.is_open()) trace.emplace(traceFile, true);
+    if (!o.trace.empty()) {
+        traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) return Refuse("cannot write the trace " + Escaped(o.trace, 200));
+        trace.emplace(traceFile, true);
+    }
     GameSession session;
     std::string error;
     if (!session.Start(ConfigFrom(o), error)) {
@@ -126,11 +166,12 @@ int RunWindowed(const GameOptions& o) {
     // Sound only with a window: headless runs never touch the audio device.
     AudioSystem& audio = AudioSystem::Open(session.world(), AudioOptions{.openDevice = true});
     World& world = session.world();
-    auto openPause = [&world] {
-        if (world.ActiveSceneIndex() == 0) return;
-        if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OpenPanelMenu();
+    window->onEscape = [&world] {
+        if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OnBackKey();
     };
-    window->onEscape = openPause;
+    auto openPause = [&world] {
+        if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OpenPauseIfRacing();
+    };
     // F11 goes through the settings, so the choice is kept for the next start.
     window->onToggleFullscreen = [&world, window] {
         if (SettingsController* settings = world.FindObjectOfType<SettingsController>())
@@ -140,6 +181,8 @@ int RunWindowed(const GameOptions& o) {
     };
     world.AddSystem(std::make_unique<FocusPause>([window] { return window->HoldsGame(); }, openPause,
                                                  [&audio](bool held) { audio.SetHeld(held); }));
+    if (!o.script.empty())
+        world.AddSystem(std::make_unique<PlayedScript>(world, std::move(script), Escaped(o.script, 200)));
     window->Run();
     session.Shutdown();
     return 0;

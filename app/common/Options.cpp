@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/BuildSettings.h"
+#include "platform/compat/FloatChars.h"
 
 namespace mk {
 
@@ -22,7 +23,7 @@ bool ParseInt(const std::string& text, int& out) {
 
 bool ParseSeconds(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = FloatFromChars(text.data(), end, out);
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= 86400;
 }
 
@@ -31,7 +32,8 @@ std::string VersionLine(const std::string& program) { return program + " " + std
 std::string GameUsage() {
     return "usage: maneken [options]\n"
            "  --headless            run without a window (needs --script)\n"
-           "  --script FILE         drive the game with a script of taps and clicks\n"
+           "  --script FILE         drive the game with a script of taps and clicks (with a window:\n"
+           "                        played along in real time)\n"
            "  --trace FILE          write the trace here (headless default: standard output)\n"
            "  --data-dir DIR        where progress is kept (default: $MANEKEN_DATA_DIR,\n"
            "                        $XDG_DATA_HOME/maneken, ~/.local/share/maneken)\n"

@@ -21,21 +21,19 @@ std::string Fail(const ScriptCommand& c, const std::string& what) {
 
 } // namespace
 
-ScriptResult RunScript(GameSession& session, const ParsedScript& script) {
-    World& world = session.world();
+ScriptPlayer::ScriptPlayer(World& world, const ParsedScript& script) : world_(world), script_(script) {}
+
+long long ScriptPlayer::Next() {
     using K = ScriptCommand::Kind;
-    auto frames = [&](long long n) {
-        for (long long i = 0; i < n; ++i) world.Frame(kHeadlessFrameSeconds);
-    };
-    for (const ScriptCommand& c : script.commands) {
+    World& world = world_;
+    while (!Done()) {
+        const ScriptCommand& c = script_.commands[next_++];
         std::string error;
         switch (c.kind) {
         case K::Wait:
-            frames(std::llround(c.seconds / kHeadlessFrameSeconds));
-            break;
+            return std::llround(c.seconds / kHeadlessFrameSeconds);
         case K::Frames:
-            frames(c.count);
-            break;
+            return c.count;
         case K::Tap:
             Input::QueueButtonDown("Jump");
             break;
@@ -74,11 +72,22 @@ ScriptResult RunScript(GameSession& session, const ParsedScript& script) {
             if (!SaveScreenshot(world, c.name, &error)) error = "screenshot " + Quoted(c.name) + ": " + error;
             break;
         case K::Quit:
-            return {};
+            quit_ = true;
+            break;
         }
-        if (!error.empty()) return {false, Fail(c, error)};
+        if (!error.empty()) result_ = {false, Fail(c, error)};
     }
-    return {};
+    return 0;
+}
+
+ScriptResult RunScript(GameSession& session, const ParsedScript& script) {
+    World& world = session.world();
+    ScriptPlayer player(world, script);
+    while (!player.Done()) {
+        const long long frames = player.Next();
+        for (long long i = 0; i < frames; ++i) world.Frame(kHeadlessFrameSeconds);
+    }
+    return player.Result();
 }
 
 } // namespace mk

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "common/Script.h"
@@ -15,6 +16,25 @@ struct ScriptResult {
 };
 
 ScriptResult RunScript(GameSession& session, const ParsedScript& script);
+
+class World;
+
+// A script carried out between frames, by the headless loop or while a window plays in real
+// time: each call runs commands up to the next wait and says how many frames that wait is.
+class ScriptPlayer {
+public:
+    ScriptPlayer(World& world, const ParsedScript& script);
+    long long Next();
+    bool Done() const { return quit_ || !result_.ok || next_ >= script_.commands.size(); }
+    const ScriptResult& Result() const { return result_; }
+
+private:
+    World& world_;
+    const ParsedScript& script_;
+    std::size_t next_ = 0;
+    bool quit_ = false;
+    ScriptResult result_;
+};
 
 inline constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 

@@ -39,7 +39,10 @@ nlohmann::json Wire(std::size_t task, const RaceResult& race) {
             {"gameSeconds", race.gameSeconds},
             {"wallSeconds", race.wallSeconds},
             {"runners", std::move(runners)},
-            {"errors", race.errors}};
+            {"errors", race.errors},
+            {"announcedOutcomes", race.announcedOutcomes},
+            {"knockOuts", race.knockOuts},
+            {"knockOutsForeseen", race.knockOutsForeseen}};
 }
 
 std::optional<double> OptionalSeconds(const nlohmann::json& j) {
@@ -56,6 +59,9 @@ RaceResult FromWire(const nlohmann::json& j) {
     race.gameSeconds = j.at("gameSeconds").get<double>();
     race.wallSeconds = j.at("wallSeconds").get<double>();
     race.errors = j.at("errors").get<std::vector<std::string>>();
+    race.announcedOutcomes = j.at("announcedOutcomes").get<int>();
+    race.knockOuts = j.at("knockOuts").get<int>();
+    race.knockOutsForeseen = j.at("knockOutsForeseen").get<int>();
     for (const nlohmann::json& r : j.at("runners")) {
         RunnerResult runner;
         runner.name = r.at("name").get<std::string>();

@@ -38,7 +38,8 @@ std::string SimUsage() {
            "The shipped levels are found in share/maneken above the program's folder;\n"
            "$MANEKEN_SHARE_DIR names another folder.\n"
            "Exit status: 0 when every race ended, 1 when a race ran past 10 minutes of game time,\n"
-           "a runner got stuck or a level file was refused, 2 on a wrong command line.\n";
+           "a runner got stuck, a race announced other than one outcome or a level file was\n"
+           "refused, 2 on a wrong command line.\n";
 }
 
 ParsedSimOptions ParseSimOptions(int argc, char** argv) {

@@ -9,6 +9,7 @@
 
 #include "assembly/RaceWorld.h"
 #include "common/SimPilot.h"
+#include "core/BusEvents.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -16,6 +17,7 @@
 #include "platform/World.h"
 #include "level/LevelFile.h"
 #include "play/race/LevelManager.h"
+#include "play/race/NextOutTracker.h"
 #include "play/runner/Movement.h"
 
 namespace mk {
@@ -24,45 +26,18 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// Hears the announcements that end a race for the player and keeps the first: more runners
-// may cross the line in the frame that decides the race, and the menus act on the first too.
+// Counts the announcements of an outcome: a race gives one, whatever crosses the line after.
 class SimReferee : public Component {
 public:
-    std::optional<RaceOutcome> outcome;
-    std::string winner;
-    // The player's runner was knocked out, whatever it did later in the same frame.
-    bool playerKnockedOut = false;
-    Ref<LevelManager> levelManager;
+    int announcements = 0;
 
     void OnEnable() override { EventAggregator::StartListening(Subscriptions()); }
     void OnDisable() override { EventAggregator::StopListening(Subscriptions()); }
     EventAggregator::Subscriptions Subscriptions() {
-        return {{BusEvents::kWinLevel, Listener::Of(this, &SimReferee::WinLevel)},
-                {BusEvents::kLooseLevel, Listener::Of(this, &SimReferee::LooseLevel)}};
+        return {{BusEvents::kWinLevel, Listener::Of(this, &SimReferee::Heard)},
+                {BusEvents::kLooseLevel, Listener::Of(this, &SimReferee::Heard)}};
     }
-    void WinLevel() {
-        if (outcome) return;
-        outcome = RaceOutcome::PlayerWon;
-        if (LevelManager* m = levelManager.get())
-            if (Movement* player = m->curMov.get()) winner = player->namePlayer;
-    }
-    // A bot that completes its laps is marked the winner before it announces the loss; without
-    // one the player's runner was knocked out.
-    void LooseLevel() {
-        LevelManager* manager = levelManager.get();
-        if (manager)
-            if (Movement* player = manager->curMov.get()) playerKnockedOut = playerKnockedOut || (player->loose && !player->win);
-        if (outcome) return;
-        outcome = RaceOutcome::PlayerKnockedOut;
-        if (LevelManager* m = manager) {
-            for (const Ref<Movement>& runner : m->movementsBot) {
-                if (runner && runner->isBot && runner->win) {
-                    outcome = RaceOutcome::BotWon;
-                    winner = runner->namePlayer;
-                }
-            }
-        }
-    }
+    void Heard() { ++announcements; }
 };
 
 // Per runner: lap crossings and progress, read after every frame.
@@ -90,7 +65,6 @@ LevelManager* BuildSimRace(World& world, const LevelData& level, const SimLimits
     options.settleFrames = std::max(1, static_cast<int>(std::lround(limits.settleSeconds / kFrame)));
     options.start = false;
     LevelManager* manager = BuildRace(world, level, options).manager;
-    referee->levelManager = manager;
     return manager;
 }
 
@@ -112,7 +86,7 @@ std::vector<Watch> WatchRunners(const LevelManager& manager) {
 
 // Takes in what a runner did in the last frame. True when it is stuck: still racing and
 // within `stuckDistance` of one place for `stuckSeconds`.
-bool Observe(Watch& w, const SimReferee& referee, double now, const SimLimits& limits) {
+bool Observe(Watch& w, double now, const SimLimits& limits) {
     const Movement* m = w.runner.get();
     if (!m) return false;
     if (m->laps < w.lastLaps) {
@@ -120,11 +94,9 @@ bool Observe(Watch& w, const SimReferee& referee, double now, const SimLimits& l
         w.lastCrossing = now;
         w.lastLaps = m->laps;
     }
-    // Knocked out: stopped with laps to go. A runner may still cross the line in the step that
-    // knocked it out; that crossing does not make it a finisher.
-    const bool knockedOut = w.result.player ? referee.playerKnockedOut : m->loose && !m->win;
-    if (knockedOut && !w.result.knockedOutAt) w.result.knockedOutAt = now;
-    w.result.finished = m->win && !w.result.knockedOutAt;
+    // Knocked out: stopped with laps to go.
+    if (m->loose && !m->win && !w.result.knockedOutAt) w.result.knockedOutAt = now;
+    w.result.finished = m->win;
     if (m->win || m->loose) return false;
 
     const Vector2 at = PositionOf(*m);
@@ -138,20 +110,12 @@ bool Observe(Watch& w, const SimReferee& referee, double now, const SimLimits& l
     return true;
 }
 
-// The outcome the referee heard. A bot's last crossing knocks out the runner still behind
-// before the bot counts as the winner; that is reported as the bot's win, and the knock-out
-// stays on the runner's line.
-RaceOutcome Decide(const SimReferee& referee, const std::vector<Watch>& watches, std::string& winner) {
-    winner = referee.winner;
-    if (*referee.outcome != RaceOutcome::PlayerKnockedOut) return *referee.outcome;
-    for (const Watch& w : watches) {
-        const Movement* m = w.runner.get();
-        if (m && m->isBot && m->win) {
-            winner = m->namePlayer;
-            return RaceOutcome::BotWon;
-        }
-    }
-    return RaceOutcome::PlayerKnockedOut;
+// The race manager's one outcome, as the report names it.
+RaceOutcome OutcomeOf(const LevelManager& manager, std::string& winner) {
+    const Movement* by = manager.winner.get();
+    winner = by ? by->namePlayer : "";
+    if (manager.outcome == LevelManager::Outcome::Won) return RaceOutcome::PlayerWon;
+    return by ? RaceOutcome::BotWon : RaceOutcome::PlayerKnockedOut;
 }
 
 } // namespace
@@ -186,22 +150,32 @@ RaceResult SimulateRace(const LevelData& level, std::uint64_t seed, const SimLim
         double now = 0;
         race.outcome = RaceOutcome::Timeout;
         // A level that places no runner cannot be raced; it times out at once.
+        const NextOutTracker* badge = world.FindObjectOfType<NextOutTracker>();
         while (!watches.empty()) {
+            // What the NEXT OUT badge showed when the frame began, against whom the frame takes.
+            const Ref<Movement> marked = badge->nextOut;
             world.Frame(kFrame);
             now = world.Clock().time - startTime;
             bool stuck = false;
-            for (Watch& w : watches) stuck = Observe(w, *referee, now, limits) || stuck;
+            for (Watch& w : watches) {
+                const bool wasOut = w.result.knockedOutAt.has_value();
+                stuck = Observe(w, now, limits) || stuck;
+                if (wasOut || !w.result.knockedOutAt) continue;
+                ++race.knockOuts;
+                if (marked == w.runner) ++race.knockOutsForeseen;
+            }
             if (stuck) {
                 race.outcome = RaceOutcome::Stuck;
                 break;
             }
-            if (referee->outcome) {
-                race.outcome = Decide(*referee, watches, race.winner);
+            if (manager->Decided()) {
+                race.outcome = OutcomeOf(*manager, race.winner);
                 break;
             }
             if (now >= limits.maxRaceSeconds) break;
         }
         race.gameSeconds = now;
+        race.announcedOutcomes = referee->announcements;
         for (Watch& w : watches) {
             if (const Movement* m = w.runner.get()) {
                 w.result.lapsLeft = m->laps;

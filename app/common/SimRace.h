@@ -49,6 +49,9 @@ struct RaceResult {
     double wallSeconds = 0;
     std::vector<RunnerResult> runners;  // the player's first, then the bots in race order
     std::vector<std::string> errors;    // error lines the game logged during the race
+    int announcedOutcomes = 0;          // "WinLevel" and "LooseLevel" heard; one for a decided race
+    int knockOuts = 0;                  // before and at the decision
+    int knockOutsForeseen = 0;          // of those, the runner the NEXT OUT badge marked
 
     // The race ended with a result; a stuck runner or the time limit make it a failure.
     bool Ended() const { return outcome != RaceOutcome::Stuck && outcome != RaceOutcome::Timeout; }

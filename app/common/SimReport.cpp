@@ -55,6 +55,9 @@ LevelSummary Summarize(const LevelRaces& level) {
         }
         s.gameSeconds += race.gameSeconds;
         s.wallSeconds += race.wallSeconds;
+        s.knockOuts += race.knockOuts;
+        s.knockOutsForeseen += race.knockOutsForeseen;
+        if (race.Ended() && race.announcedOutcomes != 1) ++s.doubleOutcomes;
         for (const RunnerResult& runner : race.runners) {
             for (const double lap : runner.lapTimes) {
                 s.lapMin = s.laps == 0 ? lap : std::min(s.lapMin, lap);
@@ -127,6 +130,9 @@ std::string SummaryText(const std::vector<LevelRaces>& levels, const RunTiming& 
         all.timeouts += s.timeouts;
         all.gameSeconds += s.gameSeconds;
         all.wallSeconds += s.wallSeconds;
+        all.knockOuts += s.knockOuts;
+        all.knockOutsForeseen += s.knockOutsForeseen;
+        all.doubleOutcomes += s.doubleOutcomes;
     }
     const WinRates rates = WinRatesOf(levels);
     if (rates.models.size() > 1) {
@@ -144,6 +150,9 @@ std::string SummaryText(const std::vector<LevelRaces>& levels, const RunTiming& 
                   "of racing (%.0fx)\n",
                   all.races, 100 * all.PlayerWinRate(), all.stuck, all.timeouts, all.gameSeconds, all.wallSeconds,
                   all.Speed());
+    out += Format("NEXT OUT badge on the runner knocked out: %d of %d knock-outs (%.0f%%); races with other than "
+                  "one outcome: %d\n",
+                  all.knockOutsForeseen, all.knockOuts, 100 * all.BadgeAccuracy(), all.doubleOutcomes);
     if (timing.wallSeconds > 0)
         out += Format("%d job%s: %.2f s of racing in %.2f s, a speed-up of %.1fx\n", timing.jobs,
                       timing.jobs == 1 ? "" : "s", timing.raceWallSeconds, timing.wallSeconds, timing.SpeedUp());
@@ -171,7 +180,10 @@ nlohmann::json RaceJson(const RaceResult& race) {
             {"gameSeconds", Ms(race.gameSeconds)},
             {"wallSeconds", race.wallSeconds},
             {"runners", std::move(runners)},
-            {"errors", race.errors}};
+            {"errors", race.errors},
+            {"announcedOutcomes", race.announcedOutcomes},
+            {"knockOuts", race.knockOuts},
+            {"knockOutsForeseen", race.knockOutsForeseen}};
 }
 
 nlohmann::json ReportJson(const std::vector<LevelRaces>& levels, const RunTiming& timing) {
@@ -202,7 +214,11 @@ nlohmann::json ReportJson(const std::vector<LevelRaces>& levels, const RunTiming
                          {"raceMean", Ms(s.raceMean)},
                          {"gameSeconds", Ms(s.gameSeconds)},
                          {"wallSeconds", s.wallSeconds},
-                         {"speed", s.Speed()}}}});
+                         {"speed", s.Speed()},
+                         {"knockOuts", s.knockOuts},
+                         {"knockOutsForeseen", s.knockOutsForeseen},
+                         {"badgeAccuracy", s.BadgeAccuracy()},
+                         {"doubleOutcomes", s.doubleOutcomes}}}});
     }
     const WinRates rates = WinRatesOf(levels);
     nlohmann::json rateLevels = nlohmann::json::array();

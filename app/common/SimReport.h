@@ -42,11 +42,15 @@ struct LevelSummary {
     double raceMean = 0;       // game seconds per race
     double gameSeconds = 0;
     double wallSeconds = 0;
+    int knockOuts = 0;
+    int knockOutsForeseen = 0;  // the NEXT OUT badge marked the runner that went out
+    int doubleOutcomes = 0;     // decided races that announced other than one outcome
 
     double PlayerWinRate() const { return races > 0 ? static_cast<double>(playerWins) / races : 0; }
     // Simulated seconds per wall-clock second.
     double Speed() const { return wallSeconds > 0 ? gameSeconds / wallSeconds : 0; }
-    bool Failed() const { return stuck > 0 || timeouts > 0; }
+    double BadgeAccuracy() const { return knockOuts > 0 ? static_cast<double>(knockOutsForeseen) / knockOuts : 1; }
+    bool Failed() const { return stuck > 0 || timeouts > 0 || doubleOutcomes > 0; }
 };
 
 LevelSummary Summarize(const LevelRaces& level);

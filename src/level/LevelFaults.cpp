@@ -1,7 +1,8 @@
 #include "level/LevelFaults.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/compat/FloatChars.h"
 
 namespace mk {
 
@@ -33,8 +34,8 @@ std::string NumberLabel(double value) {
     // Plain digits in the range a level uses; exponents only for extremes.
     const double magnitude = std::abs(value);
     const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15);
-    const auto res = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
-                           : std::to_chars(buf, buf + sizeof buf, value);
+    const auto res = plain ? FloatToChars(buf, buf + sizeof buf, value, std::chars_format::fixed)
+                           : FloatToChars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
 }
 

@@ -1,7 +1,11 @@
 #include "platform/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -13,6 +17,11 @@
 #include "platform/Trace.h"
 
 extern char** environ;
+
+#ifdef __EMSCRIPTEN__
+// The page opens it in a new tab; the link is handed over as data, never as script text.
+EM_JS(void, mk_open_in_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+#endif
 
 namespace mk {
 namespace {
@@ -28,6 +37,9 @@ void Application::SetLaunchLinks(bool launch) { g_launchLinks = launch; }
 void Application::OpenURL(std::string_view url) {
     Trace::Emit("url", {{"url", std::string(url)}});
     if (!g_launchLinks) return;
+#ifdef __EMSCRIPTEN__
+    mk_open_in_tab(std::string(url).c_str());
+#else
     std::string program = "xdg-open";
     std::string link(url);
     char* argv[] = {program.data(), link.data(), nullptr};
@@ -44,6 +56,7 @@ void Application::OpenURL(std::string_view url) {
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) g_linkFailed = true;
     }).detach();
+#endif
 }
 
 bool Application::TakeLinkFailure() { return g_linkFailed.exchange(false); }

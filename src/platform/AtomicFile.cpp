@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/DataDir.h"
+#include "platform/WebStorage.h"
 
 namespace mk {
 namespace {
@@ -165,6 +166,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, std::
         return Fail(error, "cannot flush folder " + folder + ": " + ErrnoText(err));
     }
     close(dirFd);
+    PersistWrites();
     return true;
 }
 

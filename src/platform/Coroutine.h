@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "platform/compat/CoroutineStd.h"
 #include <exception>
 #include <utility>
 
@@ -15,14 +15,14 @@ public:
         long long suspendFrame = -1; // never resumed in the frame it suspended in
 
         Coroutine get_return_object() {
-            return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Coroutine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Coroutine(Coroutine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Coroutine& operator=(Coroutine&& other) noexcept {

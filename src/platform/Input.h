@@ -5,7 +5,8 @@
 
 namespace mk {
 
-// Named buttons: "Jump" is Space, W or Up in a window, the script command `tap` headless.
+// Named buttons: "Jump" is Space, W or Up in a window, a press on the play field (where no
+// widget is), the script command `tap` headless.
 class Input {
 public:
     // The button went down in this frame.

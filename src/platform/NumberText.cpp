@@ -1,9 +1,10 @@
 #include "platform/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/compat/FloatChars.h"
 
 namespace mk {
 namespace {
@@ -15,7 +16,7 @@ std::string Format(F value, int fixedBelow) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
 
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const auto result = FloatToChars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));  // "-d.ddde+XX"
 
     std::string out;

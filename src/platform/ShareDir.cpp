@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace mk {
 namespace {
 
@@ -28,12 +32,29 @@ std::string Join(std::string dir, const char* name) {
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+// Under node, the folder of the script (its files are the machine's own); in a page, the root
+// of the packed files.
+EM_JS(char*, mk_program_dir, (), {
+    var dir = ENVIRONMENT_IS_NODE ? scriptDirectory : "/";
+    while (dir.length > 1 && dir.endsWith("/")) dir = dir.slice(0, -1);
+    return allocateUTF8(dir);
+});
+
+std::string ProgramDir() {
+    char* dir = mk_program_dir();
+    std::string out = dir ? dir : "";
+    std::free(dir);
+    return out;
+}
+#else
 std::string ProgramDir() {
     char buffer[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer) - 1) return {};  // none, or cut short
     return Parent(std::string(buffer, static_cast<std::size_t>(n)));
 }
+#endif
 
 std::string ResolveShareDir(std::string* error) {
     if (const char* set = std::getenv("MANEKEN_SHARE_DIR"); set && *set) {

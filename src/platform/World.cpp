@@ -392,9 +392,15 @@ void World::DeliverServiceNotices(double realDt) {
     StepSystems([&](FrameSystem& s) { s.DeliverNotices(realDt); });
 }
 
+void World::HoldGameTime(const void* holder, bool held) {
+    const auto at = std::find(timeHolders_.begin(), timeHolders_.end(), holder);
+    if (held && at == timeHolders_.end()) timeHolders_.push_back(holder);
+    if (!held && at != timeHolders_.end()) timeHolders_.erase(at);
+}
+
 void World::AdvanceTime(double realDt) {
     time_.unscaledDeltaTime = static_cast<float>(realDt);
-    time_.deltaTime = static_cast<float>(realDt * time_.EffectiveTimeScale());
+    time_.deltaTime = GameTimeHeld() ? 0.f : static_cast<float>(realDt * time_.EffectiveTimeScale());
     time_.time += time_.deltaTime;
     time_.unscaledTime += realDt;
 }
@@ -448,6 +454,8 @@ void World::RunUpdates() {
 }
 
 void World::ResumeRoutines() {
+    // Even a routine that is due waits: it would act in a world that stands still.
+    if (GameTimeHeld()) return;
     std::vector<std::uint64_t> due;
     for (auto& r : routines_) {
         const auto& p = r->handle.promise();
@@ -457,6 +465,7 @@ void World::ResumeRoutines() {
 }
 
 void World::EvaluateAnimators() {
+    if (GameTimeHeld()) return;
     StepSystems([&](FrameSystem& s) { s.Animate(time_.deltaTime); });
 }
 
@@ -573,7 +582,13 @@ std::shared_ptr<AsyncOperation> World::RequestSceneLoadAsync(int buildIndex) {
     auto prepare = scenes_[static_cast<std::size_t>(buildIndex)].prepare;
     // The level file is read and checked off the main thread; the switch waits for the next
     // frame's step 10 so that a run is the same whatever the worker's speed.
-    load->prepared = std::async(std::launch::async, [prepare]() {
+#ifdef __EMSCRIPTEN__
+    // No threads in a page without cross-origin isolation: the work runs when the switch takes it.
+    constexpr auto policy = std::launch::deferred;
+#else
+    constexpr auto policy = std::launch::async;
+#endif
+    load->prepared = std::async(policy, [prepare]() {
         return prepare ? prepare() : PreparedScene{};
     });
     pendingLoad_ = std::move(load);

@@ -75,6 +75,12 @@ public:
     Time& Clock() { return time_; }
     const Time& Clock() const { return time_; }
 
+    // While anyone holds it, game time stands still: the clock, physics, timed routines and
+    // animation do not advance, but every frame step still runs (with deltaTime 0), so dialogs
+    // and their buttons stay alive. One hold per holder; releasing twice is harmless.
+    void HoldGameTime(const void* holder, bool held);
+    bool GameTimeHeld() const { return !timeHolders_.empty(); }
+
     // ---- routines (see Component::StartCoroutine) ----
     std::uint64_t StartRoutine(Component& owner, Coroutine routine);
     void StopRoutine(Component& owner, std::uint64_t id);
@@ -231,6 +237,7 @@ private:
     std::string sceneLoadFault_;
     std::unique_ptr<PreferenceStore> prefs_;
     Time time_;
+    std::vector<const void*> timeHolders_;
     Random::Generator random_;
     Input::State input_;
     double physicsAccumulator_ = 0;

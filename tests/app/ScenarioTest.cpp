@@ -66,6 +66,24 @@ TEST(Scenario, AClickReachesThePlayButtonAndTheLevelSceneFollows) {
     EXPECT_TRUE(loggedStart);
 }
 
+TEST(Scenario, ThePauseDialogHoldsEveryRunnerWhereItWas) {
+    TempDir dir;
+    HeadlessRun r = RunScenario(dir, "pause-holds.txt");
+    ASSERT_EQ(r.run.status, 0) << Describe(r.run);
+    const auto runners = Dumps(r.trace, "runners");
+    ASSERT_EQ(runners.size(), 3u);
+    ASSERT_EQ(runners[0].size(), 3u);
+    EXPECT_EQ(runners[0], runners[1]) << "six seconds of pause moved nobody";
+    // The player, who never taps, waits at the first hurdle; the bots race on.
+    for (std::size_t i = 1; i < 3; ++i) EXPECT_NE(runners[1][i]["x"], runners[2][i]["x"]) << "racing again: " << i;
+    std::vector<double> times;
+    for (const auto& line : r.trace)
+        if (line.value("kind", "") == "dump" && line.value("what", "") == "runners") times.push_back(line["time"]);
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_EQ(times[0], times[1]) << "no game time passed";
+    EXPECT_GT(times[2], times[1]);
+}
+
 TEST(Scenario, ClicksOnHiddenOrCoveredButtonsStopTheRun) {
     const std::pair<const char*, const char*> cases[] = {
         {"click-hidden.txt", "line 3: click \"btnNextLevel\": not shown"},

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -170,6 +171,7 @@ TEST_P(ShippedLevel, EveryRaceEndsWithoutAStuckRunner) {
     ASSERT_EQ(static_cast<int>(level->races.size()), kSeedsPerLevel);
     for (const RaceResult& race : level->races) {
         EXPECT_TRUE(race.Ended()) << RaceText(*level, race);
+        EXPECT_EQ(race.announcedOutcomes, 1) << RaceText(*level, race);
         EXPECT_TRUE(race.errors.empty()) << RaceText(*level, race);
         // Somebody completed a lap: the finish line is on the loop.
         int laps = 0;
@@ -197,6 +199,33 @@ INSTANTIATE_TEST_SUITE_P(Simulator, ShippedLevel, ::testing::ValuesIn(ShippedLev
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return "L" + name;
                          });
+
+// The NEXT OUT badge warns the runner the knock-out rule takes: over races of every shipped
+// level, the runner it marked when a knock-out came is the one knocked out nine times in ten.
+TEST(SimulatorLevelSet, TheNextOutBadgeMarksWhoGoesInNineKnockOutsOfTen) {
+    QuietLog quiet;
+    std::vector<LevelRaces> levels;
+    int number = 0;
+    for (const std::string& file : ShippedLevels()) {
+        std::vector<std::string> faults;
+        std::optional<LevelRaces> level = SimulateLevelFile(file, ++number, 10, 1, faults);
+        ASSERT_TRUE(level) << file;
+        levels.push_back(std::move(*level));
+    }
+    int knockOuts = 0, foreseen = 0;
+    for (const LevelRaces& level : levels) {
+        const LevelSummary s = Summarize(level);
+        knockOuts += s.knockOuts;
+        foreseen += s.knockOutsForeseen;
+    }
+    ASSERT_GT(knockOuts, 100);
+    EXPECT_GE(foreseen * 10, knockOuts * 9) << foreseen << " of " << knockOuts;
+    const std::string summary = SummaryText(levels);
+    EXPECT_NE(summary.find("NEXT OUT badge on the runner knocked out: " + std::to_string(foreseen) + " of " +
+                           std::to_string(knockOuts)),
+              std::string::npos)
+        << summary;
+}
 
 TEST(SimulatorLevelSet, HasTwentyFourLevelsAndEveryElementKindInThreeOfThem) {
     const std::vector<std::string> files = ShippedLevels();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/FrameSystem.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
 
 using namespace mk;
 
@@ -311,6 +313,49 @@ TEST_F(LifecycleTest, OneFrameRunsItsPhasesInOrder) {
     world.Frame(0.01);
     EXPECT_EQ(Take(), (Lines{"PlatformEvents", "DeliverNotices", "C.FixedUpdate", "PhysicsStep", "C.Update",
                              "C.Routine", "Animate", "C.LateUpdate", "Render"}));
+}
+
+// A held game (the pause dialog) keeps its frame steps, so dialogs stay alive, but nothing of
+// game time moves: no physics, no routine, no animation, and the sound holds with it.
+TEST_F(LifecycleTest, HeldGameTimeStandsStillWhileFrameStepsRunOn) {
+    World world;
+    world.AddSystem(std::make_unique<PhaseSystem>());
+    AudioSystem& audio = world.System<AudioSystem>();
+    world.CreateObject("o")->AddComponent<RoutineOwner>("C");
+    world.Frame(0.05);
+    Take();
+    const int dialog = 0, settings = 0;
+
+    world.HoldGameTime(&dialog, true);
+    world.HoldGameTime(&settings, true);
+    world.HoldGameTime(&dialog, true);  // once per holder
+    const double time = world.Clock().time;
+    world.Frame(0.05);
+    EXPECT_EQ(Take(), (Lines{"PlatformEvents", "DeliverNotices", "C.Update", "C.LateUpdate", "Render"}));
+    EXPECT_EQ(world.Clock().time, time);
+    EXPECT_EQ(world.Clock().deltaTime, 0.f);
+    EXPECT_FLOAT_EQ(world.Clock().unscaledDeltaTime, 0.05f);
+    EXPECT_TRUE(audio.Held());
+
+    world.HoldGameTime(&dialog, false);
+    world.Frame(0.05);
+    EXPECT_EQ(world.Clock().time, time) << "one holder still holds";
+    world.HoldGameTime(&settings, false);
+    world.HoldGameTime(&settings, false);
+    Take();
+    world.Frame(0.05);
+    EXPECT_GT(world.Clock().time, time);
+    EXPECT_FALSE(audio.Held());
+    const Lines resumed = Take();
+    for (const char* phase : {"PhysicsStep", "C.Routine", "Animate"})
+        EXPECT_NE(std::find(resumed.begin(), resumed.end(), phase), resumed.end()) << phase;
+
+    // An unseen window holds the sound on its own, whatever the game does.
+    audio.SetHeld(true);
+    world.Frame(0.05);
+    EXPECT_TRUE(audio.Held());
+    audio.SetHeld(false);
+    EXPECT_FALSE(audio.Held());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "common/GameSession.h"
 #include "content/scenes/GameScenes.h"
+#include "core/PrefKeys.h"
 #include "core/EventAggregator.h"
 #include "platform/AdsSystem.h"
 #include "platform/Analytics.h"
@@ -135,5 +136,14 @@ struct UiGame {
     PreferenceStore& Prefs() { return world->Preferences(); }
     AdsSystem& Ads() { return world->System<AdsSystem>(); }
 };
+
+// From the menu into the current level, through the loading panel, and off.
+inline void StartRace(UiGame& g) {
+    ASSERT_EQ(g.Click("btnStartLevel"), "");
+    const int level = g.Prefs().GetInt(PrefKeys::kCurLevel, 1);
+    ASSERT_TRUE(g.Until([&] { return g.Scene() == level; }, 5));
+    g.Seconds(0.5);
+    ASSERT_EQ(g.Click("btnStartGame"), "");
+}
 
 } // namespace mk::test

@@ -76,14 +76,13 @@ Movement* SoundEffects::PlayerRunner() {
         if (const CharacterController2D* c = m->characterController2D.get())
             watch_ = {c->m_Water, c->porting, c->m_Spring, m->laps};
         pendingJump_ = false;
-        raceDecided_ = false;
         return m;
     }
     return nullptr;
 }
 
 void SoundEffects::WatchRunner(const Movement& runner, const CharacterController2D& controller) {
-    if (!runner.start && !runner.win && !runner.loose) {
+    if (!runner.start && runner.Racing()) {
         if (controller.m_Spring && !watch_.spring) Play(Sound::Spring);
         if (controller.m_Water && !watch_.water) Play(Sound::Splash);
         if (watch_.porting && !controller.porting) Play(Sound::Teleport);
@@ -116,7 +115,7 @@ void SoundEffects::LateUpdate() {
         const CharacterController2D* c = runner->characterController2D.get();
         if (pendingJump_ && !runner->jump) {
             pendingJump_ = false;
-            if (!runner->win && !runner->loose) Play(pendingKind_);
+            if (runner->Racing()) Play(pendingKind_);
         }
         // Move only jumps with a jump left; these holds hand out one during the step itself.
         const bool available = c && (c->m_CountJumps >= 1 || c->m_Grounded || c->m_Walled || c->m_WallSliding ||
@@ -148,24 +147,13 @@ void SoundEffects::OnFinish() {
     watch_.laps = runner->laps;
 }
 
-void SoundEffects::OnWinLevel() {
-    if (raceDecided_) return;
-    raceDecided_ = true;
-    Play(Sound::Win);
-}
+// The race announces its outcome once.
+void SoundEffects::OnWinLevel() { Play(Sound::Win); }
 
-// After the race is decided, a bot finishing its laps announces a loss again; that one is silent.
-void SoundEffects::OnLooseLevel() {
-    if (raceDecided_) return;
-    raceDecided_ = true;
-    Play(Sound::Loss);
-}
+void SoundEffects::OnLooseLevel() { Play(Sound::Loss); }
 
 void SoundEffects::OnReward() { Play(Sound::Coin); }
 
-void SoundEffects::OnStartGame() {
-    raceDecided_ = false;
-    Play(Sound::Start);
-}
+void SoundEffects::OnStartGame() { Play(Sound::Start); }
 
 } // namespace mk

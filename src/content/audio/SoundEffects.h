@@ -66,7 +66,6 @@ private:
     Watch watch_;
     bool pendingJump_ = false;
     Sound pendingKind_ = Sound::Jump;
-    bool raceDecided_ = false;
 
     Ref<NextOutTracker> tracker_;
     int knockOutsHeard_ = 0;

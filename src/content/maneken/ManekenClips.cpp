@@ -72,7 +72,6 @@ private:
 
 namespace j = joints;
 constexpr float kHipsRest = 0;
-constexpr float kSpineRest = 0.04f;
 
 // Both hands up on a bar, elbows nearly straight.
 ClipMaker& Hanging(ClipMaker& m, float near = 172, float far = 178) {

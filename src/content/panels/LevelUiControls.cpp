@@ -17,8 +17,9 @@ void BuildLevelControls(World& world, GameObject* uiLevel, MenuManager& menu) {
           colors::kOrange);
     menu.btnJump = &jump->gameObject();
 
+    // A decided race has nothing to pause: the end panels take over.
     MakeButton(world, "btnOpenPanelMenu", uiLevel, at::kTopRight, {-92, -86}, {124, 124}, "",
-               {colors::kBlue, "pause", 0, 62}, Call(&menu, &MenuManager::OpenPanelMenu));
+               {colors::kBlue, "pause", 0, 62}, Call(&menu, &MenuManager::OpenPauseIfRacing));
 }
 
 } // namespace mk::panels

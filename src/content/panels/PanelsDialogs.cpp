@@ -7,6 +7,7 @@
 #include "content/ui/UiKit.h"
 #include "content/ui/UiLinkFailure.h"
 #include "content/ui/UiTween.h"
+#include "play/menus/BackButton.h"
 #include "play/menus/DevelopPanel.h"
 #include "play/menus/LevelRefusedPanel.h"
 #include "play/menus/MenuManager.h"
@@ -39,7 +40,9 @@ void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
     MakeButton(world, "btnOtvetYes", d.card, at::kCenter, {-200, -150}, {340, 130}, "QUIT", {colors::kRed, "home"},
                Call(pause, &PauseLevel::OtvetYes));
     MakeButton(world, "btnOtvetNo", d.card, at::kCenter, {200, -150}, {340, 130}, "RACE", {colors::kGreen, "play"},
-               Call(pause, &PauseLevel::OtvetNo));
+               Call(pause, &PauseLevel::OtvetNo))
+        ->gameObject()
+        .AddComponent<BackButton>();
     d.root->SetActive(false);
     menu.panelPause = d.root;
 
@@ -67,7 +70,9 @@ void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
                          "The store page cannot be opened on this computer.", type::kSmall * 0.8f, colors::kText, false);
     d.card->AddComponent<UiLinkFailure>()->line = &failed->gameObject();
     MakeButton(world, "btnCloseRate", d.card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
-               Call(&menu, &MenuManager::CloseRate));
+               Call(&menu, &MenuManager::CloseRate))
+        ->gameObject()
+        .AddComponent<BackButton>();
     d.root->SetActive(false);
     menu.reviewM = d.root;
 }
@@ -81,7 +86,9 @@ void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
     Label(world, "hint", d.card, at::kCenter, {0, -70}, {820, 60}, "New levels are on their way.", type::kSmall,
           colors::kMuted, false);
     MakeButton(world, "btnCloseDevelopPanel", d.card, at::kCenter, {0, -185}, {360, 120}, "OK", {colors::kGreen, "check"},
-               Call(panel, &DevelopPanel::CloseDevelopPanel));
+               Call(panel, &DevelopPanel::CloseDevelopPanel))
+        ->gameObject()
+        .AddComponent<BackButton>();
     d.root->SetActive(false);
     menu.developPanel = d.root;
 }

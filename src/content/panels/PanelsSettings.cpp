@@ -8,6 +8,7 @@
 #include "content/panels/Panels.h"
 #include "content/audio/SoundEffects.h"
 #include "content/ui/UiKit.h"
+#include "play/menus/BackButton.h"
 #include "platform/World.h"
 #include "services/SettingsController.h"
 
@@ -164,7 +165,9 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
     ToggleRow(world, card, -260, "Screen shake", "ToggleScreenShake", panel, &SettingsPanel::ToggleScreenShake,
               panel->shakeState, panel->shakeFace);
     MakeButton(world, "btnCloseSettings", card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
-               Call(panel, &SettingsPanel::CloseSettings));
+               Call(panel, &SettingsPanel::CloseSettings))
+        ->gameObject()
+        .AddComponent<BackButton>();
 
     // Every button of the dialog clicks.
     for (Button* b : card->GetComponentsInChildren<Button>(true))

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/World.h"
+#include "play/race/NextOut.h"
 #include "play/runner/Movement.h"
 
 namespace mk {
@@ -11,12 +12,14 @@ std::vector<Movement*> StandingsBoard::FinalOrder() {
     std::vector<Movement*> runners;
     for (Movement* m : FindObjectsOfType<Movement>())
         if (!m->isMenu) runners.push_back(m);
-    // A winner has finished; everybody else is ranked by what is left to run, and a knocked-out
-    // runner keeps the place it had when it went out.
+    // A winner has finished; everybody else is ranked as the race's standings rank them, by what
+    // is left to run and then how far along the lap, and a knocked-out runner keeps the place it
+    // had when it went out.
     std::stable_sort(runners.begin(), runners.end(), [](const Movement* a, const Movement* b) {
         const bool aWon = a->win && a->laps <= 0, bWon = b->win && b->laps <= 0;
         if (aWon != bWon) return aWon;
-        if (a->laps != b->laps) return a->laps < b->laps;
+        const RaceStanding sa = StandingOf(*a), sb = StandingOf(*b);
+        if (RanksAhead(sa, sb) || RanksAhead(sb, sa)) return RanksAhead(sa, sb);
         return a->position < b->position;
     });
     return runners;

@@ -11,6 +11,7 @@
 #include "content/ui/UiFigure.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiTween.h"
+#include "play/menus/BackButton.h"
 #include "play/menus/ItemShop.h"
 #include "play/menus/MenuManager.h"
 #include "play/menus/Shop.h"
@@ -179,7 +180,9 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
                               Call(&menu, &MenuManager::ShowRewardedVideo));
 
     MakeButton(world, "btnCloseShop", card, at::kTopRight, {-10, -10}, {112, 112}, "", {colors::kRed, "cross", 0, 56},
-               Call(&menu, &MenuManager::CloseShop));
+               Call(&menu, &MenuManager::CloseShop))
+        ->gameObject()
+        .AddComponent<BackButton>();
 
     shop->btnPageCharacters = MakeTab(world, card, "btnPageCharacters", "focusSkins", kPagesX - 180, "SKINS", "person",
                                       shop->focusSkins, Call(shop, &Shop::BtnPageCharacters));

@@ -117,6 +117,7 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
     if (GameObject* results = menu->leadersMenu.get()) {
         along = results->AddComponent<UiShowAlong>();
         along->targets = {standings, laps, nextOut};
+        if (Transform* pause = uiLevel->transform().Find("btnOpenPanelMenu")) along->targets.push_back(&pause->gameObject());
         along->shown = false;
     }
 

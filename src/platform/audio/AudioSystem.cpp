@@ -34,7 +34,8 @@ int ValidRate(int rate) { return rate >= 8000 && rate <= 192000 ? rate : 48000; 
 
 AudioSystem::AudioSystem(World& world) : AudioSystem(world, AudioOptions{false, 48000, 1024}) {}
 
-AudioSystem::AudioSystem(World& /*world*/, const AudioOptions& options) : mixer_(ValidRate(options.sampleRate)) {
+AudioSystem::AudioSystem(World& world, const AudioOptions& options)
+    : world_(world), mixer_(ValidRate(options.sampleRate)) {
     if (!options.openDevice) return;
 
     auto device = std::make_unique<Device>();
@@ -115,6 +116,18 @@ void AudioSystem::StopMusic() {
 int AudioSystem::PlayCount(SoundId id) const {
     auto it = playCounts_.find(id);
     return it == playCounts_.end() ? 0 : it->second;
+}
+
+void AudioSystem::SetHeld(bool held) {
+    heldByCaller_ = held;
+    ApplyHeld();
+}
+
+void AudioSystem::DeliverNotices(double /*realDeltaSeconds*/) { ApplyHeld(); }
+
+void AudioSystem::ApplyHeld() {
+    held_ = heldByCaller_ || world_.GameTimeHeld();
+    mixer_.SetHeld(held_);
 }
 
 } // namespace mk

@@ -56,7 +56,12 @@ public:
     void SetMusicVolume(float volume) { mixer_.SetMusicVolume(volume); }
     void SetEffectsVolume(float volume) { mixer_.SetEffectsVolume(volume); }
     void SetMute(bool mute) { mixer_.SetMute(mute); }
-    void SetHeld(bool held) { mixer_.SetHeld(held); }
+    // Held by the caller (an unseen window) or by the world's held game time: sound fades out
+    // and stands still until both let go.
+    void SetHeld(bool held);
+    // Frame step 2, after every input: follows the world's held game time.
+    void DeliverNotices(double realDeltaSeconds) override;
+    bool Held() const { return held_; }
     float MasterVolume() const { return mixer_.MasterVolume(); }
     float MusicVolume() const { return mixer_.MusicVolume(); }
     float EffectsVolume() const { return mixer_.EffectsVolume(); }
@@ -69,6 +74,10 @@ private:
     struct Device;
     AudioMixer::Clip ClipOf(SoundId id) const;
 
+    World& world_;
+    bool heldByCaller_ = false;
+    bool held_ = false;  // as the mixer was told last
+    void ApplyHeld();
     AudioMixer mixer_;
     // Each sound's samples stay at their address for the mixer: the vectors are never resized.
     std::vector<std::unique_ptr<const std::vector<float>>> sounds_;

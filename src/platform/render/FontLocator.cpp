@@ -24,6 +24,11 @@ std::string BaseName(const std::string& path) {
 
 // Runs fc-match for `pattern` (fixed arguments, no shell) and returns the file it names.
 std::string AskFontconfig(const char* pattern) {
+#ifdef __EMSCRIPTEN__
+    // A page runs no programs; its fonts are packed at the default folder.
+    (void)pattern;
+    return {};
+#else
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -55,6 +60,7 @@ std::string AskFontconfig(const char* pattern) {
     }
     close(pipeFds[0]);
     return out;
+#endif
 }
 
 std::string Find(const std::vector<std::string>& dirs, bool askFontconfig, const char* fileName, const char* pattern) {

@@ -89,6 +89,8 @@ void UiPointer::PointerDown(Vector2 point) {
         pressed_ = hit.button;
         hit.button->pressed = true;
     }
+    // A press on the play field, where no widget catches it, is a tap: a jump, as on a phone.
+    if (!hit.object) world_.InputState().queued.emplace_back("Jump");
 }
 
 void UiPointer::PointerMove(Vector2 point) {

@@ -17,7 +17,8 @@ class World;
 // pixels (1920×1080, y up). A press goes to the topmost widget under it that catches the pointer
 // (an enabled Button or InputField, or an Image with raycastTarget), and from there to the
 // nearest Button or InputField at or above it; a disabled one swallows the press. A click is a
-// press and a release on the same button. While a rewarded video shows it takes every press.
+// press and a release on the same button. A press that no widget catches presses "Jump". While
+// a rewarded video shows it takes every press.
 // The window feeds it from SDL events; the headless script runner calls it directly.
 class UiPointer : public FrameSystem {
 public:

@@ -1,6 +1,9 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -117,10 +120,12 @@ Window* Window::Open(World& world, const WindowOptions& options, std::string* er
     // Without a desktop session SDL may still find an invisible driver (offscreen, dummy):
     // that is no display for a player. Asking for one by name stays possible.
     const std::string askedDriver = EnvText("SDL_VIDEODRIVER");
+#ifndef __EMSCRIPTEN__  // a page always has its canvas
     if (askedDriver.empty() && EnvText("DISPLAY").empty() && EnvText("WAYLAND_DISPLAY").empty())
         return fail("no display: neither DISPLAY nor WAYLAND_DISPLAY is set (run the game in a desktop session, or with --headless)");
     // Only an X display: go straight to it rather than let the Wayland library complain first.
     if (askedDriver.empty() && EnvText("WAYLAND_DISPLAY").empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -385,6 +390,27 @@ bool Window::SaveScreenshot(const std::string& path, std::string* error) {
 void Window::Run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame at its display's pace. This never returns, so the caller's
+    // objects stay alive for as long as the page.
+    struct Loop {
+        Window* window;
+        double frequency;
+        Uint64 last;
+    };
+    static Loop loop{};
+    loop = {this, frequency, last};
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            Loop& l = *static_cast<Loop*>(arg);
+            const Uint64 start = SDL_GetPerformanceCounter();
+            l.window->impl_->world.Frame(static_cast<double>(start - l.last) / l.frequency);
+            l.last = start;
+            if (l.window->impl_->quit) emscripten_cancel_main_loop();
+        },
+        &loop, 0, 1);
+    return;
+#endif
     while (!impl_->quit) {
         const Uint64 start = SDL_GetPerformanceCounter();
         impl_->world.Frame(static_cast<double>(start - last) / frequency);

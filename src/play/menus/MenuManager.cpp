@@ -5,6 +5,7 @@
 #include "core/EventAggregator.h"
 #include "core/PrefKeys.h"
 #include "core/Progress.h"
+#include "play/menus/BackButton.h"
 #include "play/menus/Shop.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
@@ -13,6 +14,7 @@
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "play/race/LevelLoader.h"
+#include "play/race/LevelManager.h"
 #include "play/runner/Movement.h"
 #include "services/AdMobScropt.h"
 #include "services/AnalyticsEvents.h"
@@ -153,6 +155,18 @@ void MenuManager::OnClickRateUs() {
 
 void MenuManager::OpenPanelMenu() { Show(panelPause, true); }
 
+void MenuManager::OnBackKey() {
+    if (BackButton::PressTopmost()) return;
+    OpenPauseIfRacing();
+}
+
+void MenuManager::OpenPauseIfRacing() {
+    if (SceneManager::GetActiveScene().buildIndex == 0 || IsShown(panelPause)) return;
+    const LevelManager* race = FindObjectOfType<LevelManager>();
+    if (race && race->Decided()) return;
+    OpenPanelMenu();
+}
+
 void MenuManager::ShowRewardedVideo() {
     if (AdMobScropt* ads = FindObjectOfType<AdMobScropt>()) ads->ShowRewardedVideo();
 }
@@ -172,6 +186,8 @@ void MenuManager::FirebaseLogEven(const std::string& eventF) { Analytics::LogEve
 int MenuManager::XThreeBonus() const { return SaturatingAdd(revardLevel, revardLevel); }
 
 void MenuManager::WinLevel() {
+    if (raceEnded_) return;
+    raceEnded_ = true;
     const int won = GetCurLevel();
     Analytics::LogEvent(AnalyticsEvents::WonLevelEvent(won));
     SetCurLevel(SaturatingAdd(won, 1));
@@ -189,6 +205,8 @@ Coroutine MenuManager::OpenWinMenu() {
 }
 
 void MenuManager::LooseLevel() {
+    if (raceEnded_) return;
+    raceEnded_ = true;
     UpdateLeadersMenu();
     StartCoroutine(OpenLooseMenu());
 }

@@ -84,6 +84,11 @@ public:
     void CloseRate();
     void OnClickRateUs();
     void OpenPanelMenu();
+    // The back key (Escape, a phone's back button): closes the panel opened last; with none open
+    // it pauses a race that is still undecided. Over a decided race's panels it does nothing.
+    void OnBackKey();
+    // Coming back to the game: a race still undecided waits in the pause dialog.
+    void OpenPauseIfRacing();
     void ShowRewardedVideo();
     void ShowAdSkipLevel();
     void AddCoin(int addCoin);
@@ -110,6 +115,8 @@ private:
     Coroutine OpenWinMenu();
     Coroutine OpenLooseMenu();
     AdMobScropt* AdService();  // adMobScript, looked up again when missing
+    // A race ends once: a second announcement must neither pay nor open a second panel.
+    bool raceEnded_ = false;
     int XThreeBonus() const;   // 2 x revardLevel, saturated
     void ShowTripledReward();
 };

@@ -3,6 +3,7 @@
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/World.h"
 
 namespace mk {
 
@@ -41,6 +42,8 @@ void CameraFollow::LateUpdate() {
     if (!followed) return;
     characterController2D = followed->gameObject().GetComponent<CharacterController2D>();
     if (!isStartLevel) return;
+    // Its smoothing runs per frame, not per game second: a held race would drift on screen.
+    if (World::Get().GameTimeHeld()) return;
 
     // A target without a controller has no run direction to look along.
     float lookAhead = 0;

@@ -8,6 +8,7 @@
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "play/race/CameraFollow.h"
+#include "play/race/NextOut.h"
 #include "play/race/PlayersLevel.h"
 #include "play/race/RunnerColors.h"
 #include "play/runner/Movement.h"
@@ -83,6 +84,15 @@ void LevelManager::WinLevel() {
     Show(rewiewM, true);
 }
 
+bool LevelManager::DecideRace(Outcome result, Movement* by) {
+    if (Decided() || result == Outcome::Undecided) return false;
+    outcome = result;
+    winner = by;
+    // Skipping now would skip the level after this one: the panels offer their own skip.
+    Show(btnSkipLevel, false);
+    return true;
+}
+
 void LevelManager::SetPlayersOnStart() {
     PlayersLevel* roster = PlayersLevel::instance.get();
     Transform* start = startPosPlayer1.get();
@@ -128,12 +138,14 @@ void LevelManager::UpdatePositionsUI() {
     if (movementsBot.empty())
         for (Movement* runner : FindObjectsOfType<Movement>()) movementsBot.emplace_back(runner);
 
+    // The winner stays in the ranking, first: the readouts keep showing who won.
     std::vector<Ref<Movement>> active;
     for (const Ref<Movement>& runner : movementsBot)
-        if (runner && !runner->win && !runner->loose) active.push_back(runner);
-    // Stable: runners with equal laps keep the list's order, whoever crossed first.
-    std::stable_sort(active.begin(), active.end(),
-                     [](const Ref<Movement>& a, const Ref<Movement>& b) { return a->laps < b->laps; });
+        if (runner && (runner == winner || (!runner->win && !runner->loose))) active.push_back(runner);
+    // Ties on laps go to the runner further along its lap; full ties keep the list's order.
+    std::stable_sort(active.begin(), active.end(), [](const Ref<Movement>& a, const Ref<Movement>& b) {
+        return RanksAhead(StandingOf(*a), StandingOf(*b));
+    });
 
     int atThreshold = 0;
     std::int32_t place = 1;
@@ -141,7 +153,10 @@ void LevelManager::UpdatePositionsUI() {
         runner->position = place++;
         if (runner->laps >= maxLapsPlayer) ++atThreshold;
     }
-    if (atThreshold == 1) {
+    // Knock-outs belong to a race still running, and to the crossing that decides it (its
+    // winner is marked only after this ranking); none come after.
+    const bool ruleApplies = !Decided() || (winner && !winner->win);
+    if (atThreshold == 1 && ruleApplies && active.back() != winner) {
         // The knock-out's listeners (a lost race for the player) run before the readouts change.
         if (Movement* last = active.back().get()) last->LooseLevel();
         maxLapsPlayer = SaturatingAdd(maxLapsPlayer, -1);
@@ -161,7 +176,7 @@ Coroutine LevelManager::SkipLevelBtnEnebled() {
     for (;;) {
         co_await WaitForSeconds{kSkipButtonPeriod};
         if (AdMobScropt* ads = admob.get()) {
-            Show(btnSkipLevel, ads->RewardedVideoEnter());
+            Show(btnSkipLevel, ads->RewardedVideoEnter() && !Decided());
         } else {
             admob = FindObjectOfType<AdMobScropt>();
         }

@@ -25,6 +25,11 @@ class LevelManager : public Component {
 public:
     static constexpr float kDefaultIndexComplexity = 1;
 
+    // The race's one outcome, set once by whatever comes first: the player's last crossing
+    // (won), a bot's last crossing or the player's knock-out (lost). Everything that needs to
+    // know reads it here.
+    enum class Outcome { Undecided, Won, Lost };
+
     Ref<AdMobScropt> admob;
     Ref<GameObject> train;  // tutorial overlay, optional
 
@@ -54,6 +59,8 @@ public:
     Ref<GameObject> rewiewM;  // rate-us panel, optional
     std::vector<Ref<Movement>> movementsBot;  // every runner of the race, filled by the first ranking
     Ref<Movement> curMov;                     // the player runner
+    Outcome outcome = Outcome::Undecided;
+    Ref<Movement> winner;  // whose last crossing decided the race; none when the player went out
 
     static constexpr const char* kStartPoseTag = "StartPose";
     static constexpr float kFrameTimeSmoothing = 0.1f;
@@ -70,6 +77,10 @@ public:
     void JumpLevel();
     void ShowAdSkipLevel();
     void WinLevel();
+
+    bool Decided() const { return outcome != Outcome::Undecided; }
+    // Sets the outcome unless the race is decided already; true when this call decided it.
+    bool DecideRace(Outcome result, Movement* by);
 
     void SetPlayersOnStart();
     // Handler of "Finish" and "WinLevel".

@@ -5,14 +5,21 @@
 
 namespace mk {
 
-// One runner as the knock-out rule sees it, in the race manager's runner order.
+class Movement;
+
+// One runner as the standings see it, in the race manager's runner order.
 struct RaceStanding {
     std::int32_t laps = 0;  // laps remaining
     bool active = true;     // neither won nor out
+    float progress = 0;     // distance run along the current lap
 };
 
-// The runner the knock-out rule takes next: the last of the active runners ranked by laps
-// remaining (ties keep the runner order), as long as its laps are at or above the threshold.
+// The standings' order: fewer laps to go first; on equal laps the runner further along its lap.
+bool RanksAhead(const RaceStanding& a, const RaceStanding& b);
+RaceStanding StandingOf(const Movement& runner);
+
+// The runner the knock-out rule takes next: the last of the active runners in the standings'
+// order (full ties keep the runner order), as long as its laps are at or above the threshold.
 // An index into `runners`, or none.
 std::optional<std::size_t> NextOut(std::span<const RaceStanding> runners, std::int32_t maxLapsPlayer);
 

@@ -50,7 +50,7 @@ void NextOutTracker::Refresh() {
     standings.reserve(runners.size());
     for (const Ref<Movement>& r : runners) {
         const Movement* m = r.get();
-        standings.push_back(m ? RaceStanding{m->laps, !m->win && !m->loose} : RaceStanding{0, false});
+        standings.push_back(m ? StandingOf(*m) : RaceStanding{0, false, 0});
         // Out without having won: knocked out (a bot's last lap marks it both).
         if (m && m->loose && !m->win && std::find(out_.begin(), out_.end(), r) == out_.end()) {
             out_.push_back(r);
@@ -59,6 +59,9 @@ void NextOutTracker::Refresh() {
             ++knockOuts;
         }
     }
+    // A warning only means something while the race runs: not before the start, not once decided.
+    const Movement* player = manager->curMov.get();
+    if (manager->Decided() || !player || player->start) return;
     if (auto next = NextOut(standings, manager->maxLapsPlayer)) nextOut = runners[*next];
 }
 

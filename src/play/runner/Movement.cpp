@@ -98,6 +98,11 @@ void Movement::Start() {
 void Movement::Update() {
     CharacterController2D* controller = characterController2D.get();
     if (!controller) return;
+    // A held race takes no taps: none may wait to jump the moment it resumes.
+    if (World::Get().GameTimeHeld()) {
+        jumpMob = false;
+        return;
+    }
 
     if ((controller->m_Grounded || controller->m_WallSliding) && !jumpTime) jumpAnim = false;
 
@@ -155,7 +160,8 @@ void Movement::SetAnimationParameters(const CharacterController2D& controller) {
     a->SetBool(kIdle, isMenu);
     a->SetBool(kStart, start);
     a->SetBool(kWin, win);
-    a->SetBool(kLoose, loose);
+    // The player's runner also stands as the loser when a bot's finish decided the race.
+    a->SetBool(kLoose, loose || (!isBot && !win && RaceDecided()));
     a->SetInteger(kIdAnimation, idAnimation);
 }
 
@@ -165,9 +171,10 @@ void Movement::FixedUpdate() {
     if (!controller) return;
 
     CheckBotJumpPoint(*controller);
+    MeasureProgress();
 
     float input = horizontalMoove;
-    if (win || loose) {
+    if (!Racing()) {
         jump = false;
         horizontalMoove = 0;
         input = 0;
@@ -223,14 +230,46 @@ void Movement::OnTriggerEnter2D(Collider2D& other) {
     if (effect->right != controller->right) controller->right = !controller->right;
 }
 
+bool Movement::RaceDecided() const {
+    const LevelManager* manager = levelManager.get();
+    return manager && manager->Decided();
+}
+
+bool Movement::Racing() const { return !win && !loose && (isBot || !RaceDecided()); }
+
+void Movement::MeasureProgress() {
+    const Vector2 at = transform().GetPosition().xy();
+    const bool counting = !win && !loose && !RaceDecided();
+    // Along the run direction: a swing or a rope swaying back and forth, or a runner thrown
+    // back, gains nothing.
+    const CharacterController2D* controller = characterController2D.get();
+    if (counting && measuring_ && controller) {
+        const float dx = at.x - lastStepPosition_.x;
+        if (std::fabs(dx) <= kTeleportStep) lapDistance += controller->right ? dx : -dx;
+    }
+    lastStepPosition_ = at;
+    measuring_ = counting;
+}
+
 void Movement::SkipFinish() {
     // A runner whose race is over counts no more laps: a bot knocked out in the same physics
     // step in which it crosses would otherwise "finish" and lose the race the player just won.
-    if (win || loose) return;
+    // Once the race is decided nobody's crossing counts.
+    // Crossings are rare: a runner placed a moment ago may not have looked its manager up yet.
+    if (!levelManager) levelManager = FindObjectOfType<LevelManager>();
+    if (win || loose || RaceDecided()) return;
     laps = SaturatingAdd(laps, -1);
+    lapDistance = 0;
+    const bool last = laps <= 0;
+    // The last lap decides the race before the standings hear of it: a knock-out its ranking
+    // causes cannot decide it a second time.
+    if (last) {
+        if (LevelManager* manager = levelManager.get())
+            manager->DecideRace(isBot ? LevelManager::Outcome::Lost : LevelManager::Outcome::Won, this);
+    }
     // The standings see the new count while `win` is still clear.
     EventAggregator::TriggerEvent(BusEvents::kFinish);
-    if (laps > 0) return;
+    if (!last) return;
     win = true;
     if (!isBot) {
         idAnimation = Progress::ActiveAnim();
@@ -245,7 +284,11 @@ void Movement::SkipFinish() {
 void Movement::LooseLevel() {
     loose = true;
     if (!isBot) {
-        EventAggregator::TriggerEvent(BusEvents::kLooseLevel);
+        // Knocked out by the crossing that already decided the race: that was its outcome.
+        if (!levelManager) levelManager = FindObjectOfType<LevelManager>();
+        LevelManager* manager = levelManager.get();
+        if (!manager || manager->DecideRace(LevelManager::Outcome::Lost, nullptr))
+            EventAggregator::TriggerEvent(BusEvents::kLooseLevel);
     } else {
         StartCoroutine(DestroyBot());
     }

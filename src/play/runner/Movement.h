@@ -58,6 +58,9 @@ public:
     const ObjectTemplate* arrowPlayer = nullptr;  // name tag of the player runner
     Color colorArrow{1, 1, 1, 1};
     std::int32_t laps = 0;            // laps still to run
+    // Distance run in the run direction since the last lap counted; it breaks ties in the
+    // standings, and stands still once this runner or the whole race is done.
+    float lapDistance = 0;
     bool win = false;
     bool loose = false;
     std::int32_t position = 0;
@@ -67,6 +70,8 @@ public:
     float maxTimeJump = 0.1f;
 
     static constexpr float kJumpPointRadius = 0.2f;
+    // Further than this in one physics step is a teleport, not running.
+    static constexpr float kTeleportStep = 2;
     static constexpr const char* kFlipState = "Running Forward Flip";
 
     void Awake() override;
@@ -78,6 +83,9 @@ public:
     void LateUpdate() override;
     void OnTriggerEnter2D(Collider2D& other) override;
 
+    // Still running the race: not done itself, and (for the player's runner) the race undecided.
+    bool Racing() const;
+
     // The finish line reports a passage: one lap less.
     void SkipFinish();
     // Knocked out by the race manager.
@@ -87,6 +95,8 @@ public:
     void JumpStopping();
 
 private:
+    bool RaceDecided() const;
+    void MeasureProgress();
     void SetAnimationParameters(const CharacterController2D& controller);
     void CheckBotJumpPoint(CharacterController2D& controller);
     void DecideBotJump(CharacterController2D& controller);
@@ -97,6 +107,9 @@ private:
     Coroutine JumpTimeBotRandom();
     Coroutine explosionnWin();
     Coroutine DestroyBot();
+
+    Vector2 lastStepPosition_;
+    bool measuring_ = false;
 };
 
 } // namespace mk

@@ -42,12 +42,8 @@ std::string TextOf(UiGame& g, const std::string& name) {
     return t ? t->text : "<no text>";
 }
 
-void StartRace(UiGame& g) {
-    ASSERT_EQ(g.Click("btnStartLevel"), "");
-    const int level = g.Prefs().GetInt(PrefKeys::kCurLevel, 1);
-    ASSERT_TRUE(g.Until([&] { return g.Scene() == level; }, 5));
-    g.Seconds(0.5);
-    ASSERT_EQ(g.Click("btnStartGame"), "");
+void StartRaceSettled(UiGame& g) {
+    StartRace(g);
     g.Seconds(0.3);
 }
 
@@ -141,7 +137,7 @@ TEST(ContentSettingsUi, TheMenuDialogChangesTheSettingsAndKeepsThem) {
 TEST(ContentSettingsUi, ThePauseDialogOpensSettingsAndStaysBehindThem) {
     UiGame g("settings-pause");
     g.Seconds(1);
-    StartRace(g);
+    StartRaceSettled(g);
     ASSERT_EQ(g.Click("btnOpenPanelMenu"), "");
     g.Frames(1);
     ASSERT_TRUE(g.Shown("panelPause"));
@@ -183,7 +179,7 @@ TEST(ContentSettingsUi, TheSettingsPictureShowsTheDialog) {
 TEST(ContentSettingsUi, TheWarningFollowsTheNextOutRunnerAndTheBannerNamesWhoWentOut) {
     UiGame g("next-out");
     g.Seconds(1);
-    StartRace(g);
+    StartRaceSettled(g);
     auto* tracker = g.W().FindObjectOfType<NextOutTracker>();
     auto* manager = g.W().FindObjectOfType<LevelManager>();
     ASSERT_NE(tracker, nullptr);

@@ -21,15 +21,6 @@ namespace {
 
 const std::string kLevels = MANEKEN_TESTS_DIR "/fixtures/playthrough";
 
-// From the menu into the current level, through the loading panel, and off.
-void StartRace(UiGame& g) {
-    ASSERT_EQ(g.Click("btnStartLevel"), "");
-    const int level = g.Prefs().GetInt(PrefKeys::kCurLevel, 1);
-    ASSERT_TRUE(g.Until([&] { return g.Scene() == level; }, 5));
-    g.Seconds(0.5);
-    ASSERT_EQ(g.Click("btnStartGame"), "");
-}
-
 // Runs the race, tapping every `tapEvery` frames (0: never), until an end panel is up.
 bool RaceToTheEnd(UiGame& g, int tapEvery) {
     for (int f = 0; f < 60 * 60; ++f) {

@@ -54,6 +54,25 @@ TEST_F(WindowPointerTest, TopmostInteractableButtonTakesTheClick) {
     EXPECT_EQ(pointer.HitTest({1500, 900}).object, nullptr);
 }
 
+TEST_F(WindowPointerTest, APressOnThePlayFieldJumpsAndOneOnAWidgetDoesNot) {
+    int clicks = 0;
+    MakeButton("btnPause", {200, 200}, {200, 200}, &clicks);
+    Box("panel", {1200, 600}, {400, 400})->AddComponent<Image>()->raycastTarget = true;
+    auto& queued = world.InputState().queued;
+
+    pointer.PointerDown({200, 200});
+    pointer.PointerUp({200, 200});
+    pointer.Click({1200, 600});
+    EXPECT_TRUE(queued.empty()) << "a button and a panel keep their presses";
+    EXPECT_EQ(clicks, 1);
+
+    pointer.PointerDown({900, 900});
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0], "Jump");
+    pointer.PointerUp({900, 900});
+    EXPECT_EQ(queued.size(), 1u) << "one jump per press, none on release";
+}
+
 TEST_F(WindowPointerTest, CoveredOrDisabledButtonsGetNothing) {
     int covered = 0, disabledClicks = 0, blocked = 0, open = 0;
     Button* under = MakeButton("btnUnder", {400, 400}, {300, 150}, &covered);

@@ -107,6 +107,23 @@ TEST(EndOfRace, ALossChangesNeitherLevelNorCoinsAndAgainReplays) {
     EXPECT_EQ(g.builtScenes, (std::vector<int>{2, 2}));
 }
 
+// Whatever else is announced after a race's end, the menus act on the first announcement only.
+TEST(EndOfRace, OnlyTheFirstOutcomeAnnouncedPaysOrOpensAPanel) {
+    for (const bool wonFirst : {true, false}) {
+        SCOPED_TRACE(wonFirst);
+        LevelGame g(1);
+        EventAggregator::TriggerEvent(wonFirst ? "WinLevel" : "LooseLevel");
+        EventAggregator::TriggerEvent(wonFirst ? "LooseLevel" : "WinLevel");
+        EventAggregator::TriggerEvent("WinLevel");
+        g.PastPause();
+        EXPECT_EQ(g.analytics.Names(), wonFirst ? Names{"WonLevel_1"} : Names{});
+        EXPECT_EQ(g.ui.menu->GetCurLevel(), wonFirst ? 2 : 1);
+        EXPECT_EQ(g.ui.menu->GetCoins(), wonFirst ? 100 : 50);
+        EXPECT_EQ(g.ui.winMenu->activeSelf(), wonFirst);
+        EXPECT_EQ(g.ui.looseMenu->activeSelf(), !wonFirst);
+    }
+}
+
 // Which panels are shown when the reward arrives decides what it pays; the first match wins.
 TEST(EndOfRace, RewardVideoPaysByThePanelShown) {
     struct Case {

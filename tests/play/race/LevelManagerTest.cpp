@@ -226,10 +226,11 @@ TEST(LevelManager, CrossingsRankKnockOutAndLowerTheThreshold) {
         {1, {2, 1, 2}, {2, 1, 3}, {false, false, false}, 2, {"Bot1", "Hero", "Bot2"}, 0},
         // One at the threshold: the last one goes and stays shown in its place.
         {0, {1, 1, 2}, {1, 2, 3}, {false, false, true}, 1, {"Hero", "Bot1", "Bot2"}, 0},
-        // Bot1's last lap knocks the player out at once, then Bot1 itself finishes.
-        {1, {1, 0, 2}, {2, 1, 3}, {true, true, true}, 0, {"Bot1", "Hero", "Bot2"}, 2},
+        // Bot1's last lap decides the race; its ranking still knocks the player out, and the
+        // loss is announced once.
+        {1, {1, 0, 2}, {2, 1, 3}, {true, true, true}, 0, {"Bot1", "Hero", "Bot2"}, 1},
         // A knocked-out runner's crossing counts nothing; nobody is left, the screen stays.
-        {2, {1, 0, 2}, {2, 1, 3}, {true, true, true}, 0, {"Bot1", "Hero", "Bot2"}, 2},
+        {2, {1, 0, 2}, {2, 1, 3}, {true, true, true}, 0, {"Bot1", "Hero", "Bot2"}, 1},
     };
     RaceGame g;
     g.Open();
@@ -250,19 +251,21 @@ TEST(LevelManager, CrossingsRankKnockOutAndLowerTheThreshold) {
         EXPECT_EQ(g.Readouts(), row.readouts);
         EXPECT_EQ(static_cast<int>(g.probe->losses.size()), row.lossesAnnounced);
     }
-    // The player lost with a lap to go; its loss was heard inside the ranking, before the
-    // readouts changed and after the manager had hidden the tutorial.
+    // The player lost with a lap to go; the loss was heard once, after the deciding crossing's
+    // ranking and after the manager had hidden the tutorial.
     EXPECT_FALSE(g.Runner(0).win);
     EXPECT_TRUE(g.Runner(1).win);
-    ASSERT_EQ(g.probe->losses.size(), 2u);
-    EXPECT_EQ(g.probe->losses[0].pos1, "Hero");
-    EXPECT_EQ(g.probe->losses[0].pos2, "Bot1");
+    EXPECT_EQ(m.outcome, LevelManager::Outcome::Lost);
+    EXPECT_EQ(m.winner.get(), &g.Runner(1));
+    ASSERT_EQ(g.probe->losses.size(), 1u);
+    EXPECT_EQ(g.probe->losses[0].pos1, "Bot1");
+    EXPECT_EQ(g.probe->losses[0].pos2, "Hero");
     EXPECT_EQ(g.probe->losses[0].playerLaps, 1);
     EXPECT_FALSE(g.probe->losses[0].trainShown);
     EXPECT_TRUE(g.camera->endLevel);
 }
 
-TEST(LevelManager, AWinLeavesTheWinnerOutAndALoneRunnerOnlyTakesTheFirstReadout) {
+TEST(LevelManager, AWinKeepsTheWinnerFirstAndLaterCrossingsCountNothing) {
     RaceGame g;
     g.configure = [](LevelManager& m) {
         m.laps = 1;
@@ -273,9 +276,11 @@ TEST(LevelManager, AWinLeavesTheWinnerOutAndALoneRunnerOnlyTakesTheFirstReadout)
 
     g.Cross(0);
     EXPECT_TRUE(g.Runner(0).win);
-    EXPECT_EQ(g.Runner(1).position, 1);
-    EXPECT_EQ(g.Runner(2).position, 2);
-    EXPECT_EQ(g.Readouts(), (std::array<std::string, 3>{"Bot1", "Bot2", "Bot2"}));
+    EXPECT_EQ(m.outcome, LevelManager::Outcome::Won);
+    EXPECT_EQ(g.Runner(0).position, 1);
+    EXPECT_EQ(g.Runner(1).position, 2);
+    EXPECT_EQ(g.Runner(2).position, 3);
+    EXPECT_EQ(g.Readouts(), (std::array<std::string, 3>{"Hero", "Bot1", "Bot2"}));
     EXPECT_TRUE(g.probe->losses.empty());
     EXPECT_TRUE(m.train->activeSelf());  // only the scene's win control hides it
     EXPECT_FALSE(m.rewiewM->activeSelf());
@@ -283,12 +288,58 @@ TEST(LevelManager, AWinLeavesTheWinnerOutAndALoneRunnerOnlyTakesTheFirstReadout)
     EXPECT_FALSE(m.train->activeSelf());
     EXPECT_TRUE(m.rewiewM->activeSelf());
 
-    g.Cross(1);  // the first bot home: the player has lost too
-    EXPECT_EQ(g.probe->losses.size(), 1u);
-    g.pos[1]->text = "kept2";
-    g.pos[2]->text = "kept3";
+    // The bots come home later: the race is decided, their crossings count nothing.
+    g.Cross(1);
     g.Cross(2);
-    EXPECT_EQ(g.Readouts(), (std::array<std::string, 3>{"Bot2", "kept2", "kept3"}));
+    EXPECT_EQ(g.Runner(1).laps, 1);
+    EXPECT_FALSE(g.Runner(1).win);
+    EXPECT_TRUE(g.probe->losses.empty());
+    EXPECT_EQ(m.outcome, LevelManager::Outcome::Won);
+}
+
+TEST(LevelManager, ALoneRunnerOnlyTakesTheFirstReadout) {
+    RaceGame lone;
+    lone.configure = [](LevelManager& m) {
+        m.laps = 1;
+        m.maxLapsPlayer = 5;
+    };
+    lone.Open();
+    lone.Runner(1).loose = true;
+    lone.Runner(2).loose = true;
+    lone.pos[1]->text = "kept2";
+    lone.pos[2]->text = "kept3";
+    lone.Cross(0);
+    EXPECT_EQ(lone.Readouts(), (std::array<std::string, 3>{"Hero", "kept2", "kept3"}));
+}
+
+// Runners level on laps are told apart by how far along the lap they are.
+TEST(LevelManager, TiesOnLapsGoToTheRunnerFurtherAlongItsLap) {
+    RaceGame g;
+    g.Open();
+    LevelManager& m = *g.manager;
+    g.Runner(0).lapDistance = 5;
+    g.Runner(1).lapDistance = 20;
+    g.Runner(2).lapDistance = 12;
+    m.FinishBot();
+    EXPECT_EQ(g.Readouts(), (std::array<std::string, 3>{"Bot1", "Bot2", "Hero"}));
+    EXPECT_EQ(g.Runner(0).position, 3);
+    EXPECT_EQ(g.Runner(1).position, 1);
+    EXPECT_EQ(g.Runner(2).position, 2);
+
+    // A lap less ranks ahead of any distance; a crossing starts the distance again.
+    g.Cross(1);
+    g.Cross(0);
+    EXPECT_EQ(g.Runner(0).lapDistance, 0.f);
+    g.Runner(0).lapDistance = 3;
+    g.Runner(2).lapDistance = 30;
+    m.FinishBot();
+    EXPECT_EQ(g.Readouts(), (std::array<std::string, 3>{"Hero", "Bot1", "Bot2"}));
+    g.Cross(2);
+    g.Runner(2).lapDistance = 1;
+    g.Runner(0).lapDistance = 2;
+    m.FinishBot();
+    EXPECT_EQ(g.Readouts(), (std::array<std::string, 3>{"Hero", "Bot2", "Bot1"}));
+    EXPECT_FALSE(g.Runner(1).loose);
 }
 
 TEST(LevelManager, OnlyARunnersBoxPassingThroughTheFinishLineCountsALap) {

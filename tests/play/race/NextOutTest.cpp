@@ -125,6 +125,9 @@ TEST(NextOut, TiesTheInactiveAndTheThresholdsEdges) {
         {"all out", {{3, false}, {3, false}}, 2, kNobody, kNobody},
         {"last place below the threshold", {{1, true}, {1, true}, {0, true}}, 2, kNobody, kNobody},
         {"a tie at the back: the later one", {{3, true}, {1, true}, {3, true}}, 2, 2, kNobody},
+        {"a tie at the back: the one less far along", {{3, true, 7.5f}, {1, true}, {3, true, 12}}, 2, 0, kNobody},
+        {"run back past the line: behind it", {{2, true, -1}, {2, true, 0}}, 2, 0, kNobody},
+        {"far along but a lap more to go", {{3, true, 90}, {2, true, 1}}, 3, 0, 0},
         {"the one behind is out already", {{1, true}, {2, true}, {3, false}}, 2, 1, 1},
         {"a lone runner at the threshold", {{2, true}}, 2, 0, 0},
         {"lowest threshold", {{INT32_MIN, true}, {5, true}}, INT32_MIN, 1, kNobody},
@@ -147,6 +150,9 @@ TEST(NextOutTracker, FollowsTheRaceManagerThroughTheWorkedExample) {
     ASSERT_EQ(m.laps, 3);
     ASSERT_EQ(m.maxLapsPlayer, 2);
     NextOutTracker& t = *g.tracker;
+    EXPECT_FALSE(t.nextOut) << "nobody is warned before the start";
+    EventAggregator::TriggerEvent("StartGame");
+    g.Frames(1);
     EXPECT_EQ(t.nextOut.get(), &g.Runner(2));
     EXPECT_TRUE(t.IsNextOut(g.Runner(2)));
     EXPECT_EQ(t.knockedOutTime, -1);
@@ -199,6 +205,8 @@ TEST(NextOutTracker, FollowsTheRaceManagerThroughTheWorkedExample) {
     EXPECT_EQ(t.knockedOutName, "");
     EXPECT_EQ(t.knockedOutTime, -1);
     EXPECT_EQ(t.knockOuts, 2);
+    EventAggregator::TriggerEvent("StartGame");
+    g.Frames(1);
     EXPECT_EQ(t.nextOut.get(), &g.Runner(2));
 }
 
@@ -217,7 +225,7 @@ TEST(NextOutTracker, TheRaceSoundsItsLapsKnockOutsAndTheWin) {
     EXPECT_EQ(g.Count(Sound::Win), 1);
     EXPECT_EQ(g.Count(Sound::Loss), 0);
 
-    // A bot's last lap after the win announces a loss; the race is decided, so it is silent.
+    // A bot's last lap after the win: the race is decided, so it counts nothing and is silent.
     g.Runner(2).laps = 1;
     g.Runner(2).loose = false;
     g.Runner(2).SkipFinish();

@@ -632,3 +632,45 @@ TEST(MovementShownName, LongNamesAreCutToTheNameFieldsLengthByCodePoint) {
     };
     for (const auto& c : cases) EXPECT_EQ(Movement::ShownName(c.name), c.shown) << c.name.substr(0, 40);
 }
+
+// How far along its lap a runner is breaks ties in the standings: the distance run in its run
+// direction since its last crossing, where a teleport's jump counts nothing, and which stands
+// still once the race is decided.
+TEST_F(MovementTest, TheLapDistanceFollowsTheRunDirectionAndStopsWithTheRace) {
+    RunnerRig player = AddRunner({0, kStandingHeight, 0}, false);
+    RunnerRig bot = AddRunner({100, kStandingHeight, 0}, true);
+    Movement& m = *player.movement;
+    level->maxLapsPlayer = 10;  // nobody is knocked out
+    StartRace();
+    Step(60);
+    const float ran = player.object->transform().GetPosition().x;
+    ASSERT_GT(ran, 3.f);
+    EXPECT_NEAR(m.lapDistance, ran, 0.5f);
+
+    // A teleport ahead, then running back the other way: the jump counts nothing, the run does.
+    player.object->transform().SetPosition(Vector3{ran + 40, kStandingHeight, 0});
+    Step(1);
+    const float afterPort = m.lapDistance;
+    EXPECT_NEAR(afterPort, ran, 1.5f);
+    player.controller->right = false;
+    Step(60);
+    EXPECT_GT(m.lapDistance, afterPort + 3);
+
+    m.laps = 3;
+    m.SkipFinish();
+    EXPECT_EQ(m.lapDistance, 0.f);
+    Step(30);
+    EXPECT_GT(m.lapDistance, 1.f);
+
+    // A bot's last lap decides the race: the player's runner stops where it is, as the loser.
+    bot.movement->laps = 1;
+    bot.movement->SkipFinish();
+    EXPECT_EQ(level->outcome, LevelManager::Outcome::Lost);
+    EXPECT_FALSE(m.Racing());
+    const float frozen = m.lapDistance;
+    Step(60);
+    EXPECT_EQ(m.lapDistance, frozen);
+    EXPECT_NEAR(player.body->GetVelocity().x, 0, 0.05f);
+    EXPECT_TRUE(player.animator->GetBool("Loose"));
+    EXPECT_FALSE(m.loose) << "it lost the race, it was not knocked out";
+}
