@@ -24,6 +24,10 @@ nlohmann::json DumpUi(World& world) {
             if (auto* field = o.GetComponent<InputField>()) entry["text"] = field->GetText();
             if (auto* button = o.GetComponent<Button>()) entry["interactable"] = button->interactable;
             if (&o == focused) entry["focused"] = true;
+            if (auto* rt = o.GetComponent<RectTransform>()) {
+                const Rect r = rt->WorldRect();
+                entry["rect"] = {r.x, r.y, r.width, r.height};
+            }
             out.push_back(std::move(entry));
             return true;
         });

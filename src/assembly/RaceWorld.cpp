@@ -1,5 +1,7 @@
 #include "assembly/RaceWorld.h"
 
+#include "core/PrefKeys.h"
+#include "platform/PreferenceStore.h"
 #include "platform/World.h"
 #include "play/race/LevelManager.h"
 #include "play/race/PlayersLevel.h"
@@ -18,6 +20,8 @@ RaceWorld BuildRace(World& world, const LevelData& level, const RaceOptions& opt
     AddKeptServices(world, options.services);
     race.roster = AddRoster(world);
     world.Frame(kFrame);
+    // Each level start reads the name from the store.
+    world.Preferences().SetString(PrefKeys::kNamePlayer, options.playerName);
     race.roster->player.name = options.playerName;
 
     race.level = BuildLevelWorld(world, level);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #endif
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -25,6 +26,8 @@ EM_JS(void, mk_open_in_tab, (const char* url), { window.open(UTF8ToString(url), 
 namespace mk {
 namespace {
 bool g_launchLinks = true;
+// Set by the thread that waits for the link opener, read on the main thread.
+std::atomic<bool> g_linkFailed{false};
 }
 
 std::string Application::identifier() { return MANEKEN_APP_IDENTIFIER; }
@@ -44,11 +47,18 @@ void Application::OpenURL(std::string_view url) {
     const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (rc != 0) {
         Log::Error("cannot open link " + link + ": " + std::strerror(rc));
+        g_linkFailed = true;
         return;
     }
-    // Reap it off the main thread so a slow desktop never stalls a frame.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    // Reap it off the main thread so a slow desktop never stalls a frame; a desktop with
+    // nothing for the link's scheme makes the opener exit with a failure.
+    std::thread([pid] {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) g_linkFailed = true;
+    }).detach();
 #endif
 }
+
+bool Application::TakeLinkFailure() { return g_linkFailed.exchange(false); }
 
 } // namespace mk

@@ -12,6 +12,8 @@ public:
     // record it only.
     static void OpenURL(std::string_view url);
     static void SetLaunchLinks(bool launch);
+    // True once after a link could not be opened (no opener, or it gave up on the link).
+    static bool TakeLinkFailure();
 };
 
 } // namespace mk

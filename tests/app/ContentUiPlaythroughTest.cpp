@@ -134,9 +134,12 @@ TEST(ContentUiPlaythrough, WinTripleLoseSkipBuyAndWear) {
     EXPECT_FALSE(Has(ui[0], "btnRevardX3"));
     EXPECT_FALSE(Has(ui[0], "btnJump"));
     EXPECT_EQ((*Widget(ui[0], "text_coins"))["text"], "100");
-    // After the video: paid, and the button gone.
+    // After the video: paid and said so, the button gone and no hole where it was: the rest
+    // of the column moves down to the middle.
     EXPECT_FALSE(Has(ui[1], "btnRewardX3"));
     EXPECT_EQ((*Widget(ui[1], "text_coins"))["text"], "200");
+    EXPECT_EQ((*Widget(ui[1], "rewardText"))["text"], "Reward +150");
+    EXPECT_LT((*Widget(ui[1], "rewardText"))["rect"][1].get<float>(), (*Widget(ui[0], "rewardText"))["rect"][1].get<float>());
     // The player won from the front.
     const auto runners = t.Dumps("runners");
     ASSERT_EQ(runners.size(), 2u);
@@ -157,6 +160,8 @@ TEST(ContentUiPlaythrough, WinTripleLoseSkipBuyAndWear) {
     EXPECT_FALSE(Has(ui[3], "btnAgain"));
     EXPECT_FALSE(Has(ui[3], "btnNextLevelAds"));
     EXPECT_TRUE(Has(ui[3], "btnNextLevel"));
+    EXPECT_EQ((*Widget(ui[2], "hint"))["text"], "Jump at the right moment and try again!");
+    EXPECT_EQ((*Widget(ui[3], "hint"))["text"], "Level skipped: on to the next one!");
 
     // The next race's loading panel presents the player in the skin just bought.
     const json& loading = ui[4];

@@ -53,6 +53,7 @@ struct LevelGame {
         world.Frame(kLevelFrame);
         if (roster) {
             roster->player = {4, "Hero"};
+            PlayerPrefs::SetString("NamePlayer", "Hero");  // each level start reads it
             roster->opponent1 = {1, "Bot1"};
             roster->opponent2 = {7, "Bot2"};
         }

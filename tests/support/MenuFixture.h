@@ -59,7 +59,8 @@ struct Interface {
     Ref<Transform> playerSlot;
     // Shop (menu scene only).
     Ref<Shop> shop;
-    Ref<GameObject> panelContent, btnBuyManeken, shopCharacters, shopAnimations, focusSkins, focusAnimations;
+    Ref<GameObject> panelContent, btnBuyManeken, shopCharacters, shopAnimations, focusSkins, focusAnimations,
+        notEnoughCoins;
     Ref<Text> btnBuyManekenText;
     Ref<Button> btnAds;
     std::vector<Cell> skins, anims;
@@ -207,6 +208,8 @@ private:
         ui.panelContent = shop->panelContent = Obj(w, "panelContent", panel);
         GameObject* buy = Obj(w, "btnBuyManeken", panel);
         ui.btnBuyManeken = shop->btnBuyManeken = buy;
+        buy->AddComponent<Button>();
+        ui.notEnoughCoins = shop->notEnoughCoins = Obj(w, "notEnoughCoins", panel, false);
         ui.btnBuyManekenText = shop->btnBuyManekenText = Label(w, "btnBuyManekenText", buy);
         ui.btnAds = shop->btnAds = Obj(w, "btnAds", panel)->AddComponent<Button>();
         ui.shopCharacters = shop->shopCharacters = Obj(w, "shopCharacters", panel);

@@ -108,8 +108,10 @@ struct Game {
         world.Frame(kFrame);  // the roster's first frame: its own draw is done with
     }
 
-    // Fixed entries, so names and templates can be told apart.
+    // Fixed entries, so names and templates can be told apart. The player's name goes to the
+    // store too: each level start reads it from there.
     void SetRoster(PlayersLevel::dataBot player, PlayersLevel::dataBot first, PlayersLevel::dataBot second) {
+        PlayerPrefs::SetString("NamePlayer", player.name);
         roster->player = std::move(player);
         roster->opponent1 = std::move(first);
         roster->opponent2 = std::move(second);

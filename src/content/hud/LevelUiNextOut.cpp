@@ -19,7 +19,7 @@ using namespace ui;
 namespace {
 
 constexpr float kDropSeconds = 0.25f;
-constexpr float kDropHeight = 320;  // reference pixels the banner falls from
+constexpr float kDropHeight = 60;  // reference pixels the banner falls from: not over the lap counter
 
 bool Finite(Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -63,9 +63,30 @@ void NextOutWarning::PlaceBadge(NextOutTracker* t) {
     pulse_ += static_cast<double>(Time::Get().unscaledDeltaTime) * 2.2;
     pulse_ -= std::floor(pulse_);
     const float k = 1 + 0.09f * static_cast<float>(std::sin(pulse_ * 2 * std::numbers::pi));
-    rect->anchoredPosition = at;
+    rect->anchoredPosition = Clear(at, badgeSize_ * 1.1f);
     rect->sizeDelta = badgeSize_ * k;
     b->SetActive(true);
+}
+
+Vector2 NextOutWarning::Clear(Vector2 at, Vector2 size) const {
+    constexpr float kMargin = 10;
+    const Vector2 mid{RectTransform::kReferenceWidth * 0.5f, RectTransform::kReferenceHeight * 0.5f};
+    // Twice round: moving off one readout may land on another next to it.
+    for (int round = 0; round < 2; ++round) {
+        for (const Ref<GameObject>& ref : keepClear) {
+            const GameObject* o = ref.get();
+            const RectTransform* rt = o && o->activeInHierarchy() ? o->GetComponent<RectTransform>() : nullptr;
+            if (!rt) continue;
+            const Rect r = rt->WorldRect();
+            const float left = r.x - mid.x, bottom = r.y - mid.y;
+            const bool overlaps = at.x + size.x * 0.5f > left && at.x - size.x * 0.5f < left + r.width &&
+                                  at.y + size.y * 0.5f > bottom && at.y - size.y * 0.5f < bottom + r.height;
+            if (!overlaps) continue;
+            const bool upperHalf = bottom + r.height * 0.5f > 0;
+            at.y = upperHalf ? bottom - size.y * 0.5f - kMargin : bottom + r.height + size.y * 0.5f + kMargin;
+        }
+    }
+    return at;
 }
 
 void NextOutWarning::PlaceBanner(NextOutTracker* t) {
@@ -92,10 +113,11 @@ NextOutWarning* BuildNextOutWarning(World& world, GameObject* uiLevel) {
 
     GameObject* badge = Box(world, "nextOutBadge", holder, at::kCenter, {0, 0}, {250, 74});
     Paint(badge, "bar", colors::kRed, 37);
-    Text* label = Label(world, "textNextOut", badge, at::kCenter, {0, 2}, {222, 70}, Tr("NEXT OUT"), type::kSmall * 1.05f,
+    Text* label = Label(world, "textNextOut", badge, at::kCenter, {0, 2}, {240, 70}, Tr("NEXT OUT"), type::kSmall * 1.05f,
                         colors::kWhite);
     label->wrap = false;
     label->shrinkToFit = true;
+    RimOn(label, colors::kRed);
     badge->SetActive(false);
     warning->badge = badge;
 
@@ -104,6 +126,7 @@ NextOutWarning* BuildNextOutWarning(World& world, GameObject* uiLevel) {
     Text* text = Label(world, "textKnockOut", banner, at::kCenter, {0, 8}, {640, 100}, "", type::kHeading * 0.85f,
                        colors::kWhite);
     text->wrap = false;
+    RimOn(text, colors::kRed);
     text->shrinkToFit = true;
     banner->SetActive(false);
     warning->banner = banner;

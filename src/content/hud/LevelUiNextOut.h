@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -23,11 +24,16 @@ public:
     Ref<GameObject> banner;
     Ref<Text> bannerText;
     Vector2 bannerRest{0, -250};  // reference pixels from the top
+    // Readouts the badge and banner never sit on (standings, lap counter, jump button, hint).
+    std::vector<Ref<GameObject>> keepClear;
 
     void LateUpdate() override;
 
 private:
     void PlaceBadge(NextOutTracker* t);
+    // `at` (the centre, from the screen's centre) moved off every shown keepClear widget,
+    // toward the middle of the screen.
+    Vector2 Clear(Vector2 at, Vector2 size) const;
     void PlaceBanner(NextOutTracker* t);
     Vector2 badgeSize_{};
     double pulse_ = 0;

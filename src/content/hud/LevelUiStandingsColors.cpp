@@ -21,7 +21,7 @@ void StandingsColors::OnWillDraw() {
         }
         if (!named) continue;
         Color c = named->colorArrow;
-        c.a = named->loose && !named->win ? 0.45f : 1;
+        c.a = 1;  // a knocked-out name stays readable; the banner has said who went out
         label->color = c;
     }
 }

@@ -23,7 +23,9 @@ void BuildLevelControls(World& world, GameObject* uiLevel, MenuManager& menu) {
     glyph->badge = badge;
     glyph->icon = &chevron->gameObject();
     badge->SetActive(false);
-    Label(world, "label", &jump->gameObject(), at::kCenter, {0, -80}, {280, 70}, Tr("JUMP"), type::kBody * 1.1f, colors::kWhite);
+    RimOn(Label(world, "label", &jump->gameObject(), at::kCenter, {0, -80}, {280, 70}, Tr("JUMP"), type::kBody * 1.1f,
+                colors::kWhite),
+          colors::kOrange);
     jump->focus.jumpControl = true;
     menu.btnJump = &jump->gameObject();
 

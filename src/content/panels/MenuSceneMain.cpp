@@ -22,13 +22,13 @@ void BuildLogo(World& world, GameObject* parent) {
     pop->rect = RectOf(logo);
     pop->offset = {0, 260};
     pop->duration = 0.6f;
-    Label(world, "logoShade", logo, at::kTop, {8, -82}, {1100, 170}, "MANEKEN", 150, colors::kVioletDark)->shadow = false;
-    Text* word = Label(world, "logoWord", logo, at::kTop, {0, -74}, {1100, 170}, "MANEKEN", 150, colors::kWhite);
+    Label(world, "logoShade", logo, at::kTop, {8, -78}, {1100, 180}, "MANEKEN", 150, colors::kVioletDark)->shadow = false;
+    Text* word = Label(world, "logoWord", logo, at::kTop, {0, -70}, {1100, 180}, "MANEKEN", 150, colors::kWhite);
     word->shadow = false;
-    GameObject* race = Box(world, "logoRibbon", logo, at::kTop, {0, -212}, {560, 112});
+    GameObject* race = Box(world, "logoRibbon", logo, at::kTop, {0, -240}, {560, 112});
     Paint(race, "ribbon", colors::kOrange, 30);
-    Label(world, "logoRace", race, at::kCenter, {0, 8}, {440, 100}, "RACE", 84, colors::kWhite);
-    Icon(world, "sparkle", logo, at::kTopLeft, {110, -40}, 70, "sparkle", colors::kGold);
+    RimOn(Label(world, "logoRace", race, at::kCenter, {0, 8}, {440, 100}, "RACE", 84, colors::kWhite), colors::kOrange);
+    Icon(world, "sparkle", logo, at::kTopLeft, {86, -40}, 70, "sparkle", colors::kGold);
     Icon(world, "sparkle", logo, at::kTopRight, {-90, -190}, 54, "sparkle", colors::kWhite);
     Icon(world, "sparkle", logo, at::kTopLeft, {170, -200}, 40, "sparkle", colors::kWhite);
 }

@@ -31,6 +31,7 @@ void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu);
 void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu);
 void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu);
 void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu);
+void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu);
 // Shown by the menu a refused level file sent the player back to.
 void BuildLevelRefusedPanel(World& world, GameObject* parent);
 void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader);

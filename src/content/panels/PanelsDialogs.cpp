@@ -2,8 +2,10 @@
 #include <algorithm>
 
 #include "content/panels/Panels.h"
+#include "content/maneken/Skins.h"
 #include "content/panels/PanelsSettings.h"
 #include "content/ui/UiKit.h"
+#include "content/ui/UiLinkFailure.h"
 #include "content/ui/UiTween.h"
 #include "play/menus/BackButton.h"
 #include "play/menus/DevelopPanel.h"
@@ -67,6 +69,9 @@ void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
                               {colors::kGreen, "star"}, Call(&menu, &MenuManager::OnClickRateUs));
     UiTween::Add(rate->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&rate->gameObject());
     rate->focus.mainAction = true;
+    Text* failed = Label(world, "linkFailed", d.card, at::kBottom, {0, 34}, {820, 44},
+                         "The store page cannot be opened on this computer.", type::kSmall * 0.8f, colors::kText, false);
+    d.card->AddComponent<UiLinkFailure>()->line = &failed->gameObject();
     Button* close = MakeButton(world, "btnCloseRate", d.card, at::kTopRight, {-6, -6}, {110, 110}, "",
                                {colors::kRed, "cross", 0, 55}, Call(&menu, &MenuManager::CloseRate));
     close->focus.backAction = true;
@@ -90,6 +95,21 @@ void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
     ok->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
     menu.developPanel = d.root;
+}
+
+void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu) {
+    Dialog d = MakeDialog(world, "panelNewSkin", parent, {900, 580}, "NEW SKIN!", colors::kGold);
+    Icon(world, "crown", d.card, at::kCenter, {0, 120}, 150, "crown", colors::kGold);
+    const SkinInfo* skin = Skins::Find(MenuManager::kRewardSkin);
+    const std::string name = skin ? skin->name : "The special skin";
+    Label(world, "message", d.card, at::kCenter, {0, -10}, {820, 80}, name + " is yours!", type::kHeading * 0.85f,
+          colors::kText);
+    Label(world, "hint", d.card, at::kCenter, {0, -70}, {820, 60}, "You wear it from the next race on.", type::kSmall,
+          colors::kMuted, false);
+    MakeButton(world, "btnCloseNewSkin", d.card, at::kCenter, {0, -185}, {360, 120}, "OK", {colors::kGreen, "check"},
+               Call(&menu, &MenuManager::CloseNewSkin));
+    d.root->SetActive(false);
+    menu.panelNewSkin = d.root;
 }
 
 void BuildLevelRefusedPanel(World& world, GameObject* parent) {

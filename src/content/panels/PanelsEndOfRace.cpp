@@ -4,11 +4,13 @@
 #include "content/panels/Panels.h"
 #include "content/panels/PanelsStandings.h"
 #include "content/maneken/Skins.h"
+#include "content/ui/UiColumn.h"
 #include "content/ui/UiConfetti.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiTween.h"
 #include "content/ui/UiShowAlong.h"
 #include "content/ui/UiStageText.h"
+#include "content/ui/UiTextWhile.h"
 #include "content/ui/UiVideoButton.h"
 #include "play/menus/MenuManager.h"
 #include "play/menus/WinMenu.h"
@@ -68,6 +70,7 @@ void BuildLeadersPanel(World& world, GameObject* parent, MenuManager& menu) {
                            colors::kWhite, true, TextAlign::Left);
         name->wrap = false;
         name->shrinkToFit = true;
+        name->outline = colors::kNameRim;
         Text* note = Label(world, "note", row, at::kLeft, {350, -36}, {420, 40}, "", type::kSmall * 0.8f,
                            palette::Alpha(colors::kWhite, 0.75f), true, TextAlign::Left);
         *fields[i] = name;
@@ -95,7 +98,8 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     Icon(world, "trophy", card, at::kTop, {0, -205}, 170, "trophy", colors::kGold);
 
     auto* panel = root->AddComponent<WinMenu>();
-    Text* stage = Label(world, "textStage", card, at::kTop, {0, -352}, {760, 80}, Tr("STAGE %d", {"1"}), type::kHeading, colors::kViolet);
+    Text* stage = Label(world, "textStage", card, at::kTop, {0, -352}, {760, 80}, Tr("STAGE %d", {"1"}), type::kHeading,
+                        palette::Shade(colors::kViolet, 0.85f));  // deep enough over the rays
     stage->shadow = false;
     panel->textStage = stage;
     Text* title = Label(world, "curLevelWniText", card, at::kTop, {0, -410}, {760, 50}, levelTitle, type::kSmall,
@@ -119,6 +123,8 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
                                 Call(&menu, &MenuManager::getRevardx3));
     direct->gameObject().SetActive(false);
     menu.btnRevardX3 = &direct->gameObject();
+    card->AddComponent<UiColumn>()->items = {&stage->gameObject(), &title->gameObject(), reward, &x3->gameObject(),
+                                             &direct->gameObject()};
 
     MakeButton(world, "btnGoStartMenu", card, at::kBottom, {-232, 92}, {200, 124}, "", {colors::kBlue, "home", 0, 36},
                Call(&menu, &MenuManager::GoStartMenu))
@@ -128,12 +134,13 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     Pulse(next);
 
     // The new-skin offer, a sticker on the card's corner; the panel shows it while it stands.
-    GameObject* offer = Box(world, "btnNewSkin", card, at::kTopRight, {-10, -40}, {230, 230});
+    GameObject* offer = Box(world, "btnNewSkin", card, at::kTopRight, {-10, -150}, {230, 230});  // clear of the ribbon
     Paint(offer, "button", colors::kGold, 115);
     auto* offerButton = offer->AddComponent<Button>();
     offerButton->AddListener(Call(&menu, &MenuManager::NewSkin));
     Icon(world, "crown", offer, at::kCenter, {0, 52}, 78, "crown", colors::kWhite);
-    Label(world, "label", offer, at::kCenter, {0, -6}, {210, 50}, Tr("NEW SKIN"), type::kSmall, colors::kWhite);
+    RimOn(Label(world, "label", offer, at::kCenter, {0, -6}, {210, 50}, Tr("NEW SKIN"), type::kSmall, colors::kWhite),
+          colors::kGold);
     Icon(world, "video", offer, at::kCenter, {0, -58}, 58, "video", colors::kWhite);
     UiTween::Add(*offer, UiTween::Kind::Pulse)->rect = RectOf(offer);
     offer->SetActive(false);
@@ -160,8 +167,7 @@ void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu) {
     auto* stageText = root->AddComponent<UiStageText>();
     stageText->text = stage;
     menu.curLevelLooseText = stage;
-    Label(world, "hint", card, at::kTop, {0, -398}, {760, 50}, Tr("Jump at the right moment and try again!"), type::kSmall,
-          colors::kMuted, false);
+    Text* hint = Label(world, "hint", card, at::kTop, {0, -398}, {760, 50}, "", type::kSmall, colors::kMuted, false);
 
     Button* again = MakeButton(world, "btnAgain", card, at::kTop, {0, -500}, {620, 130}, Tr("RETRY"),
                                {colors::kGreen, "retry", type::kTitle * 0.8f}, Call(&menu, &MenuManager::StartLevel));
@@ -176,6 +182,13 @@ void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu) {
                               {colors::kPink, "video"}, Call(&menu, &MenuManager::NextLevel));
     skip->gameObject().AddComponent<UiVideoButton>()->button = skip;
     menu.btnNextLevelAds = &skip->gameObject();
+    auto* tip = root->AddComponent<UiTextWhile>();
+    tip->text = hint;
+    tip->when = &next->gameObject();
+    tip->whileShown = "Level skipped: on to the next one!";
+    tip->otherwise = Tr("Jump at the right moment and try again!");
+    card->AddComponent<UiColumn>()->items = {&stage->gameObject(), &hint->gameObject(), &again->gameObject(),
+                                             &next->gameObject(), &skip->gameObject()};
     MakeButton(world, "btnGoStartMenu", card, at::kBottom, {0, 76}, {300, 104}, Tr("MENU"), {colors::kBlue, "home", type::kBody},
                Call(&menu, &MenuManager::GoStartMenu))
         ->focus.backAction = true;

@@ -21,8 +21,9 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
     // Takes every press: nothing behind it may start a second load.
     Paint(root, "backdrop", colors::kViolet, 0)->raycastTarget = true;
 
-    Label(world, "title", root, at::kTop, {0, -110}, {1400, 130}, Tr("GET READY!"), type::kHuge, colors::kWhite);
+    Label(world, "title", root, at::kTop, {0, -110}, {1400, 150}, Tr("GET READY!"), type::kHuge, colors::kWhite);
     Text* stage = Label(world, "stage", root, at::kTop, {0, -215}, {800, 70}, Tr("STAGE %d", {"1"}), type::kHeading * 0.8f, colors::kGold);
+    stage->outline = palette::Shade(colors::kGold, 0.3f);
     root->AddComponent<UiStageText>()->text = stage;
 
     Ref<Transform>* slots[3] = {&loader.slot1, &loader.slot2, &loader.slot3};
@@ -55,6 +56,7 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
         GameObject* namePlate = Box(world, "namePlate", card, at::kBottom, {0, 62}, {400, 86});
         Paint(namePlate, "bar", palette::Alpha(colors::kInk, 0.55f));
         Text* name = Label(world, "name" + n, namePlate, at::kCenter, {0, 0}, {380, 80}, "", type::kBody * 1.05f, colors::kWhite);
+        name->outline = colors::kNameRim;
         name->wrap = false;
         name->shrinkToFit = true;
         *names[i] = name;
@@ -73,11 +75,12 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
     for (int i = 0; i < 2; ++i) {
         GameObject* vs = Box(world, "vs", root, at::kCenter, {(static_cast<float>(i) - 0.5f) * 540, 0}, {130, 130});
         Paint(vs, "circle", colors::kPink);
-        Label(world, "vsText", vs, at::kCenter, {0, 2}, {130, 120}, "VS", type::kHeading * 0.9f, colors::kWhite);
+        RimOn(Label(world, "vsText", vs, at::kCenter, {0, 2}, {130, 120}, "VS", type::kHeading * 0.9f, colors::kWhite), colors::kPink);
         UiTween::Add(*vs, UiTween::Kind::Pulse)->rect = RectOf(vs);
     }
 
-    Label(world, "loadingText", root, at::kBottom, {0, 150}, {800, 56}, Tr("LOADING..."), type::kSmall, palette::Alpha(colors::kWhite, 0.8f));
+    RimOn(Label(world, "loadingText", root, at::kBottom, {0, 150}, {800, 56}, Tr("LOADING..."), type::kSmall, colors::kWhite),
+          colors::kNight);
     GameObject* bar = Box(world, "slider", root, at::kBottom, {0, 96}, {1100, 46});
     auto* slider = bar->AddComponent<Slider>();
     slider->minValue = 0;

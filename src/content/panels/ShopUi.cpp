@@ -66,7 +66,8 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     auto* view = figure->AddComponent<ModelView>();
     view->layer = Shop::kPreviewLayer;
     view->viewCenter = {0, 0.95f};
-    view->viewHeight = 2.05f;
+    // A dance reaches further than a standing figure: a wider view keeps it in its cell.
+    view->viewHeight = skin ? 2.05f : 2.6f;
     BuildFigure(world, figure, skin ? offer.id : Skins::kFreeSkin, skin ? -1 : offer.id, 1);
 
     Text* name = Label(world, "itemName", cell, at::kBottom, {0, 76}, {size.x - 8, 44}, Tr(offer.name),
@@ -82,10 +83,13 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
         win->wrap = false;
         win->shrinkToFit = true;
     } else {
+        // The number starts right of the coin and shrinks rather than run under it.
+        const float priceWidth = std::min(150.f, size.x - 12);
         Icon(world, "coin", price, at::kLeft, {25, 0}, 38, "coin");
-        Text* text = Label(world, "textPrice", price, at::kCenter, {16, 0}, {110, 46}, std::to_string(offer.price),
-                           type::kSmall * 0.85f, colors::kWhite);
+        Text* text = Label(world, "textPrice", price, at::kLeft, {48 + (priceWidth - 54) * 0.5f, 0}, {priceWidth - 54, 46},
+                           std::to_string(offer.price), type::kSmall * 0.85f, colors::kWhite);
         text->wrap = false;
+        text->shrinkToFit = true;
         item->textPrice = text;
     }
     item->obPrice = price;
@@ -158,14 +162,24 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     captionComponent->shop = shop;
     captionComponent->text = caption;
 
-    Button* buy = MakeButton(world, "btnBuyManeken", card, at::kLeft, {330, -255}, {460, 114}, "0", {colors::kGreen, "coin"},
+    Button* buy = MakeButton(world, "btnBuyManeken", card, at::kLeft, {330, -255}, {460, 114}, "000000", {colors::kGreen, "coin"},
                              Call(shop, &Shop::BuyCurManeken));
+    // Room for the dearest price beside the coin, the number set against it.
     Text* price = ButtonLabel(buy);
     price->gameObject().name = "btnBuyManekenText";
+    price->alignment = TextAlign::Left;
     shop->btnBuyManeken = &buy->gameObject();
     shop->btnBuyManekenText = price;
     buy->gameObject().SetActive(false);
     buy->focus.mainAction = true;
+    GameObject* cue = Box(world, "notEnoughCoins", card, at::kLeft, {330, -166}, {440, 58});
+    Paint(cue, "bar", colors::kRed);
+    Text* cueText = Label(world, "label", cue, at::kCenter, {0, 0}, {420, 54}, "NOT ENOUGH COINS", type::kSmall * 0.85f,
+                          colors::kWhite);
+    cueText->wrap = false;
+    RimOn(cueText, colors::kRed);
+    cue->SetActive(false);
+    shop->notEnoughCoins = cue;
     // The shop's video pays the menu's 100 coins.
     shop->btnAds = MakeButton(world, "btnAds", card, at::kLeft, {330, -378}, {460, 100}, Tr("+100 FREE"), {colors::kPink, "video"},
                               Call(&menu, &MenuManager::ShowRewardedVideo));
@@ -204,7 +218,7 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
                          172 - static_cast<float>(row) * (kSkinCell.y + 20)};
         GameObject* soon = Box(world, "comingSoon", skins, at::kCenter, at, kSkinCell);
         Paint(soon, "rounded", colors::kWell, 30);
-        Label(world, "mark", soon, at::kCenter, {0, 30}, {140, 140}, "?", type::kHuge, colors::kWellDark);
+        Label(world, "mark", soon, at::kCenter, {0, 30}, {140, 140}, "?", type::kHuge, colors::kMuted);
         Label(world, "soon", soon, at::kBottom, {0, 60}, {150, 70}, Tr("MORE\r\nSOON"), type::kSmall * 0.8f, colors::kMuted);
     }
 

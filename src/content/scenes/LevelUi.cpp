@@ -29,8 +29,8 @@ void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, 
     pop->rect = RectOf(prompt);
     pop->offset = {0, 500};
     pop->duration = 0.55f;
-    Label(world, "ready", prompt, at::kTop, {0, -62}, {840, 90}, Tr("READY?"), type::kTitle, colors::kViolet)->shadow = false;
-    Label(world, "levelTitle", prompt, at::kTop, {0, -128}, {840, 50}, title, type::kSmall, colors::kMuted, false);
+    Label(world, "ready", prompt, at::kTop, {0, -60}, {840, 100}, Tr("READY?"), type::kTitle, colors::kViolet)->shadow = false;
+    Label(world, "levelTitle", prompt, at::kTop, {0, -138}, {840, 50}, title, type::kSmall, colors::kMuted, false);
     Button* start = MakeButton(world, "btnStartGame", prompt, at::kBottom, {0, 90}, {460, 136}, Tr("START"),
                                {colors::kGreen, "play", type::kTitle * 0.8f}, Call(&manager, &LevelManager::StartGame));
     UiTween::Add(start->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&start->gameObject());
@@ -55,6 +55,7 @@ GameObject* BuildStandings(World& world, GameObject* uiLevel, LevelManager& mana
                            colors::kWhite, true, TextAlign::Left);
         name->wrap = false;
         name->shrinkToFit = true;
+        name->outline = colors::kNameRim;
         *fields[i] = name;
         colorsComponent->readouts.push_back(name);
     }
@@ -75,7 +76,7 @@ GameObject* BuildLapCounter(World& world, GameObject* uiLevel, LevelManager& man
 
 // The tutorial's overlay: a hint by the jump button and a hand tapping it. Its canvas hangs
 // under the level's training object, so it goes when the race manager hides that object.
-void BuildTrainingOverlay(World& world, GameObject* area, const std::string& hint) {
+GameObject* BuildTrainingOverlay(World& world, GameObject* area, const std::string& hint) {
     GameObject* overlay = world.CreateObject("trainingOverlay", &area->transform());
     overlay->AddComponent<RectTransform>()->Stretch();
     overlay->AddComponent<Canvas>()->sortingOrder = -1;  // under the race widgets
@@ -86,7 +87,8 @@ void BuildTrainingOverlay(World& world, GameObject* area, const std::string& hin
     text->shadow = false;
     auto* pop = UiTween::Add(*bubble, UiTween::Kind::PopIn);
     pop->rect = RectOf(bubble);
-    pop->offset = {0, -420};
+    // In from the side: from below it would pass behind the jump button.
+    pop->offset = {900, 0};
     pop->delay = 0.4f;
     GameObject* tap = Box(world, "tap", bubble, at::kLeft, {80, 20}, {110, 110});
     Paint(tap, "hand", colors::kWhite);
@@ -94,6 +96,7 @@ void BuildTrainingOverlay(World& world, GameObject* area, const std::string& hin
     bob->rect = RectOf(tap);
     bob->offset = {0, 14};
     bob->frequency = 1.6f;
+    return bubble;
 }
 
 } // namespace
@@ -106,10 +109,13 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
 
     GameObject* standings = BuildStandings(world, uiLevel, *manager);
     GameObject* laps = BuildLapCounter(world, uiLevel, *manager);
-    GameObject* nextOut = &BuildNextOutWarning(world, uiLevel)->gameObject();
+    NextOutWarning* warning = BuildNextOutWarning(world, uiLevel);
+    GameObject* nextOut = &warning->gameObject();
+    warning->keepClear = {standings, laps, menu->btnJump};
     // The results card takes over from the race readouts.
+    UiShowAlong* along = nullptr;
     if (GameObject* results = menu->leadersMenu.get()) {
-        auto* along = results->AddComponent<UiShowAlong>();
+        along = results->AddComponent<UiShowAlong>();
         along->targets = {standings, laps, nextOut};
         if (Transform* pause = uiLevel->transform().Find("btnOpenPanelMenu")) along->targets.push_back(&pause->gameObject());
         along->shown = false;
@@ -130,7 +136,10 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
             // The tutorial counts the taps on the jump button.
             auto* counter = area->AddComponent<training>();
             jump->AddListener(Call(counter, &training::AddJump));
-            BuildTrainingOverlay(world, area, level.trainingText.empty() ? Tr("Tap to jump!") : level.trainingText);
+            GameObject* bubble =
+                BuildTrainingOverlay(world, area, level.trainingText.empty() ? Tr("Tap to jump!") : level.trainingText);
+            warning->keepClear.push_back(bubble);
+            if (along) along->targets.push_back(bubble);
         }
     }
 }

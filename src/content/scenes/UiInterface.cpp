@@ -49,6 +49,7 @@ Interface BuildInterface(World& world, InterfaceForm form, const std::string& le
     panels::BuildPausePanel(world, canvas, *menu);
     panels::BuildRatePanel(world, canvas, *menu);
     panels::BuildDevelopPanel(world, canvas, *menu);
+    panels::BuildNewSkinPanel(world, canvas, *menu);
     if (form == InterfaceForm::Menu) panels::BuildLevelRefusedPanel(world, canvas);
 
     GameObject* loaderObject = world.CreateObject("LevelLoader");

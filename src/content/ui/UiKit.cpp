@@ -66,6 +66,12 @@ GameObject* Veil(World& world, const std::string& name, GameObject* parent) {
     return veil;
 }
 
+void RimOn(Text* text, Color face) {
+    // Light letters on a bright face: a rim in a deep shade of the face keeps the look and the
+    // words readable (also on a greyed-out button).
+    if (text && text->color.r + text->color.g + text->color.b > 2.4f) text->outline = palette::Shade(face, 0.4f);
+}
+
 Text* Ribbon(World& world, GameObject* card, const std::string& title, Color color, float width) {
     GameObject* ribbon = Box(world, "ribbon", card, at::kTop, {0, 0}, {width, 118});
     Paint(ribbon, "ribbon", color, 30);
@@ -75,6 +81,7 @@ Text* Ribbon(World& world, GameObject* card, const std::string& title, Color col
     Text* text = Label(world, "title", ribbon, at::kCenter, {0, 8}, {band, 100}, title, std::min(type::kHeading, fit), colors::kWhite);
     text->wrap = false;
     text->shrinkToFit = true;
+    RimOn(text, color);
     return text;
 }
 
@@ -103,12 +110,14 @@ Button* MakeButton(World& world, const std::string& name, GameObject* parent, Ve
                                 {room + 24, size.y}, text, look.fontSize, look.textColor);
             label->wrap = false;
             label->shrinkToFit = true;  // a longer translation gets smaller type, not a label off the button
+        RimOn(label, look.color);
         }
     } else if (!text.empty()) {
         Text* label = Label(world, "label", o, at::kCenter, {0, lip * 0.5f}, {size.x - 24, size.y}, text, look.fontSize,
                             look.textColor);
         label->wrap = false;
         label->shrinkToFit = true;
+        RimOn(label, look.color);
     }
     return button;
 }

@@ -39,8 +39,11 @@ inline constexpr Color kGold = Hex(0xFFC93C);
 inline constexpr Color kSilver = Hex(0xC9D3E3);
 inline constexpr Color kBronze = Hex(0xE0894A);
 inline constexpr Color kText = Hex(0x3A2D66);      // on light cards
-inline constexpr Color kMuted = Hex(0x8C82AE);
+inline constexpr Color kMuted = Hex(0x6B6190);
 inline constexpr Color kWhite = Hex(0xFFFFFF);
+// Round runner names on dark cards: the runners keep their colours (the second one grey) and
+// still stand out at 4.5:1 against what is right behind the letters.
+inline constexpr Color kNameRim = Hex(0x000000);
 } // namespace colors
 
 // Type sizes in reference pixels.
@@ -87,6 +90,8 @@ GameObject* Card(World& world, const std::string& name, GameObject* parent, Vect
                  Color color = colors::kCard, float cornerRadius = 44);
 // A full-screen veil that dims what is behind a dialog and takes the presses meant for it.
 GameObject* Veil(World& world, const std::string& name, GameObject* parent);
+// Gives light text on a face of colour `face` a rim in a deep shade of it.
+void RimOn(Text* text, Color face);
 // A coloured ribbon with a title across the top edge of a card.
 Text* Ribbon(World& world, GameObject* card, const std::string& title, Color color, float width);
 

@@ -12,6 +12,7 @@
 #include "platform/render/Painter.h"
 #include "platform/render/SdlPaintTarget.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/UiAudit.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -44,6 +45,8 @@ public:
     void Draw(World& world);
     // The renderer's textures were lost (device reset).
     void LoseTextures() { text_.Clear(); }
+    // While set, every canvas widget drawn is listed here, in drawing order (for the audit).
+    void RecordInto(std::vector<DrawnWidget>* list) { record_ = list; }
 
 private:
     // Reference pixels (y up) to output pixels: x' = ax + x·k, y' = ay − y·k.
@@ -63,6 +66,7 @@ private:
         bool shadow = false;
         bool wrap = true;
         bool shrinkToFit = false;
+        Color outline{0, 0, 0, 0};  // drawn round every glyph when not clear
     };
 
     void DrawWorld(World& world, const Camera& camera, const Letterbox& lb);
@@ -80,6 +84,7 @@ private:
     // Lines of `text` centred vertically in `box` (output pixels).
     // The largest size up to `px` at which every line of `text` fits `width` (at least half).
     int FittingSize(std::string_view text, int px, bool bold, float width);
+    std::string Ellipsized(std::string_view line, int px, bool bold, float width);
     void DrawText(std::string_view text, OutRect box, const TextStyle& style, float k);
     void DrawLine(const TextCache::Line& line, float x, float y, Color color);
     OutRect ToOut(const Rect& r, const UiSpace& space) const;
@@ -89,6 +94,8 @@ private:
     SurfacePaintTarget* surfaceTarget_;  // target_ when drawing straight into a surface
     Painter painter_;
     TextCache text_;
+    std::vector<DrawnWidget>* record_ = nullptr;
+    DrawnWidget lastText_;  // the ink of the last DrawText
     double clock_ = 0;
     const MotionSmoothing* smoothing_ = nullptr;  // for the main camera's renderers
     std::vector<ShapeRenderer*> sorted_;

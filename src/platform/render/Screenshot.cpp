@@ -51,6 +51,15 @@ bool OffscreenRenderer::Render(World& world) {
     return true;
 }
 
+std::vector<std::string> OffscreenRenderer::Audit(World& world) {
+    if (!Ok()) return {Error()};
+    std::vector<DrawnWidget> drawn;
+    impl_->scene->RecordInto(&drawn);
+    impl_->scene->Draw(world);
+    impl_->scene->RecordInto(nullptr);
+    return AuditDrawnUi(drawn, static_cast<float>(Width()), static_cast<float>(Height()));
+}
+
 Picture OffscreenRenderer::Read() const {
     Picture picture;
     SDL_Surface* s = impl_->surface;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/Picture.h"
 
@@ -27,6 +28,8 @@ public:
     bool Render(World& world);
     // What the last Render drew.
     Picture Read() const;
+    // The faults AuditDrawnUi finds in the world's current frame, drawn at this size.
+    std::vector<std::string> Audit(World& world);
 
 private:
     struct Impl;

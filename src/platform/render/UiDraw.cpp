@@ -1,6 +1,8 @@
 // The widgets of a canvas, drawn by SceneRenderer.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <string>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -27,7 +29,7 @@ bool Finite(float a, float b, float c, float d) {
 }
 
 Color ButtonLook(Color c, const Button& b) {
-    if (!b.interactable) {
+    if (!b.interactable || b.dimmed) {
         const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
         const float t = 0.75f;
         return {c.r + (grey - c.r) * t, c.g + (grey - c.g) * t, c.b + (grey - c.b) * t, c.a * 0.6f};
@@ -41,6 +43,12 @@ PixelRect Covering(float x, float y, float w, float h) {
     const auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
     const int left = whole(std::floor(x)), top = whole(std::floor(y));
     return {left, top, whole(std::ceil(x + w)) - left, whole(std::ceil(y + h)) - top};
+}
+
+// "parent/name" for a report: enough to find the widget.
+std::string PathOf(const GameObject& object) {
+    const Transform* parent = object.transform().GetParent();
+    return parent ? parent->gameObject().name + "/" + object.name : object.name;
 }
 
 bool IsUnder(const Transform& t, const Transform& root) {
@@ -63,11 +71,24 @@ void SceneRenderer::DrawNode(World& world, GameObject& object, const UiSpace& sp
         if (auto* image = dynamic_cast<Image*>(c)) {
             DrawImage(object, *image, space);
         } else if (auto* text = dynamic_cast<Text*>(c)) {
-            if (auto* rt = object.GetComponent<RectTransform>())
-                DrawText(text->text, ToOut(rt->WorldRect(), space),
+            if (auto* rt = object.GetComponent<RectTransform>()) {
+                const OutRect box = ToOut(rt->WorldRect(), space);
+                lastText_ = {};
+                DrawText(text->text, box,
                          {text->fontSize, text->color, text->alignment, text->bold, text->shadow, text->wrap,
-                          text->shrinkToFit},
+                          text->shrinkToFit, text->outline},
                          space.k);
+                if (record_ && !text->text.empty()) {
+                    DrawnWidget d = lastText_;
+                    d.kind = DrawnWidget::Kind::Text;
+                    d.name = PathOf(object);
+                    d.x = box.x, d.y = box.y, d.w = box.w, d.h = box.h;
+                    d.color = text->color;
+                    d.outline = text->outline;
+                    d.text = text->text;
+                    record_->push_back(std::move(d));
+                }
+            }
         } else if (auto* slider = dynamic_cast<Slider*>(c)) {
             DrawSlider(*slider, space);
         } else if (auto* field = dynamic_cast<InputField*>(c)) {
@@ -86,6 +107,13 @@ void SceneRenderer::DrawImage(GameObject& object, const Image& image, const UiSp
     if (!Finite(r.x, r.y, r.w, r.h) || r.w <= 0 || r.h <= 0) return;
     Color color = image.color;
     if (auto* button = object.GetComponent<Button>(); button && button->IsEnabled()) color = ButtonLook(color, *button);
+    if (record_) {
+        DrawnWidget d;
+        d.name = PathOf(object);
+        d.x = r.x, d.y = r.y, d.w = r.w, d.h = r.h;
+        d.color = color;
+        record_->push_back(std::move(d));
+    }
     const SpriteDraw draw{r.x, r.y, r.w, r.h, color, std::max(0.f, image.cornerRadius) * space.k, space.k};
     painter_.SetTransform({});
     if (Sprites::Draw(image.sprite, painter_, draw)) return;
@@ -234,6 +262,20 @@ int SceneRenderer::FittingSize(std::string_view text, int px, bool bold, float w
     return std::max({fitting, px / 2, TextCache::kMinPixelSize});
 }
 
+std::string SceneRenderer::Ellipsized(std::string_view line, int px, bool bold, float width) {
+    std::string text(line);
+    if (line.empty() || static_cast<float>(text_.Get(text, px, bold).width) <= width) return text;
+    static constexpr std::string_view kEllipsis = "\u2026";
+    while (!text.empty()) {
+        // Drop one UTF-8 code point: its continuation bytes, then its lead byte.
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+        if (!text.empty()) text.pop_back();
+        const std::string candidate = text + std::string(kEllipsis);
+        if (static_cast<float>(text_.Get(candidate, px, bold).width) <= width) return candidate;
+    }
+    return std::string(kEllipsis);
+}
+
 void SceneRenderer::DrawText(std::string_view text, OutRect box, const TextStyle& style, float k) {
     if (text.empty() || !Finite(box.x, box.y, box.w, box.h) || !std::isfinite(k)) return;
     int px = static_cast<int>(std::lround(std::clamp(style.fontSize * k, 0.f, 1000.f)));
@@ -262,16 +304,31 @@ void SceneRenderer::DrawText(std::string_view text, OutRect box, const TextStyle
     forEachLine([&](std::string_view) { ++count; });
     const float skip = static_cast<float>(text_.LineSkip(px, bold));
     float y = box.y + (box.h - skip * static_cast<float>(count)) * 0.5f;
+    lastText_.inkY = y;
+    lastText_.inkH = skip * static_cast<float>(count);
+    lastText_.inkX = box.x + box.w;
+    float inkRight = box.x;
     const float shadowOffset = std::max(1.f, std::round(2.5f * k));
     forEachLine([&](std::string_view lineText) {
-        const TextCache::Line line = text_.Get(lineText, px, bold);
+        // A line that still does not fit at the smallest size is cut short rather than run out.
+        const std::string cut = style.shrinkToFit ? Ellipsized(lineText, px, bold, box.w) : std::string(lineText);
+        const TextCache::Line line = text_.Get(cut, px, bold);
         float x = box.x;
         if (style.alignment == TextAlign::Center) x = box.x + (box.w - static_cast<float>(line.width)) * 0.5f;
         if (style.alignment == TextAlign::Right) x = box.x + box.w - static_cast<float>(line.width);
+        lastText_.inkX = std::min(lastText_.inkX, x);
+        inkRight = std::max(inkRight, x + static_cast<float>(line.width));
+        lastText_.cut = lastText_.cut || cut.size() != lineText.size();
         if (style.shadow) DrawLine(line, x + shadowOffset, y + shadowOffset, {0, 0, 0, 0.35f * style.color.a});
+        if (style.outline.a > 0) {
+            const float o = std::max(1.f, std::round(2.5f * k));
+            for (const auto& [dx, dy] : {std::pair{-o, 0.f}, {o, 0.f}, {0.f, -o}, {0.f, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}})
+                DrawLine(line, x + dx, y + dy, style.outline);
+        }
         DrawLine(line, x, y, style.color);
         y += skip;
     });
+    lastText_.inkW = std::max(0.f, inkRight - lastText_.inkX);
 }
 
 } // namespace mk

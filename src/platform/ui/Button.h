@@ -10,6 +10,8 @@ namespace mk {
 class Button : public Component {
 public:
     bool interactable = true;
+    // Drawn as not interactable yet still pressed, so a press can tell why nothing happens.
+    bool dimmed = false;
     std::vector<std::function<void()>> onClick;
 
     void AddListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }

@@ -22,6 +22,8 @@ public:
     // A line wider than the rect (a long name, a long word) is drawn smaller until it fits,
     // down to half the size, instead of running out of its panel.
     bool shrinkToFit = false;
+    // A rim round every glyph, so a label in a fixed colour (a runner's) reads on any backdrop.
+    Color outline{0, 0, 0, 0};
     bool IsBehaviour() const override { return false; }
 };
 

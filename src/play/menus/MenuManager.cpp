@@ -78,7 +78,11 @@ void MenuManager::OnDisable() {
 void MenuManager::Start() {
     Time::Get().targetFrameRate = -1;
     if (text_coins) text_coins->text = std::to_string(GetCoins());
-    if (text_curLevel) text_curLevel->text = Tr("Level\r\n%d", {std::to_string(GetCurLevel())});
+    if (text_curLevel) {
+        // Past the last level there is no level to name: every one is won.
+        const bool allWon = GetCurLevel() >= SceneManager::sceneCountInBuildSettings();
+        text_curLevel->text = allWon ? std::string("All\r\nwon!") : Tr("Level\r\n%d", {std::to_string(GetCurLevel())});
+    }
     Time::Get().timeScale = timeScale;
     Show(btnJump, SceneManager::GetActiveScene().buildIndex != 0);
     adMobScript = FindObjectOfType<AdMobScropt>();
@@ -234,8 +238,12 @@ void MenuManager::NewSkin() {
 
 void MenuManager::getRevardx3() {
     SetCoins(SaturatingAdd(GetCoins(), XThreeBonus()));
-    if (rewardText) rewardText->text = Tr("Reward +%d", {std::to_string(SaturatingAdd(XThreeBonus(), revardLevel))});
+    ShowTripledReward();
     Show(btnRevardX3, false);
+}
+
+void MenuManager::ShowTripledReward() {
+    if (rewardText) rewardText->text = Tr("Reward +%d", {std::to_string(SaturatingAdd(XThreeBonus(), revardLevel))});
 }
 
 // Pays by the panel that is shown when the reward arrives.
@@ -247,6 +255,8 @@ void MenuManager::RewardVideoComplete() {
         Show(btnNextLevel, true);
     } else if (IsShown(winMenu)) {
         SetCoins(SaturatingAdd(GetCoins(), XThreeBonus()));
+        // The panel names what the win paid in all, as the direct x3 does.
+        ShowTripledReward();
         Show(btnRewardX3, false);
     } else if (IsShown(panelPause)) {
         SetCurLevel(SaturatingAdd(GetCurLevel(), 1));
@@ -261,7 +271,11 @@ void MenuManager::RewardVideoCompleteSkin() {
     PlayerPrefs::SetInt(PrefKeys::kActiveManeken, kRewardSkin);
     PlayerPrefs::SetInt(PrefKeys::ManekenOwned(kRewardSkin), 1);
     EventAggregator::TriggerEvent(BusEvents::kUpdantePlayer);
+    // A reward the player waited a video for is confirmed, not just applied.
+    Show(panelNewSkin, true);
 }
+
+void MenuManager::CloseNewSkin() { Show(panelNewSkin, false); }
 
 void MenuManager::UpdateLeadersMenu() {
     // The race manager keeps the standings labels; there is nothing to write here.

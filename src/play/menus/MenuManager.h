@@ -55,6 +55,7 @@ public:
     Ref<LevelLoader> levelLoader;
     Ref<AdMobScropt> adMobScript;
     Ref<GameObject> developPanel;
+    Ref<GameObject> panelNewSkin;   // says the special skin is won and worn
 
     static constexpr float kRewardedVideoCheckSeconds = 2;
     static constexpr float kEndOfRacePauseSeconds = 1.8f;
@@ -103,6 +104,7 @@ public:
     void RewardVideoComplete();
     void RewardVideoCompleteSkin();
     void UpdateLeadersMenu();
+    void CloseNewSkin();
 
     // Shop entry points.
     void OpenShop();
@@ -116,6 +118,7 @@ private:
     // A race ends once: a second announcement must neither pay nor open a second panel.
     bool raceEnded_ = false;
     int XThreeBonus() const;   // 2 x revardLevel, saturated
+    void ShowTripledReward();
 };
 
 } // namespace mk

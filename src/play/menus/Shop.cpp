@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "core/PrefKeys.h"
 #include "core/Progress.h"
@@ -31,6 +32,7 @@ int CoinsAfterPaying(int coins, int price) {
 void Shop::OnEnable() {
     adMob = FindObjectOfType<AdMobScropt>();
     playersLevel = FindObjectOfType<PlayersLevel>();
+    Show(notEnoughCoins, false);
     FillShop();
     RefreshAdsButton();
     StartCoroutine(checkAdsBtn());
@@ -59,6 +61,8 @@ void Shop::DestroyPreview() {
 }
 
 void Shop::FillShop() {
+    // What the preview and the buy button offered belongs to the page or visit it was picked on.
+    curItem = nullptr;
     Show(btnBuyManeken, false);
     SetActiveItem();
     PlayersLevel* roster = Roster();
@@ -91,23 +95,57 @@ int Shop::GetActiveManeken() const {
     return PlayerPrefs::GetInt(key, 0);
 }
 
-void Shop::SetActiveItem() {
-    const int id = GetActiveManeken();
-    // Only the shown page's cells are found, so matching by id alone is enough.
-    for (ItemShop* cell : FindObjectsOfType<ItemShop>()) {
-        cell->activeItem = cell->idItem == id;
-        cell->ActivationItem();
+std::vector<ItemShop*> Shop::Cells() {
+    GameObject* skins = shopCharacters.get();
+    GameObject* dances = shopAnimations.get();
+    if (!skins && !dances) return FindObjectsOfType<ItemShop>();
+    std::vector<ItemShop*> cells;
+    for (GameObject* page : {skins, dances}) {
+        if (!page) continue;
+        for (ItemShop* cell : page->GetComponentsInChildren<ItemShop>(true)) cells.push_back(cell);
     }
+    return cells;
+}
+
+void Shop::SetActiveItem() {
+    // Every cell of both pages reads ownership and the active id of its own kind from the
+    // store, so a page that was hidden during a purchase is right when it opens again.
+    for (ItemShop* cell : Cells()) cell->upduteVisionItem();
+}
+
+bool Shop::CanAfford(const ItemShop& item) {
+    const MenuManager* menu = FindObjectOfType<MenuManager>();
+    return menu && menu->GetCoins() >= item.price;
+}
+
+void Shop::Update() {
+    GameObject* buy = btnBuyManeken.get();
+    Button* button = buy ? buy->GetComponent<Button>() : nullptr;
+    if (!button) return;
+    const ItemShop* item = curItem.get();
+    button->dimmed = item && !CanAfford(*item);
+}
+
+Coroutine Shop::showNotEnoughCoins() {
+    Show(notEnoughCoins, true);
+    co_await WaitForSeconds{kNotEnoughCoinsSeconds};
+    Show(notEnoughCoins, false);
 }
 
 void Shop::BuyCurManeken() {
     MenuManager* menu = FindObjectOfType<MenuManager>();
     ItemShop* item = curItem.get();
     if (!menu || !item) return;
-    // An item already owned is not sold twice.
-    if (item->GetBuyManeken()) return;
+    // An item already owned is not sold twice; one picked on the other page is not sold here.
+    if (item->GetBuyManeken() || !item->gameObject().activeInHierarchy()) return;
     const int coins = menu->GetCoins();
-    if (coins < item->price) return;
+    if (coins < item->price) {
+        if (notEnoughCoins) {
+            StopCoroutine(notEnoughCoinsCue);
+            notEnoughCoinsCue = StartCoroutine(showNotEnoughCoins());
+        }
+        return;
+    }
 
     // Coins and ownership are written in this one call, so the store's end-of-frame write-out
     // carries both or neither.
@@ -124,9 +162,7 @@ void Shop::BuyCurManeken() {
         AnalyticsEvents::LogSelectContent(id);
     }
 
-    SetActiveItem();
     Show(btnBuyManeken, false);
-    for (ItemShop* cell : FindObjectsOfType<ItemShop>()) cell->upduteVisionItem();
     SetActiveItem();
 }
 
@@ -135,6 +171,7 @@ void Shop::BtnPageCharacters() {
     Show(shopAnimations, false);
     Show(focusSkins, true);
     Show(focusAnimations, false);
+    FillShop();
 }
 
 void Shop::BtnPageAnimations() {
@@ -142,6 +179,7 @@ void Shop::BtnPageAnimations() {
     Show(shopAnimations, true);
     Show(focusSkins, false);
     Show(focusAnimations, true);
+    FillShop();
 }
 
 } // namespace mk

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Coroutine.h"
@@ -36,11 +38,15 @@ public:
     Ref<GameObject> shopAnimations;
     Ref<GameObject> focusSkins;
     Ref<GameObject> focusAnimations;
+    Ref<GameObject> notEnoughCoins;     // shown for a moment when the buy button is pressed short of coins
 
     static constexpr int kPreviewLayer = 8;
     static constexpr float kAdsCheckSeconds = 0.5f;
+    static constexpr float kNotEnoughCoinsSeconds = 1.6f;
 
     void OnEnable() override;
+    // The buy button looks disabled while the coins do not reach the offered price.
+    void Update() override;
 
     void FillShop();
     // Builds a preview of `maneken` playing win animation `id_anim`; removes no earlier one.
@@ -55,10 +61,15 @@ public:
     PlayersLevel* Roster();
     // A runner in the loaded scenes is the previous preview.
     void DestroyPreview();
+    // The cells of both pages, shown or not.
+    std::vector<ItemShop*> Cells();
+    static bool CanAfford(const ItemShop& item);
 
 private:
     Coroutine checkAdsBtn();
     void RefreshAdsButton();
+    Coroutine showNotEnoughCoins();
+    std::uint64_t notEnoughCoinsCue = 0;
 };
 
 } // namespace mk

@@ -104,6 +104,7 @@ void LevelManager::SetPlayersOnStart() {
         Log::Error(std::string("no object tagged ") + kStartPoseTag + ": the level starts without runners");
         return;
     }
+    roster->ReadPlayerName();
     SetPlayerOnStart(roster->GetManekenTemplate(roster->player.id), start, false, -1, RunnerColors::kPlayer,
                      roster->player.name);
     SetPlayerOnStart(roster->GetManekenTemplate(roster->opponent1.id), start, true, 0, RunnerColors::kOpponent1,

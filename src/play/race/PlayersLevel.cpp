@@ -42,9 +42,14 @@ void PlayersLevel::OnDisable() {
 
 void PlayersLevel::Start() {
     player.id = GetPlayerIdPrefab();
-    // Read once: a rename later in the run does not reach races of this run.
-    if (MenuManager* menu = FindObjectOfType<MenuManager>()) player.name = menu->GetNamePlayer();
+    ReadPlayerName();
     GetPlayersForLevel();
+}
+
+// Read afresh for every level, so a player renamed in the menu races under the new name.
+void PlayersLevel::ReadPlayerName() {
+    std::string fresh;
+    player.name = Progress::ReadNamePlayer(fresh);
 }
 
 int PlayersLevel::GetPlayerIdPrefab() const { return Progress::ActiveSkin(); }
@@ -55,6 +60,7 @@ void PlayersLevel::GetPlayersForLevel() {
     opponent2.id = Random::Range(0, count);
     opponent1.name = getRandomName();
     opponent2.name = getRandomName();
+    ReadPlayerName();
 }
 
 std::string PlayersLevel::getRandomName() const {

@@ -41,6 +41,7 @@ public:
     int GetPlayerIdPrefab() const;
     // Draws new opponents; they may share a template or a name with each other or the player.
     void GetPlayersForLevel();
+    void ReadPlayerName();
     std::string getRandomName() const;
     bool GetBuyManeken(int idManeken) const;
     int GetActiveManeken() const;

@@ -8,6 +8,7 @@
 #include "play/menus/MenuManager.h"
 #include "play/menus/WinMenu.h"
 #include "platform/Input.h"
+#include "platform/render/Screenshot.h"
 #include "platform/ui/Widgets.h"
 #include "play/race/LevelManager.h"
 #include "play/race/RunnerColors.h"
@@ -109,6 +110,14 @@ TEST(ContentUiFlow, TheNewSkinOfferGrantsTheRewardSkin) {
     EXPECT_EQ(g.Prefs().GetInt(PrefKeys::ManekenOwned(10)), 1);
     EXPECT_FALSE(g.Shown("btnNewSkin")) << "a skin won is not offered again";
     EXPECT_EQ(LabelOf(g, "text_coins"), "100") << "the skin video pays no coins";
+    // Confirmed on screen, and put away with OK.
+    ASSERT_TRUE(g.Shown("panelNewSkin"));
+    EXPECT_EQ(LabelOf(g, "message"), "Champion is yours!");
+    OffscreenRenderer offscreen(kScreenshotWidth, kScreenshotHeight);
+    EXPECT_TRUE(offscreen.Audit(g.W()).empty()) << ::testing::PrintToString(offscreen.Audit(g.W()));
+    EXPECT_EQ(g.Click("btnCloseNewSkin"), "");
+    EXPECT_FALSE(g.Shown("panelNewSkin"));
+    EXPECT_TRUE(g.Shown("winMenu"));
 }
 
 TEST(ContentUiFlow, ALostRaceOffersARetryAndASkipByVideo) {
@@ -166,4 +175,19 @@ TEST(ContentUiFlow, WithoutAVideoTheVideoButtonsAreGreyedOut) {
     g.Frames(1);
     EXPECT_EQ(g.Scene(), 0);
     EXPECT_FALSE(g.Shown("btnAds2"));
+}
+
+// A name changed in the menu is the name of the next race, without a restart.
+TEST(ContentUiFlow, ARenamedPlayerRacesUnderTheNewName) {
+    UiGame g("ui-flow-rename", 7, kLevels);
+    g.Frames(2);
+    GameObject* field = g.Find("text_Name");
+    ASSERT_NE(field, nullptr);
+    field->GetComponent<InputField>()->SetText("Renamed Runner");
+    g.Frames(1);
+    StartRace(g);
+    std::string playerName;
+    for (Movement* m : g.W().FindObjectsOfType<Movement>())
+        if (!m->isBot) playerName = m->namePlayer;
+    EXPECT_EQ(playerName, "Renamed Runner");
 }

@@ -146,7 +146,8 @@ TEST(EndOfRace, RewardVideoPaysByThePanelShown) {
         g.ui.looseMenu->SetActive(c.loose);
         g.ui.winMenu->SetActive(c.win);
         g.ui.panelPause->SetActive(c.pause);
-        const std::string reward = g.ui.rewardText->text;
+        // The win panel names what the win paid in all once the video tripled it.
+        const std::string reward = c.x3Hidden ? "Reward +150" : g.ui.rewardText->text;
         EventAggregator::TriggerEvent("RewardVideo");
         EXPECT_EQ(g.ui.menu->GetCurLevel(), c.levelAfter);
         EXPECT_EQ(g.ui.menu->GetCoins(), c.coinsAfter);
@@ -161,7 +162,7 @@ TEST(EndOfRace, RewardVideoPaysByThePanelShown) {
     }
 }
 
-TEST(EndOfRace, X3ByVideoPays100MoreWithoutTouchingTheRewardText) {
+TEST(EndOfRace, X3ByVideoPays100MoreAndSaysSo) {
     LevelGame g(1);
     g.WaitForVideo();
     EventAggregator::TriggerEvent("WinLevel");
@@ -171,7 +172,7 @@ TEST(EndOfRace, X3ByVideoPays100MoreWithoutTouchingTheRewardText) {
     g.Watch();
     EXPECT_EQ(g.ui.menu->GetCoins(), 200);  // 50 + 50 + 100
     EXPECT_FALSE(g.ui.btnRewardX3->activeSelf());
-    EXPECT_EQ(g.ui.rewardText->text, "Reward +50");
+    EXPECT_EQ(g.ui.rewardText->text, "Reward +150");
     EXPECT_EQ(g.ui.menu->GetCurLevel(), 2);
 }
 

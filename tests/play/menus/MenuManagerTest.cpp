@@ -46,6 +46,19 @@ TEST(MenuManager, HintOnlyOnTheFirstLevelAndStoredValuesShown) {
     EXPECT_EQ(g.ui.text_Name->GetText(), "Zoë");
 }
 
+// Three levels: the last one is still named; once it is won the badge says so instead of
+// naming a level that does not exist.
+TEST(MenuManager, TheBadgeSaysAllWonPastTheLastLevel) {
+    const std::pair<int, const char*> cases[] = {{3, "Level\r\n3"}, {4, "All\r\nwon!"}, {40, "All\r\nwon!"}};
+    for (const auto& [level, badge] : cases) {
+        SCOPED_TRACE(level);
+        MenuGame g(3);
+        PlayerPrefs::SetInt("CurLevel", level);
+        g.Enter(0);
+        EXPECT_EQ(g.ui.text_curLevel->text, badge);
+    }
+}
+
 TEST(MenuManager, ANameClearedInTheFieldStaysEmpty) {
     MenuGame g;
     g.Enter(0);

@@ -262,6 +262,85 @@ TEST(Shop, BuyingAnAnimationAndPagesKeepTheirGlows) {
     }
 }
 
+// A skin picked, the dances page opened and the buy button pressed there: nothing is sold
+// from the page that is not shown; a purchase on either page leaves both pages true to the
+// store, whichever is open, also after the shop is opened again.
+TEST(Shop, EveryCellFollowsTheStoreAndTheBuyButtonItsPage) {
+    ShopGame g;
+    PlayerPrefs::SetInt("Coins", 1000);
+    g.Open();
+    g.Skin(2).item->ClickItem();
+    ASSERT_TRUE(g.ui.btnBuyManeken->activeSelf());
+    g.shop().BtnPageAnimations();
+    EXPECT_FALSE(g.ui.btnBuyManeken->activeSelf()) << "the offer stays on its page";
+    g.shop().BuyCurManeken();
+    EXPECT_EQ(g.ui.menu->GetCoins(), 1000);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Maneken2"));
+
+    g.world.Frame(kFrame);
+    g.Anim(2).item->ClickItem();
+    g.shop().BuyCurManeken();
+    ASSERT_EQ(PlayerPrefs::GetInt("ActiveAnim"), 2);
+    // A skin won meanwhile (the special skin's video) while the skins page is hidden.
+    PlayerPrefs::SetInt("Maneken2", 1);
+    PlayerPrefs::SetInt("ActiveManeken", 2);
+    g.shop().SetActiveItem();
+    g.shop().BtnPageCharacters();
+    g.world.Frame(kFrame);
+    EXPECT_TRUE(g.Skin(2).Green());
+    EXPECT_FALSE(g.Skin(2).PriceTag());
+    EXPECT_TRUE(g.Skin(0).Blue());
+    EXPECT_TRUE(g.Anim(2).Green()) << "the hidden page is refreshed too";
+    EXPECT_TRUE(g.Anim(0).Blue());
+
+    g.ui.menu->CloseShop();
+    g.ui.menu->OpenShop();
+    g.world.Frame(kFrame);
+    EXPECT_TRUE(g.Skin(2).Green());
+    EXPECT_TRUE(g.Anim(2).Green());
+    EXPECT_FALSE(g.Anim(2).PriceTag());
+}
+
+// After a tab switch the preview shows the worn skin with the active dance, not the item of
+// the other page, and nothing is offered.
+TEST(Shop, ATabSwitchShowsThePlayersFigureAgain) {
+    ShopGame g;
+    PlayerPrefs::SetInt("Coins", 1000);
+    g.Open();
+    g.Skin(10).item->ClickItem();
+    ASSERT_EQ(g.PreviewSkin(), 10);
+    g.shop().BtnPageAnimations();
+    g.world.Frame(kFrame);
+    EXPECT_EQ(g.PreviewSkin(), 0);
+    EXPECT_EQ(g.PreviewAnim(), 0);
+    EXPECT_EQ(g.shop().curItem.get(), nullptr);
+    g.Anim(2).item->ClickItem();
+    g.shop().BtnPageCharacters();
+    g.world.Frame(kFrame);
+    EXPECT_EQ(g.PreviewAnim(), 0);
+}
+
+// Short of coins the buy button looks disabled and a press shows the cue for a moment; with
+// the coins it looks pressable again.
+TEST(Shop, ShortOfCoinsTheBuyButtonLooksDisabledAndSaysWhy) {
+    ShopGame g;
+    PlayerPrefs::SetInt("Coins", 150);
+    g.Open();
+    Button* buy = g.ui.btnBuyManeken->GetComponent<Button>();
+    g.Skin(2).item->ClickItem();
+    g.world.Frame(kFrame);
+    EXPECT_TRUE(buy->dimmed);
+    EXPECT_TRUE(buy->interactable) << "a press still reaches it";
+    g.shop().BuyCurManeken();
+    EXPECT_TRUE(g.ui.notEnoughCoins->activeSelf());
+    EXPECT_EQ(g.ui.menu->GetCoins(), 150);
+    for (int i = 0; i < 120; ++i) g.world.Frame(kFrame);
+    EXPECT_FALSE(g.ui.notEnoughCoins->activeSelf());
+    g.Skin(1).item->ClickItem();
+    g.world.Frame(kFrame);
+    EXPECT_FALSE(buy->dimmed);
+}
+
 TEST(Shop, AnOwnedItemIsNotSoldTwice) {
     ShopGame g;
     PlayerPrefs::SetInt("Coins", 500);

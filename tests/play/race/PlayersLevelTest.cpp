@@ -64,7 +64,8 @@ TEST_F(PlayersLevelTest, FirstCopySurvivesSceneLoadsAndLaterCopiesRemoveThemselv
     EXPECT_EQ(first->player.name, "Zed");
     const PlayersLevel::dataBot o1 = first->opponent1, o2 = first->opponent2;
 
-    // A rename later in the run reaches the store, not the roster.
+    // A rename reaches the store; the roster takes it at the next level start, and these bare
+    // scenes start none.
     FindObjectOfType<MenuManager>()->SetNamePlayer("Renamed");
     for (int scene : {1, 0, 1}) {
         ASSERT_TRUE(world.LoadSceneNow(scene));
