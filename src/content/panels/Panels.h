@@ -3,6 +3,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Words.h"
 
 namespace mk {
 
@@ -19,7 +20,7 @@ struct Dialog {
     GameObject* root = nullptr;
     GameObject* card = nullptr;
 };
-Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vector2 size, const std::string& title,
+Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vector2 size, const Words& title,
                   Color ribbon);
 
 void BuildMainMenu(World& world, GameObject* uiMenu, MenuManager& menu);

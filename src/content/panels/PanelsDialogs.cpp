@@ -19,7 +19,7 @@ namespace mk::panels {
 
 using namespace ui;
 
-Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vector2 size, const std::string& title,
+Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vector2 size, const Words& title,
                   Color ribbon) {
     Dialog d;
     d.root = Cover(world, name, parent);
@@ -70,7 +70,7 @@ void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
     UiTween::Add(rate->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&rate->gameObject());
     rate->focus.mainAction = true;
     Text* failed = Label(world, "linkFailed", d.card, at::kBottom, {0, 34}, {820, 44},
-                         "The store page cannot be opened on this computer.", type::kSmall * 0.8f, colors::kText, false);
+                         Tr("The store page cannot be opened on this computer."), type::kSmall * 0.8f, colors::kText, false);
     d.card->AddComponent<UiLinkFailure>()->line = &failed->gameObject();
     Button* close = MakeButton(world, "btnCloseRate", d.card, at::kTopRight, {-6, -6}, {110, 110}, "",
                                {colors::kRed, "cross", 0, 55}, Call(&menu, &MenuManager::CloseRate));
@@ -98,15 +98,15 @@ void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
 }
 
 void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, "panelNewSkin", parent, {900, 580}, "NEW SKIN!", colors::kGold);
+    Dialog d = MakeDialog(world, "panelNewSkin", parent, {900, 580}, Tr("NEW SKIN!"), colors::kGold);
     Icon(world, "crown", d.card, at::kCenter, {0, 120}, 150, "crown", colors::kGold);
     const SkinInfo* skin = Skins::Find(MenuManager::kRewardSkin);
-    const std::string name = skin ? skin->name : "The special skin";
-    Label(world, "message", d.card, at::kCenter, {0, -10}, {820, 80}, name + " is yours!", type::kHeading * 0.85f,
+    const Words name = skin ? Tr(skin->name) : Tr("The special skin");
+    Label(world, "message", d.card, at::kCenter, {0, -10}, {820, 80}, Tr("%s is yours!", {name}), type::kHeading * 0.85f,
           colors::kText);
-    Label(world, "hint", d.card, at::kCenter, {0, -70}, {820, 60}, "You wear it from the next race on.", type::kSmall,
+    Label(world, "hint", d.card, at::kCenter, {0, -70}, {820, 60}, Tr("You wear it from the next race on."), type::kSmall,
           colors::kMuted, false);
-    MakeButton(world, "btnCloseNewSkin", d.card, at::kCenter, {0, -185}, {360, 120}, "OK", {colors::kGreen, "check"},
+    MakeButton(world, "btnCloseNewSkin", d.card, at::kCenter, {0, -185}, {360, 120}, Tr("OK"), {colors::kGreen, "check"},
                Call(&menu, &MenuManager::CloseNewSkin));
     d.root->SetActive(false);
     menu.panelNewSkin = d.root;
@@ -115,12 +115,12 @@ void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu) {
 void BuildLevelRefusedPanel(World& world, GameObject* parent) {
     // The notice sits beside the dialog, not on it: a hidden dialog would never get its Start.
     auto* notice = world.CreateObject("LevelRefused", &parent->transform())->AddComponent<LevelRefusedPanel>();
-    Dialog d = MakeDialog(world, "levelRefusedPanel", parent, {1000, 600}, "LEVEL NOT PLAYABLE", colors::kRed);
-    Label(world, "question", d.card, at::kCenter, {0, 130}, {900, 80}, "This level cannot be played.",
+    Dialog d = MakeDialog(world, "levelRefusedPanel", parent, {1000, 600}, Tr("LEVEL NOT PLAYABLE"), colors::kRed);
+    Label(world, "question", d.card, at::kCenter, {0, 130}, {900, 80}, Tr("This level cannot be played."),
           type::kHeading * 0.8f, colors::kText);
     notice->message = Label(world, "message", d.card, at::kCenter, {0, 10}, {900, 150}, "", type::kSmall,
                             colors::kMuted, false);
-    MakeButton(world, "btnCloseLevelRefused", d.card, at::kCenter, {0, -185}, {360, 120}, "OK",
+    MakeButton(world, "btnCloseLevelRefused", d.card, at::kCenter, {0, -185}, {360, 120}, Tr("OK"),
                {colors::kGreen, "check"}, Call(notice, &LevelRefusedPanel::CloseLevelRefusedPanel));
     d.root->SetActive(false);
     notice->panel = d.root;

@@ -185,7 +185,7 @@ void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu) {
     auto* tip = root->AddComponent<UiTextWhile>();
     tip->text = hint;
     tip->when = &next->gameObject();
-    tip->whileShown = "Level skipped: on to the next one!";
+    tip->whileShown = Tr("Level skipped: on to the next one!");
     tip->otherwise = Tr("Jump at the right moment and try again!");
     card->AddComponent<UiColumn>()->items = {&stage->gameObject(), &hint->gameObject(), &again->gameObject(),
                                              &next->gameObject(), &skip->gameObject()};

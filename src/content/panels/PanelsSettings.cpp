@@ -118,14 +118,14 @@ namespace {
 constexpr float kRowLeft = 70;      // captions, from the card's left edge
 constexpr float kControlX = 60;     // the controls' centre, from the card's centre
 
-void Caption(World& world, GameObject* card, float y, const std::string& text) {
+void Caption(World& world, GameObject* card, float y, const Words& text) {
     Label(world, "caption", card, at::kLeft, {kRowLeft + 160, y}, {320, 80}, text, type::kBody, colors::kText, true,
           TextAlign::Left)
         ->shadow = false;
 }
 
 // A volume row: a caption, − and + buttons around a bar, and the value in per cent.
-void VolumeRow(World& world, GameObject* card, float y, const std::string& caption, const std::string& what,
+void VolumeRow(World& world, GameObject* card, float y, const Words& caption, const std::string& what,
                SettingsPanel* panel, void (SettingsPanel::*down)(), void (SettingsPanel::*up)(), Ref<Slider>& bar,
                Ref<Text>& value) {
     Caption(world, card, y, caption);
@@ -146,7 +146,7 @@ void VolumeRow(World& world, GameObject* card, float y, const std::string& capti
 }
 
 // An on/off row: a caption and a toggle button showing the state.
-void ToggleRow(World& world, GameObject* card, float y, const std::string& caption, const std::string& operation,
+void ToggleRow(World& world, GameObject* card, float y, const Words& caption, const std::string& operation,
                SettingsPanel* panel, void (SettingsPanel::*toggle)(), Ref<Text>& state, Ref<Image>& face) {
     Caption(world, card, y, caption);
     Button* b = MakeButton(world, "btn" + operation, card, at::kCenter, {kControlX, y}, {240, 96}, Tr("OFF"),

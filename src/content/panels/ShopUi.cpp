@@ -113,7 +113,7 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
 
 // A page tab; its focus is a coloured copy drawn over it, shown while its page is open.
 Button* MakeTab(World& world, GameObject* card, const std::string& name, const std::string& focusName, float x,
-                const std::string& text, const std::string& icon, Ref<GameObject>& focusField, std::function<void()> onClick) {
+                const Words& text, const std::string& icon, Ref<GameObject>& focusField, std::function<void()> onClick) {
     GameObject* tab = Box(world, name, card, at::kCenter, {x, 334}, {340, 96});
     Paint(tab, "button", colors::kWellDark, 30);
     auto* button = tab->AddComponent<Button>();
@@ -174,7 +174,7 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     buy->focus.mainAction = true;
     GameObject* cue = Box(world, "notEnoughCoins", card, at::kLeft, {330, -166}, {440, 58});
     Paint(cue, "bar", colors::kRed);
-    Text* cueText = Label(world, "label", cue, at::kCenter, {0, 0}, {420, 54}, "NOT ENOUGH COINS", type::kSmall * 0.85f,
+    Text* cueText = Label(world, "label", cue, at::kCenter, {0, 0}, {420, 54}, Tr("NOT ENOUGH COINS"), type::kSmall * 0.85f,
                           colors::kWhite);
     cueText->wrap = false;
     RimOn(cueText, colors::kRed);

@@ -31,7 +31,7 @@ Image* Paint(GameObject* object, const std::string& sprite, Color color, float c
     return image;
 }
 
-Text* Write(GameObject* object, const std::string& text, float fontSize, Color color, bool bold, TextAlign alignment) {
+Text* Write(GameObject* object, const Words& text, float fontSize, Color color, bool bold, TextAlign alignment) {
     auto* t = object->AddComponent<Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -44,7 +44,7 @@ Text* Write(GameObject* object, const std::string& text, float fontSize, Color c
 }
 
 Text* Label(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-            const std::string& text, float fontSize, Color color, bool bold, TextAlign alignment) {
+            const Words& text, float fontSize, Color color, bool bold, TextAlign alignment) {
     return Write(Box(world, name, parent, anchor, pos, size), text, fontSize, color, bold, alignment);
 }
 
@@ -72,7 +72,7 @@ void RimOn(Text* text, Color face) {
     if (text && text->color.r + text->color.g + text->color.b > 2.4f) text->outline = palette::Shade(face, 0.4f);
 }
 
-Text* Ribbon(World& world, GameObject* card, const std::string& title, Color color, float width) {
+Text* Ribbon(World& world, GameObject* card, const Words& title, Color color, float width) {
     GameObject* ribbon = Box(world, "ribbon", card, at::kTop, {0, 0}, {width, 118});
     Paint(ribbon, "ribbon", color, 30);
     // Long titles (and long translations) get smaller type so they stay on the band.
@@ -86,7 +86,7 @@ Text* Ribbon(World& world, GameObject* card, const std::string& title, Color col
 }
 
 Button* MakeButton(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos,
-                   Vector2 size, const std::string& text, const ButtonLook& look, std::function<void()> onClick) {
+                   Vector2 size, const Words& text, const ButtonLook& look, std::function<void()> onClick) {
     GameObject* o = Box(world, name, parent, anchor, pos, size);
     Paint(o, "button", look.color, look.cornerRadius);
     auto* button = o->AddComponent<Button>();

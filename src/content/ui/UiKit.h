@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Words.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -75,12 +76,12 @@ GameObject* Box(World& world, const std::string& name, GameObject* parent, Vecto
 GameObject* Cover(World& world, const std::string& name, GameObject* parent, float inset = 0);
 
 Image* Paint(GameObject* object, const std::string& sprite, Color color, float cornerRadius = 28);
-Text* Write(GameObject* object, const std::string& text, float fontSize, Color color, bool bold = true,
+Text* Write(GameObject* object, const Words& text, float fontSize, Color color, bool bold = true,
             TextAlign alignment = TextAlign::Center);
 
 // A label in its own box.
 Text* Label(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-            const std::string& text, float fontSize, Color color, bool bold = true,
+            const Words& text, float fontSize, Color color, bool bold = true,
             TextAlign alignment = TextAlign::Center);
 // An icon sprite in its own box.
 Image* Icon(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, float size,
@@ -93,7 +94,7 @@ GameObject* Veil(World& world, const std::string& name, GameObject* parent);
 // Gives light text on a face of colour `face` a rim in a deep shade of it.
 void RimOn(Text* text, Color face);
 // A coloured ribbon with a title across the top edge of a card.
-Text* Ribbon(World& world, GameObject* card, const std::string& title, Color color, float width);
+Text* Ribbon(World& world, GameObject* card, const Words& title, Color color, float width);
 
 struct ButtonLook {
     ButtonLook(Color c = colors::kGreen, std::string iconSprite = {}, float size = type::kButton, float radius = 34,
@@ -107,7 +108,7 @@ struct ButtonLook {
 };
 // A chunky button: face with a lower lip, label and icon. `onClick` is its handler.
 Button* MakeButton(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos,
-                   Vector2 size, const std::string& text, const ButtonLook& look, std::function<void()> onClick);
+                   Vector2 size, const Words& text, const ButtonLook& look, std::function<void()> onClick);
 // The label of a button made by MakeButton.
 Text* ButtonLabel(Button* button);
 

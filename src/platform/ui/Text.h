@@ -3,6 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Words.h"
 
 namespace mk {
 
@@ -12,7 +13,7 @@ enum class TextAlign { Left, Center, Right };
 // unless `wrap` is off. Lines are centred vertically in the rect.
 class Text : public Component {
 public:
-    std::string text;
+    Words text;
     Color color{1, 1, 1, 1};
     float fontSize = 48;  // reference pixels
     TextAlign alignment = TextAlign::Center;
