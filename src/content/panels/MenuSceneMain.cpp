@@ -102,8 +102,9 @@ void BuildMainMenu(World& world, GameObject* uiMenu, MenuManager& menu) {
     MakeButton(world, "btnOpenSettings", main, at::kTopRight, {-230, -78}, {116, 116}, "", {colors::kBlue, "gear", 0, 58},
                [&world] { panels::OpenSettingsOf(world); });
 
-    // The first-level hint points at the play button.
-    GameObject* hand = Box(world, "hand", column, at::kTop, {226, -268}, {130, 130});
+    // The first-level hint points at the play button, clear of the shop button under it (a long
+    // translation of SHOP reaches far to the right).
+    GameObject* hand = Box(world, "hand", column, at::kTop, {330, -262}, {130, 130});
     Paint(hand, "hand", colors::kWhite);
     auto* bob = UiTween::Add(*hand, UiTween::Kind::Bob);
     bob->rect = RectOf(hand);

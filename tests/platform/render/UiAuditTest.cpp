@@ -86,8 +86,19 @@ TEST(UiAudit, ATextTooWideForItsBoxIsFound) {
     Screen s;
     GameObject* box = s.Box("box", {600, 700}, {160, 90}, kWhite);
     Text* name = s.Label(box, "name", "WWWWWWWWWWWWWWWW", kInk);
+    name->shrinkToFit = false;
     EXPECT_TRUE(Says(s.Audit(), "box/name: its text runs out"));
-    name->shrinkToFit = true;  // smaller, then cut with an ellipsis
+    name->shrinkToFit = true;  // as texts are made: smaller, then cut with an ellipsis
+    EXPECT_TRUE(s.Audit().empty()) << ::testing::PrintToString(s.Audit());
+}
+
+TEST(UiAudit, WrappedLinesTallerThanTheirBoxGetSmallerUntilTheyFit) {
+    Screen s;
+    GameObject* box = s.Box("box", {600, 400}, {420, 70}, kWhite);
+    Text* tip = s.Label(box, "tip", "Salta en el momento justo y vuelve a intentarlo", kInk);
+    tip->shrinkToFit = false;
+    EXPECT_TRUE(Says(s.Audit(), "box/tip: its text runs out"));
+    tip->shrinkToFit = true;
     EXPECT_TRUE(s.Audit().empty()) << ::testing::PrintToString(s.Audit());
 }
 
