@@ -80,7 +80,7 @@ void BuildLeadersPanel(World& world, GameObject* parent, MenuManager& menu) {
     menu.leadersMenu = root;
 }
 
-void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const std::string& levelTitle) {
+void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const Words& levelTitle) {
     GameObject* root = Cover(world, "winMenu", parent);
     ShowCoins(root);
     // Confetti over the whole screen, behind the card.

@@ -10,6 +10,7 @@
 #include "content/scenes/UiInterface.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiShowAlong.h"
+#include "level/LevelTexts.h"
 #include "play/menus/MenuManager.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
@@ -22,7 +23,7 @@ namespace {
 
 using namespace ui;
 
-void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, const std::string& title) {
+void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, const Words& title) {
     GameObject* prompt = Box(world, "textStart", uiLevel, at::kCenter, {0, 250}, {900, 340});
     Paint(prompt, "panel", palette::Alpha(colors::kCard, 0.96f), 48);
     auto* pop = UiTween::Add(*prompt, UiTween::Kind::PopIn);
@@ -76,7 +77,7 @@ GameObject* BuildLapCounter(World& world, GameObject* uiLevel, LevelManager& man
 
 // The tutorial's overlay: a hint by the jump button and a hand tapping it. Its canvas hangs
 // under the level's training object, so it goes when the race manager hides that object.
-GameObject* BuildTrainingOverlay(World& world, GameObject* area, const std::string& hint) {
+GameObject* BuildTrainingOverlay(World& world, GameObject* area, const Words& hint) {
     GameObject* overlay = world.CreateObject("trainingOverlay", &area->transform());
     overlay->AddComponent<RectTransform>()->Stretch();
     overlay->AddComponent<Canvas>()->sortingOrder = -1;  // under the race widgets
@@ -128,7 +129,7 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
     manager->btnSkipLevel = &skip->gameObject();
     manager->rewiewM = menu->reviewM;
 
-    BuildStartPrompt(world, uiLevel, *manager, level.title);
+    BuildStartPrompt(world, uiLevel, *manager, LevelText(level.title));
 
     if (Button* jump = menu->btnJump ? menu->btnJump->GetComponent<Button>() : nullptr) {
         jump->AddListener(Call(manager, &LevelManager::JumpLevel));
@@ -137,7 +138,7 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
             auto* counter = area->AddComponent<training>();
             jump->AddListener(Call(counter, &training::AddJump));
             GameObject* bubble =
-                BuildTrainingOverlay(world, area, level.trainingText.empty() ? Tr("Tap to jump!") : level.trainingText);
+                BuildTrainingOverlay(world, area, level.trainingText.empty() ? Tr("Tap to jump!") : LevelText(level.trainingText));
             warning->keepClear.push_back(bubble);
             if (along) along->targets.push_back(bubble);
         }
