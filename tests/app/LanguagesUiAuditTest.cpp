@@ -1,6 +1,7 @@
 // The readable-screen audit of a whole play-through, once in each language the game ships:
 // a longer translation must shrink or wrap, never run out of its box or under a neighbour.
 #include "support/UiAuditPlaythrough.h"
+#include "platform/Scene.h"
 #include "platform/ui/Button.h"
 
 using namespace mk;
@@ -51,6 +52,25 @@ void TheRarerScreens(UiGame& g, AuditedScreens& a) {
     a.Screen("menu, every level won");
 }
 
+// Each shipped level's start card (its title) and tutorial bubble (its hint).
+void EveryLevelsStart(UiGame& g, AuditedScreens& a) {
+    g.Seconds(2.5);
+    const int levels = SceneManager::sceneCountInBuildSettings() - 1;
+    ASSERT_GT(levels, 20);
+    for (int level = 1; level <= levels; ++level) {
+        g.Prefs().SetInt(PrefKeys::kCurLevel, level);
+        a.Click("btnStartLevel");
+        ASSERT_TRUE(g.Until([&] { return g.Scene() == level; }, 5));
+        g.Seconds(1);
+        a.Screen("level " + std::to_string(level) + ", before the start");
+        a.Click("btnOpenPanelMenu");
+        g.Seconds(0.5);
+        a.Click("btnOtvetYes");
+        ASSERT_TRUE(g.Until([&] { return g.Scene() == 0; }, 5));
+        g.Seconds(0.5);
+    }
+}
+
 TEST_P(EveryLanguage, EveryScreenReadsClearly) {
     const std::string language = GetParam();
     {
@@ -64,6 +84,12 @@ TEST_P(EveryLanguage, EveryScreenReadsClearly) {
         UiGame g("ui-audit-tutorial-" + language, 4, {}, language);
         AuditedScreens a(g);
         a.FirstLevel();
+        EXPECT_TRUE(a.faults.empty()) << a.Report();
+    }
+    {
+        UiGame g("ui-audit-levels-" + language, 4, {}, language);
+        AuditedScreens a(g);
+        EveryLevelsStart(g, a);
         EXPECT_TRUE(a.faults.empty()) << a.Report();
     }
     {

@@ -84,7 +84,7 @@ GameObject* BuildTrainingOverlay(World& world, GameObject* area, const Words& hi
     // Above the jump button, its tail pointing down at it, clear of the track.
     GameObject* bubble = Box(world, "bubble", overlay, at::kBottomRight, {-330, 560}, {560, 200});
     Paint(bubble, "bubble", palette::Alpha(colors::kCard, 0.96f), 40);
-    Text* text = Label(world, "hint", bubble, at::kLeft, {330, 16}, {400, 150}, hint, type::kBody * 0.9f, colors::kText);
+    Text* text = Label(world, "hint", bubble, at::kLeft, {340, 16}, {380, 150}, hint, type::kBody * 0.9f, colors::kText);
     text->shadow = false;
     auto* pop = UiTween::Add(*bubble, UiTween::Kind::PopIn);
     pop->rect = RectOf(bubble);
