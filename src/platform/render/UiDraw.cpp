@@ -86,6 +86,7 @@ void SceneRenderer::DrawNode(World& world, GameObject& object, const UiSpace& sp
                     d.color = text->color;
                     d.outline = text->outline;
                     d.text = text->text;
+                    d.message = text->text.IsMessage();
                     record_->push_back(std::move(d));
                 }
             }
@@ -251,15 +252,22 @@ void SceneRenderer::DrawLine(const TextCache::Line& line, float x, float y, Colo
 }
 
 int SceneRenderer::FittingSize(std::string_view text, int px, bool bold, float width) {
-    int widest = 0;
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        if (end > start) widest = std::max(widest, text_.Get(text.substr(start, end - start), px, bold).width);
-        start = end + 1;
-    }
-    if (static_cast<float>(widest) <= width) return px;
-    const int fitting = static_cast<int>(static_cast<float>(px) * width / static_cast<float>(widest));
-    return std::max({fitting, px / 2, TextCache::kMinPixelSize});
+    const auto widestAt = [&](int size) {
+        int widest = 0;
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+            if (end > start) widest = std::max(widest, text_.Get(text.substr(start, end - start), size, bold).width);
+            start = end + 1;
+        }
+        return static_cast<float>(widest);
+    };
+    const float widest = widestAt(px);
+    if (widest <= width) return px;
+    const int smallest = std::max(px / 2, TextCache::kMinPixelSize);
+    int size = std::max(static_cast<int>(static_cast<float>(px) * width / widest), smallest);
+    // Glyphs do not scale exactly with the size: a line a pixel too wide would lose its end.
+    while (size > smallest && widestAt(size) > width) --size;
+    return size;
 }
 
 template <class Visit>
@@ -289,7 +297,7 @@ int SceneRenderer::WrappedFittingSize(std::string_view text, int px, bool bold, 
             if (!line.empty()) widest = std::max(widest, text_.Get(line, size, bold).width);
         });
         const float height = static_cast<float>(text_.LineSkip(size, bold) * lines);
-        if (size <= smallest || (height <= box.h + 1 && static_cast<float>(widest) <= box.w + 1)) return size;
+        if (size <= smallest || (height <= box.h + 1 && static_cast<float>(widest) <= box.w)) return size;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
+#include "platform/Translation.h"
 #include "platform/render/UiAudit.h"
 #include "platform/ui/Widgets.h"
 #include "support/NoDisplay.h"
@@ -90,6 +91,9 @@ TEST(UiAudit, ATextTooWideForItsBoxIsFound) {
     EXPECT_TRUE(Says(s.Audit(), "box/name: its text runs out"));
     name->shrinkToFit = true;  // as texts are made: smaller, then cut with an ellipsis
     EXPECT_TRUE(s.Audit().empty()) << ::testing::PrintToString(s.Audit());
+    // A name may end in an ellipsis; the game's own words may not.
+    name->text = Tr("WWWWWWWWWWWWWWWW");
+    EXPECT_TRUE(Says(s.Audit(), "box/name: its words are cut short"));
 }
 
 TEST(UiAudit, WrappedLinesTallerThanTheirBoxGetSmallerUntilTheyFit) {
