@@ -59,8 +59,10 @@ void Ribbon(Painter& p, const SpriteDraw& d) {
     auto tailAt = [&](float outer, float inner, float dir) {
         const Vector2 a{outer, d.y + top}, b{inner, d.y + top}, c{inner, d.y + bottom}, e{outer, d.y + bottom};
         const Vector2 cut{outer + dir * notch, d.y + (top + bottom) * 0.5f};
+        // The notched end in two convex pieces that overlap on (cut, b, c) rather than meet
+        // on an edge: two soft edges laid side by side let the backdrop through as a line.
         Poly(p, {a, b, c, cut}, tail);
-        Poly(p, {cut, c, e}, tail);
+        Poly(p, {cut, b, c, e}, tail);
     };
     tailAt(d.x, d.x + end + inset, 1);
     tailAt(d.x + d.width, d.x + d.width - end - inset, -1);
