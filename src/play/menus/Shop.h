@@ -40,7 +40,6 @@ public:
     Ref<GameObject> focusAnimations;
     Ref<GameObject> notEnoughCoins;     // shown for a moment when the buy button is pressed short of coins
 
-    static constexpr int kPreviewLayer = 8;
     static constexpr float kAdsCheckSeconds = 0.5f;
     static constexpr float kNotEnoughCoinsSeconds = 1.6f;
 
