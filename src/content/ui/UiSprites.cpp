@@ -315,6 +315,8 @@ void Sparkle(Painter& p, const SpriteDraw& d) {
     Poly(p, {f.P(1, 0.5f), f.P(0.6f, 0.6f), f.P(0.5f, 0.5f), f.P(0.6f, 0.4f)}, d.color);
     Poly(p, {f.P(0.5f, 1), f.P(0.4f, 0.6f), f.P(0.5f, 0.5f), f.P(0.6f, 0.6f)}, d.color);
     Poly(p, {f.P(0, 0.5f), f.P(0.4f, 0.4f), f.P(0.5f, 0.5f), f.P(0.4f, 0.6f)}, d.color);
+    // The middle over the four points' shared edges, whose soft sides would show as a cross.
+    Poly(p, {f.P(0.4f, 0.4f), f.P(0.6f, 0.4f), f.P(0.6f, 0.6f), f.P(0.4f, 0.6f)}, d.color);
 }
 
 } // namespace
