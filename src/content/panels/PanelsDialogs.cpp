@@ -7,7 +7,6 @@
 #include "content/ui/UiKit.h"
 #include "content/ui/UiLinkFailure.h"
 #include "content/ui/UiTween.h"
-#include "play/menus/BackButton.h"
 #include "play/menus/DevelopPanel.h"
 #include "play/menus/LevelRefusedPanel.h"
 #include "play/menus/MenuManager.h"
@@ -44,7 +43,6 @@ void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
                                 {colors::kGreen, "play"}, Call(pause, &PauseLevel::OtvetNo));
     resume->focus.mainAction = true;
     resume->focus.backAction = true;
-    resume->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
     menu.panelPause = d.root;
 
@@ -75,7 +73,6 @@ void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
     Button* close = MakeButton(world, "btnCloseRate", d.card, at::kTopRight, {-6, -6}, {110, 110}, "",
                                {colors::kRed, "cross", 0, 55}, Call(&menu, &MenuManager::CloseRate));
     close->focus.backAction = true;
-    close->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
     menu.reviewM = d.root;
 }
@@ -92,7 +89,6 @@ void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
                             {colors::kGreen, "check"}, Call(panel, &DevelopPanel::CloseDevelopPanel));
     ok->focus.mainAction = true;
     ok->focus.backAction = true;
-    ok->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
     menu.developPanel = d.root;
 }

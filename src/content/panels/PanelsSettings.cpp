@@ -8,7 +8,6 @@
 #include "content/panels/Panels.h"
 #include "content/audio/SoundEffects.h"
 #include "content/ui/UiKit.h"
-#include "play/menus/BackButton.h"
 #include "platform/World.h"
 #include "services/SettingsController.h"
 #include "platform/Translation.h"
@@ -182,7 +181,6 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
     Button* close = MakeButton(world, "btnCloseSettings", card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
                                Call(panel, &SettingsPanel::CloseSettings));
     close->focus.backAction = true;
-    close->gameObject().AddComponent<BackButton>();
 
     // Every button of the dialog clicks.
     for (Button* b : card->GetComponentsInChildren<Button>(true))

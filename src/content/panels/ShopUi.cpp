@@ -11,7 +11,6 @@
 #include "content/ui/UiFigure.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiTween.h"
-#include "play/menus/BackButton.h"
 #include "play/menus/ItemShop.h"
 #include "play/menus/MenuManager.h"
 #include "play/menus/Shop.h"
@@ -188,7 +187,6 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     Button* close = MakeButton(world, "btnCloseShop", card, at::kTopRight, {-10, -10}, {112, 112}, "", {colors::kRed, "cross", 0, 56},
                                Call(&menu, &MenuManager::CloseShop));
     close->focus.backAction = true;
-    close->gameObject().AddComponent<BackButton>();
 
     shop->btnPageCharacters = MakeTab(world, card, "btnPageCharacters", "focusSkins", kPagesX - 180, Tr("SKINS"), "person",
                                       shop->focusSkins, Call(shop, &Shop::BtnPageCharacters));
