@@ -54,9 +54,11 @@ GameObject* BuildCoinPanel(World& world, GameObject* parent, MenuManager& menu) 
     GameObject* panel = Box(world, "PanelMoney", parent, at::kTopLeft, {215, -72}, {340, 100});
     Paint(panel, "bar", palette::Alpha(colors::kNight, 0.86f));
     Icon(world, "coin", panel, at::kLeft, {52, 0}, 92, "coin");
-    Text* coins = Label(world, "text_coins", panel, at::kLeft, {196, 0}, {210, 90}, "0", type::kHeading * 0.92f,
+    // The count starts clear of the coin; a big one shrinks before the panel's end.
+    Text* coins = Label(world, "text_coins", panel, at::kLeft, {216, 0}, {200, 90}, "0", type::kHeading * 0.92f,
                         colors::kWhite, true, TextAlign::Left);
     coins->wrap = false;
+    coins->shrinkToFit = true;
     menu.text_coins = coins;
     menu.PanelMoney = panel;
     return panel;

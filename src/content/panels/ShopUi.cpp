@@ -77,21 +77,20 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
 
     GameObject* price = Box(world, "obPrice", cell, at::kBottom, {0, 32}, {std::min(150.f, size.x - 12), 48});
     Paint(price, "bar", palette::Alpha(colors::kInk, 0.85f));
-    if (offer.reward) {
-        Icon(world, "video", price, at::kLeft, {26, 0}, 36, "video", colors::kPink);
-        Text* win = Label(world, "win", price, at::kCenter, {16, 0}, {110, 46}, Tr("WIN IT"), type::kSmall * 0.72f, colors::kWhite);
-        win->wrap = false;
-        win->shrinkToFit = true;
-    } else {
-        // The number starts right of the coin and shrinks rather than run under it.
-        const float priceWidth = std::min(150.f, size.x - 12);
-        Icon(world, "coin", price, at::kLeft, {25, 0}, 38, "coin");
-        Text* text = Label(world, "textPrice", price, at::kLeft, {48 + (priceWidth - 54) * 0.5f, 0}, {priceWidth - 54, 46},
-                           std::to_string(offer.price), type::kSmall * 0.85f, colors::kWhite);
+    // The words start right of the icon and shrink rather than run under it.
+    const float priceWidth = std::min(150.f, size.x - 12);
+    const auto besideIcon = [&](const char* icon, Color tint, const char* label, const std::string& words, float fontSize) {
+        Icon(world, icon, price, at::kLeft, {25, 0}, 38, icon, tint);
+        Text* text = Label(world, label, price, at::kLeft, {52 + (priceWidth - 58) * 0.5f, 0}, {priceWidth - 58, 46}, words,
+                           fontSize, colors::kWhite);
         text->wrap = false;
         text->shrinkToFit = true;
-        item->textPrice = text;
-    }
+        return text;
+    };
+    if (offer.reward)
+        besideIcon("video", colors::kPink, "win", Tr("WIN IT"), type::kSmall * 0.72f);
+    else
+        item->textPrice = besideIcon("coin", colors::kWhite, "textPrice", std::to_string(offer.price), type::kSmall * 0.85f);
     item->obPrice = price;
 
     // On top: the check of the item in use, and a sheen on the others.
@@ -156,7 +155,8 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     view->viewCenter = {0, 0.3f};
     view->viewHeight = 2.75f;
     shop->panelContent = content;
-    Text* caption = Label(world, "itemCaption", well, at::kTop, {0, -40}, {500, 60}, "", type::kBody, colors::kText);
+    // Low enough to be written wholly on the rays, not half on their edge.
+    Text* caption = Label(world, "itemCaption", well, at::kTop, {0, -50}, {500, 60}, "", type::kBody, colors::kText);
     caption->shadow = false;
     auto* captionComponent = root->AddComponent<ShopCaption>();
     captionComponent->shop = shop;

@@ -67,7 +67,8 @@ GameObject* BuildLapCounter(World& world, GameObject* uiLevel, LevelManager& man
     GameObject* pill = Box(world, "lapCounter", uiLevel, at::kTop, {0, -72}, {380, 100});
     Paint(pill, "bar", palette::Alpha(colors::kNight, 0.8f));
     Icon(world, "flag", pill, at::kLeft, {60, 0}, 70, "flag");
-    Text* text = Label(world, "textLap", pill, at::kCenter, {36, 0}, {280, 90}, Tr("LAP %d/%d", {"1", "3"}), type::kHeading * 0.8f, colors::kWhite);
+    // Clear of the flag: a longer word for "lap" shrinks rather than reach it.
+    Text* text = Label(world, "textLap", pill, at::kCenter, {44, 0}, {262, 90}, Tr("LAP %d/%d", {"1", "3"}), type::kHeading * 0.8f, colors::kWhite);
     text->wrap = false;
     auto* counter = pill->AddComponent<LapCounter>();
     counter->levelManager = &manager;
