@@ -65,8 +65,6 @@ bool NestedDeeperThan(const std::string& text, int limit) {
             else if (c == '"') inString = false;
         } else if (c == '"') {
             inString = true;
-        } else if (c == '\0') {
-            return false;  // the parser reads no further
         } else if (c == '{' || c == '[') {
             if (++depth > limit) return true;
         } else if (c == '}' || c == ']') {

@@ -283,17 +283,6 @@ TEST_F(PreferenceStoreFile, NestingUpToTheLimitIsKeptAndWrittenBack) {
     EXPECT_EQ(NamesIn(Dir()), std::vector<std::string>{"prefs.json"});
 }
 
-// Zeros after the object (a file system's padding after a cut write) end what is read, so
-// brackets in whatever follows them are no nesting either.
-TEST_F(PreferenceStoreFile, WhatFollowsZerosAfterTheObjectIsNotRead) {
-    WriteFile(Prefs(), std::string("{\"Coins\": 7}\n") + std::string(8, '\0') + std::string(100, '['));
-    LogCapture log;
-    PreferenceStore store(Prefs());
-    store.Load();
-    EXPECT_EQ(ErrorCount(log), 0);
-    EXPECT_EQ(store.GetInt("Coins"), 7);
-}
-
 TEST_F(PreferenceStoreFile, RepeatedBreakageKeepsEveryBrokenFile) {
     for (int i = 0; i < 3; ++i) {
         WriteFile(Prefs(), "broken " + std::to_string(i));
