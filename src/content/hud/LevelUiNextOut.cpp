@@ -113,8 +113,8 @@ NextOutWarning* BuildNextOutWarning(World& world, GameObject* uiLevel) {
 
     GameObject* badge = Box(world, "nextOutBadge", holder, at::kCenter, {0, 0}, {250, 74});
     Paint(badge, "bar", colors::kRed, 37);
-    Text* label = Label(world, "textNextOut", badge, at::kCenter, {0, 2}, {240, 70}, Tr("NEXT OUT"), type::kSmall * 1.05f,
-                        colors::kWhite);
+    Text* label = Label(world, badge, {.name = "textNextOut", .pos = {0, 2}, .size = {240, 70}, .text = Tr("NEXT OUT"),
+                                       .fontSize = type::kSmall * 1.05f});
     label->wrap = false;
     label->shrinkToFit = true;
     RimOn(label, colors::kRed);
@@ -123,8 +123,8 @@ NextOutWarning* BuildNextOutWarning(World& world, GameObject* uiLevel) {
 
     GameObject* banner = Box(world, "knockOutBanner", holder, at::kTop, warning->bannerRest, {820, 120});
     Paint(banner, "ribbon", colors::kRed, 30);
-    Text* text = Label(world, "textKnockOut", banner, at::kCenter, {0, 8}, {640, 100}, "", type::kHeading * 0.85f,
-                       colors::kWhite);
+    Text* text = Label(world, banner, {.name = "textKnockOut", .pos = {0, 8}, .size = {640, 100},
+                                       .fontSize = type::kHeading * 0.85f});
     text->wrap = false;
     RimOn(text, colors::kRed);
     text->shrinkToFit = true;

@@ -64,15 +64,17 @@ void BuildLeadersPanel(World& world, GameObject* parent, MenuManager& menu) {
         Image* highlight = Paint(row, "rounded", palette::Alpha(colors::kWhite, 0.14f), 30);
         GameObject* medal = Box(world, "medal", row, at::kLeft, {70, 0}, {100, 100});
         Paint(medal, "medal", medals[i]);
-        Label(world, "place", medal, at::kCenter, {0, 0}, {100, 100}, place, type::kBody * 1.2f, colors::kInk)->shadow = false;
+        Label(world, medal, {.name = "place", .size = {100, 100}, .text = place, .fontSize = type::kBody * 1.2f,
+                             .color = colors::kInk})->shadow = false;
         if (i == 0) Icon(world, "crown", medal, at::kTop, {0, 14}, 60, "crown", colors::kGold);
-        Text* name = Label(world, "finishPlayer" + place, row, at::kLeft, {350, 10}, {420, 70}, "", type::kBody * 1.1f,
-                           colors::kWhite, true, TextAlign::Left);
+        Text* name = Label(world, row, {.name = "finishPlayer" + place, .at = at::kLeft, .pos = {350, 10},
+                                        .size = {420, 70}, .fontSize = type::kBody * 1.1f, .align = TextAlign::Left});
         name->wrap = false;
         name->shrinkToFit = true;
         name->outline = colors::kNameRim;
-        Text* note = Label(world, "note", row, at::kLeft, {350, -36}, {420, 40}, "", type::kSmall * 0.8f,
-                           palette::Alpha(colors::kWhite, 0.75f), true, TextAlign::Left);
+        Text* note = Label(world, row, {.name = "note", .at = at::kLeft, .pos = {350, -36}, .size = {420, 40},
+                                        .fontSize = type::kSmall * 0.8f, .color = palette::Alpha(colors::kWhite, 0.75f),
+                                        .align = TextAlign::Left});
         *fields[i] = name;
         board->rows.push_back({row, name, note, highlight});
     }
@@ -98,39 +100,48 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     Icon(world, "trophy", card, at::kTop, {0, -205}, 170, "trophy", colors::kGold);
 
     auto* panel = root->AddComponent<WinMenu>();
-    Text* stage = Label(world, "textStage", card, at::kTop, {0, -352}, {760, 80}, Tr("STAGE %d", {"1"}), type::kHeading,
-                        palette::Shade(colors::kViolet, 0.85f));  // deep enough over the rays
+    Text* stage = Label(world, card, {.name = "textStage", .at = at::kTop, .pos = {0, -352}, .size = {760, 80},
+                                      .text = Tr("STAGE %d", {"1"}), .fontSize = type::kHeading,
+                                      .color = palette::Shade(colors::kViolet, 0.85f)});  // deep enough over the rays
     stage->shadow = false;
     panel->textStage = stage;
-    Text* title = Label(world, "curLevelWniText", card, at::kTop, {0, -410}, {760, 50}, levelTitle, type::kSmall,
-                        colors::kMuted, false);
+    Text* title = Label(world, card, {.name = "curLevelWniText", .at = at::kTop, .pos = {0, -410}, .size = {760, 50},
+                                      .text = levelTitle, .fontSize = type::kSmall, .color = colors::kMuted,
+                                      .bold = false});
     menu.curLevelWniText = title;
 
     GameObject* reward = Box(world, "reward", card, at::kTop, {0, -490}, {600, 96});
     Paint(reward, "bar", colors::kWell);
     Icon(world, "coin", reward, at::kLeft, {56, 0}, 80, "coin");
-    Text* rewardText = Label(world, "rewardText", reward, at::kCenter, {36, 0}, {480, 90},
-                             Tr("Reward +%d", {std::to_string(menu.revardLevel)}), type::kHeading * 0.9f, colors::kText);
+    Text* rewardText = Label(world, reward, {.name = "rewardText", .pos = {36, 0}, .size = {480, 90},
+                                             .text = Tr("Reward +%d", {std::to_string(menu.revardLevel)}),
+                                             .fontSize = type::kHeading * 0.9f, .color = colors::kText});
     rewardText->shadow = false;
     menu.rewardText = rewardText;
 
     // The x3 bonus is paid for a watched video only; the direct button stays hidden.
-    Button* x3 = MakeButton(world, "btnRewardX3", card, at::kTop, {0, -622}, {620, 124}, Tr("x3 REWARD"), {colors::kPink, "video"},
-                            Call(&menu, &MenuManager::RewardX3));
+    Button* x3 = MakeButton(world, card, {.name = "btnRewardX3", .at = at::kTop, .pos = {0, -622}, .size = {620, 124},
+                                          .text = Tr("x3 REWARD"), .look = {.color = colors::kPink, .icon = "video"},
+                                          .onClick = Call(&menu, &MenuManager::RewardX3)});
     panel->btnAdsWin = x3;
     menu.btnRewardX3 = &x3->gameObject();
-    Button* direct = MakeButton(world, "btnRevardX3", card, at::kTop, {0, -622}, {620, 124}, Tr("x3 NOW"), {colors::kGold},
-                                Call(&menu, &MenuManager::getRevardx3));
+    Button* direct = MakeButton(world, card, {.name = "btnRevardX3", .at = at::kTop, .pos = {0, -622},
+                                              .size = {620, 124}, .text = Tr("x3 NOW"),
+                                              .look = {.color = colors::kGold},
+                                              .onClick = Call(&menu, &MenuManager::getRevardx3)});
     direct->gameObject().SetActive(false);
     menu.btnRevardX3 = &direct->gameObject();
     card->AddComponent<UiColumn>()->items = {&stage->gameObject(), &title->gameObject(), reward, &x3->gameObject(),
                                              &direct->gameObject()};
 
-    MakeButton(world, "btnGoStartMenu", card, at::kBottom, {-232, 92}, {200, 124}, "", {colors::kBlue, "home", 0, 36},
-               Call(&menu, &MenuManager::GoStartMenu))
+    MakeButton(world, card, {.name = "btnGoStartMenu", .at = at::kBottom, .pos = {-232, 92}, .size = {200, 124},
+                             .look = {.color = colors::kBlue, .icon = "home", .cornerRadius = 36},
+                             .onClick = Call(&menu, &MenuManager::GoStartMenu)})
         ->focus.backAction = true;
-    Button* next = MakeButton(world, "btnStartLevel", card, at::kBottom, {106, 92}, {420, 130}, Tr("NEXT"),
-                              {colors::kGreen, "play", type::kTitle * 0.8f}, Call(&menu, &MenuManager::StartLevel));
+    Button* next = MakeButton(world, card, {.name = "btnStartLevel", .at = at::kBottom, .pos = {106, 92},
+                                            .size = {420, 130}, .text = Tr("NEXT"),
+                                            .look = {.icon = "play", .fontSize = type::kTitle * 0.8f},
+                                            .onClick = Call(&menu, &MenuManager::StartLevel)});
     Pulse(next);
 
     // The new-skin offer, a sticker on the card's corner; the panel shows it while it stands.
@@ -139,7 +150,8 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     auto* offerButton = offer->AddComponent<Button>();
     offerButton->AddListener(Call(&menu, &MenuManager::NewSkin));
     Icon(world, "crown", offer, at::kCenter, {0, 52}, 78, "crown", colors::kWhite);
-    RimOn(Label(world, "label", offer, at::kCenter, {0, -6}, {210, 50}, Tr("NEW SKIN"), type::kSmall, colors::kWhite),
+    RimOn(Label(world, offer, {.name = "label", .pos = {0, -6}, .size = {210, 50}, .text = Tr("NEW SKIN"),
+                               .fontSize = type::kSmall}),
           colors::kGold);
     Icon(world, "video", offer, at::kCenter, {0, -58}, 58, "video", colors::kWhite);
     UiTween::Add(*offer, UiTween::Kind::Pulse)->rect = RectOf(offer);
@@ -161,25 +173,33 @@ void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu) {
     Paint(flagWell, "circle", colors::kWellDark);
     Icon(world, "flag", flagWell, at::kCenter, {0, 0}, 130, "flag", colors::kRed);
 
-    Text* stage = Label(world, "curLevelLooseText", card, at::kTop, {0, -340}, {760, 80}, Tr("STAGE %d", {"1"}), type::kHeading,
-                        colors::kViolet);
+    Text* stage = Label(world, card, {.name = "curLevelLooseText", .at = at::kTop, .pos = {0, -340}, .size = {760, 80},
+                                      .text = Tr("STAGE %d", {"1"}), .fontSize = type::kHeading,
+                                      .color = colors::kViolet});
     stage->shadow = false;
     auto* stageText = root->AddComponent<UiStageText>();
     stageText->text = stage;
     menu.curLevelLooseText = stage;
-    Text* hint = Label(world, "hint", card, at::kTop, {0, -398}, {760, 50}, "", type::kSmall, colors::kMuted, false);
+    Text* hint = Label(world, card, {.name = "hint", .at = at::kTop, .pos = {0, -398}, .size = {760, 50},
+                                     .fontSize = type::kSmall, .color = colors::kMuted, .bold = false});
 
-    Button* again = MakeButton(world, "btnAgain", card, at::kTop, {0, -500}, {620, 130}, Tr("RETRY"),
-                               {colors::kGreen, "retry", type::kTitle * 0.8f}, Call(&menu, &MenuManager::StartLevel));
+    Button* again = MakeButton(world, card, {.name = "btnAgain", .at = at::kTop, .pos = {0, -500}, .size = {620, 130},
+                                             .text = Tr("RETRY"),
+                                             .look = {.icon = "retry", .fontSize = type::kTitle * 0.8f},
+                                             .onClick = Call(&menu, &MenuManager::StartLevel)});
     Pulse(again);
     menu.btnAgain = &again->gameObject();
-    Button* next = MakeButton(world, "btnNextLevel", card, at::kTop, {0, -500}, {620, 130}, Tr("NEXT LEVEL"),
-                              {colors::kGreen, "play", type::kTitle * 0.7f}, Call(&menu, &MenuManager::StartLevel));
+    Button* next = MakeButton(world, card, {.name = "btnNextLevel", .at = at::kTop, .pos = {0, -500},
+                                            .size = {620, 130}, .text = Tr("NEXT LEVEL"),
+                                            .look = {.icon = "play", .fontSize = type::kTitle * 0.7f},
+                                            .onClick = Call(&menu, &MenuManager::StartLevel)});
     Pulse(next);
     next->gameObject().SetActive(false);
     menu.btnNextLevel = &next->gameObject();
-    Button* skip = MakeButton(world, "btnNextLevelAds", card, at::kTop, {0, -640}, {620, 120}, Tr("SKIP LEVEL"),
-                              {colors::kPink, "video"}, Call(&menu, &MenuManager::NextLevel));
+    Button* skip = MakeButton(world, card, {.name = "btnNextLevelAds", .at = at::kTop, .pos = {0, -640},
+                                            .size = {620, 120}, .text = Tr("SKIP LEVEL"),
+                                            .look = {.color = colors::kPink, .icon = "video"},
+                                            .onClick = Call(&menu, &MenuManager::NextLevel)});
     skip->gameObject().AddComponent<UiVideoButton>()->button = skip;
     menu.btnNextLevelAds = &skip->gameObject();
     auto* tip = root->AddComponent<UiTextWhile>();
@@ -189,8 +209,10 @@ void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu) {
     tip->otherwise = Tr("Jump at the right moment and try again!");
     card->AddComponent<UiColumn>()->items = {&stage->gameObject(), &hint->gameObject(), &again->gameObject(),
                                              &next->gameObject(), &skip->gameObject()};
-    MakeButton(world, "btnGoStartMenu", card, at::kBottom, {0, 76}, {300, 104}, Tr("MENU"), {colors::kBlue, "home", type::kBody},
-               Call(&menu, &MenuManager::GoStartMenu))
+    MakeButton(world, card, {.name = "btnGoStartMenu", .at = at::kBottom, .pos = {0, 76}, .size = {300, 104},
+                             .text = Tr("MENU"),
+                             .look = {.color = colors::kBlue, .icon = "home", .fontSize = type::kBody},
+                             .onClick = Call(&menu, &MenuManager::GoStartMenu)})
         ->focus.backAction = true;
 
     root->SetActive(false);

@@ -119,8 +119,8 @@ constexpr float kRowLeft = 70;      // captions, from the card's left edge
 constexpr float kControlX = 60;     // the controls' centre, from the card's centre
 
 void Caption(World& world, GameObject* card, float y, const std::string& text) {
-    Label(world, "caption", card, at::kLeft, {kRowLeft + 160, y}, {320, 80}, text, type::kBody, colors::kText, true,
-          TextAlign::Left)
+    Label(world, card, {.name = "caption", .at = at::kLeft, .pos = {kRowLeft + 160, y}, .size = {320, 80}, .text = text,
+                        .color = colors::kText, .align = TextAlign::Left})
         ->shadow = false;
 }
 
@@ -129,18 +129,18 @@ void VolumeRow(World& world, GameObject* card, float y, const std::string& capti
                SettingsPanel* panel, void (SettingsPanel::*down)(), void (SettingsPanel::*up)(), Ref<Slider>& bar,
                Ref<Text>& value) {
     Caption(world, card, y, caption);
-    const ButtonLook look{colors::kBlue, {}, type::kHeading, 30};
-    MakeButton(world, "btn" + what + "Down", card, at::kCenter, {kControlX - 230, y}, {96, 96}, "-", look,
-               Call(panel, down));
-    MakeButton(world, "btn" + what + "Up", card, at::kCenter, {kControlX + 230, y}, {96, 96}, "+", look,
-               Call(panel, up));
+    const ButtonLook look{.color = colors::kBlue, .fontSize = type::kHeading, .cornerRadius = 30};
+    MakeButton(world, card, {.name = "btn" + what + "Down", .pos = {kControlX - 230, y}, .size = {96, 96}, .text = "-",
+                             .look = look, .onClick = Call(panel, down)});
+    MakeButton(world, card, {.name = "btn" + what + "Up", .pos = {kControlX + 230, y}, .size = {96, 96}, .text = "+",
+                             .look = look, .onClick = Call(panel, up)});
     GameObject* barObject = Box(world, "bar" + what, card, at::kCenter, {kControlX, y}, {320, 40});
     auto* slider = barObject->AddComponent<Slider>();
     slider->fillColor = colors::kViolet;
     slider->backgroundColor = colors::kWellDark;
     bar = slider;
-    Text* t = Label(world, "text" + what, card, at::kRight, {-90, y}, {140, 80}, "", type::kBody, colors::kViolet, true,
-                    TextAlign::Right);
+    Text* t = Label(world, card, {.name = "text" + what, .at = at::kRight, .pos = {-90, y}, .size = {140, 80},
+                                  .color = colors::kViolet, .align = TextAlign::Right});
     t->shadow = false;
     value = t;
 }
@@ -149,8 +149,10 @@ void VolumeRow(World& world, GameObject* card, float y, const std::string& capti
 void ToggleRow(World& world, GameObject* card, float y, const std::string& caption, const std::string& operation,
                SettingsPanel* panel, void (SettingsPanel::*toggle)(), Ref<Text>& state, Ref<Image>& face) {
     Caption(world, card, y, caption);
-    Button* b = MakeButton(world, "btn" + operation, card, at::kCenter, {kControlX, y}, {240, 96}, Tr("OFF"),
-                           {colors::kMuted, {}, type::kBody, 30}, Call(panel, toggle));
+    Button* b = MakeButton(world, card, {.name = "btn" + operation, .pos = {kControlX, y}, .size = {240, 96},
+                                         .text = Tr("OFF"),
+                                         .look = {.color = colors::kMuted, .fontSize = type::kBody, .cornerRadius = 30},
+                                         .onClick = Call(panel, toggle)});
     state = ButtonLabel(b);
     face = b->gameObject().GetComponent<Image>();
 }
@@ -176,11 +178,16 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
               panel->shakeState, panel->shakeFace);
     // The language, named in itself; each press goes on to the next one.
     Caption(world, card, -330, Tr("Language"));
-    Button* language = MakeButton(world, "btnNextLanguage", card, at::kCenter, {kControlX + 80, -330}, {400, 96}, "English",
-                                  {colors::kBlue, {}, type::kBody, 30}, Call(panel, &SettingsPanel::NextLanguage));
+    Button* language = MakeButton(world, card,
+                                  {.name = "btnNextLanguage", .pos = {kControlX + 80, -330}, .size = {400, 96},
+                                   .text = "English",
+                                   .look = {.color = colors::kBlue, .fontSize = type::kBody, .cornerRadius = 30},
+                                   .onClick = Call(panel, &SettingsPanel::NextLanguage)});
     panel->languageName = ButtonLabel(language);
-    Button* close = MakeButton(world, "btnCloseSettings", card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
-                               Call(panel, &SettingsPanel::CloseSettings));
+    Button* close = MakeButton(world, card, {.name = "btnCloseSettings", .at = at::kTopRight, .pos = {-6, -6},
+                                             .size = {110, 110},
+                                             .look = {.color = colors::kRed, .icon = "cross", .cornerRadius = 55},
+                                             .onClick = Call(panel, &SettingsPanel::CloseSettings)});
     close->focus.backAction = true;
     close->gameObject().AddComponent<BackButton>();
 

@@ -70,8 +70,10 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     view->viewHeight = skin ? 2.05f : 2.6f;
     BuildFigure(world, figure, skin ? offer.id : Skins::kFreeSkin, skin ? -1 : offer.id, 1);
 
-    Text* name = Label(world, "itemName", cell, at::kBottom, {0, 76}, {size.x - 8, 44}, Tr(offer.name),
-                       size.x < 200 ? type::kSmall * 0.82f : type::kSmall * 0.95f, colors::kText);
+    Text* name = Label(world, cell, {.name = "itemName", .at = at::kBottom, .pos = {0, 76}, .size = {size.x - 8, 44},
+                                     .text = Tr(offer.name),
+                                     .fontSize = size.x < 200 ? type::kSmall * 0.82f : type::kSmall * 0.95f,
+                                     .color = colors::kText});
     name->wrap = false;
     name->shrinkToFit = true;
 
@@ -79,15 +81,17 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     Paint(price, "bar", palette::Alpha(colors::kInk, 0.85f));
     if (offer.reward) {
         Icon(world, "video", price, at::kLeft, {26, 0}, 36, "video", colors::kPink);
-        Text* win = Label(world, "win", price, at::kCenter, {16, 0}, {110, 46}, Tr("WIN IT"), type::kSmall * 0.72f, colors::kWhite);
+        Text* win = Label(world, price, {.name = "win", .pos = {16, 0}, .size = {110, 46}, .text = Tr("WIN IT"),
+                                         .fontSize = type::kSmall * 0.72f});
         win->wrap = false;
         win->shrinkToFit = true;
     } else {
         // The number starts right of the coin and shrinks rather than run under it.
         const float priceWidth = std::min(150.f, size.x - 12);
         Icon(world, "coin", price, at::kLeft, {25, 0}, 38, "coin");
-        Text* text = Label(world, "textPrice", price, at::kLeft, {48 + (priceWidth - 54) * 0.5f, 0}, {priceWidth - 54, 46},
-                           std::to_string(offer.price), type::kSmall * 0.85f, colors::kWhite);
+        Text* text = Label(world, price, {.name = "textPrice", .at = at::kLeft,
+                                          .pos = {48 + (priceWidth - 54) * 0.5f, 0}, .size = {priceWidth - 54, 46},
+                                          .text = std::to_string(offer.price), .fontSize = type::kSmall * 0.85f});
         text->wrap = false;
         text->shrinkToFit = true;
         item->textPrice = text;
@@ -119,11 +123,12 @@ Button* MakeTab(World& world, GameObject* card, const std::string& name, const s
     auto* button = tab->AddComponent<Button>();
     button->AddListener(std::move(onClick));
     Icon(world, "icon", tab, at::kCenter, {-110, 4}, 54, icon, colors::kVioletDark);
-    Label(world, "label", tab, at::kCenter, {30, 4}, {220, 80}, text, type::kBody, colors::kVioletDark)->shadow = false;
+    Label(world, tab, {.name = "label", .pos = {30, 4}, .size = {220, 80}, .text = text, .color = colors::kVioletDark})
+        ->shadow = false;
     GameObject* focus = Cover(world, focusName, tab);
     Paint(focus, "button", colors::kViolet, 30);
     Icon(world, "icon", focus, at::kCenter, {-110, 4}, 54, icon);
-    Label(world, "label", focus, at::kCenter, {30, 4}, {220, 80}, text, type::kBody, colors::kWhite);
+    Label(world, focus, {.name = "label", .pos = {30, 4}, .size = {220, 80}, .text = text});
     focusField = focus;
     return button;
 }
@@ -156,14 +161,16 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     view->viewCenter = {0, 0.3f};
     view->viewHeight = 2.75f;
     shop->panelContent = content;
-    Text* caption = Label(world, "itemCaption", well, at::kTop, {0, -40}, {500, 60}, "", type::kBody, colors::kText);
+    Text* caption = Label(world, well, {.name = "itemCaption", .at = at::kTop, .pos = {0, -40}, .size = {500, 60},
+                                        .color = colors::kText});
     caption->shadow = false;
     auto* captionComponent = root->AddComponent<ShopCaption>();
     captionComponent->shop = shop;
     captionComponent->text = caption;
 
-    Button* buy = MakeButton(world, "btnBuyManeken", card, at::kLeft, {330, -255}, {460, 114}, "000000", {colors::kGreen, "coin"},
-                             Call(shop, &Shop::BuyCurManeken));
+    Button* buy = MakeButton(world, card, {.name = "btnBuyManeken", .at = at::kLeft, .pos = {330, -255},
+                                           .size = {460, 114}, .text = "000000", .look = {.icon = "coin"},
+                                           .onClick = Call(shop, &Shop::BuyCurManeken)});
     // Room for the dearest price beside the coin, the number set against it.
     Text* price = ButtonLabel(buy);
     price->gameObject().name = "btnBuyManekenText";
@@ -174,18 +181,21 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     buy->focus.mainAction = true;
     GameObject* cue = Box(world, "notEnoughCoins", card, at::kLeft, {330, -166}, {440, 58});
     Paint(cue, "bar", colors::kRed);
-    Text* cueText = Label(world, "label", cue, at::kCenter, {0, 0}, {420, 54}, "NOT ENOUGH COINS", type::kSmall * 0.85f,
-                          colors::kWhite);
+    Text* cueText = Label(world, cue, {.name = "label", .size = {420, 54}, .text = "NOT ENOUGH COINS",
+                                       .fontSize = type::kSmall * 0.85f});
     cueText->wrap = false;
     RimOn(cueText, colors::kRed);
     cue->SetActive(false);
     shop->notEnoughCoins = cue;
     // The shop's video pays the menu's 100 coins.
-    shop->btnAds = MakeButton(world, "btnAds", card, at::kLeft, {330, -378}, {460, 100}, Tr("+100 FREE"), {colors::kPink, "video"},
-                              Call(&menu, &MenuManager::ShowRewardedVideo));
+    shop->btnAds = MakeButton(world, card, {.name = "btnAds", .at = at::kLeft, .pos = {330, -378}, .size = {460, 100},
+                                            .text = Tr("+100 FREE"), .look = {.color = colors::kPink, .icon = "video"},
+                                            .onClick = Call(&menu, &MenuManager::ShowRewardedVideo)});
 
-    Button* close = MakeButton(world, "btnCloseShop", card, at::kTopRight, {-10, -10}, {112, 112}, "", {colors::kRed, "cross", 0, 56},
-                               Call(&menu, &MenuManager::CloseShop));
+    Button* close = MakeButton(world, card, {.name = "btnCloseShop", .at = at::kTopRight, .pos = {-10, -10},
+                                             .size = {112, 112},
+                                             .look = {.color = colors::kRed, .icon = "cross", .cornerRadius = 56},
+                                             .onClick = Call(&menu, &MenuManager::CloseShop)});
     close->focus.backAction = true;
     close->gameObject().AddComponent<BackButton>();
 
@@ -218,8 +228,10 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
                          172 - static_cast<float>(row) * (kSkinCell.y + 20)};
         GameObject* soon = Box(world, "comingSoon", skins, at::kCenter, at, kSkinCell);
         Paint(soon, "rounded", colors::kWell, 30);
-        Label(world, "mark", soon, at::kCenter, {0, 30}, {140, 140}, "?", type::kHuge, colors::kMuted);
-        Label(world, "soon", soon, at::kBottom, {0, 60}, {150, 70}, Tr("MORE\r\nSOON"), type::kSmall * 0.8f, colors::kMuted);
+        Label(world, soon, {.name = "mark", .pos = {0, 30}, .size = {140, 140}, .text = "?", .fontSize = type::kHuge,
+                            .color = colors::kMuted});
+        Label(world, soon, {.name = "soon", .at = at::kBottom, .pos = {0, 60}, .size = {150, 70},
+                            .text = Tr("MORE\r\nSOON"), .fontSize = type::kSmall * 0.8f, .color = colors::kMuted});
     }
 
     GameObject* dances = Box(world, "shopAnimations", card, at::kCenter, {kPagesX, -70}, {1000, 700});
