@@ -12,7 +12,7 @@ using namespace ui;
 
 void BuildLevelControls(World& world, GameObject* uiLevel, MenuManager& menu) {
     // Big and low on the right, where a thumb rests; its handlers come with the race manager.
-    Button* jump = MakeButton(world, uiLevel, {.name = "btnJump", .at = at::kBottomRight, .pos = {-230, 220},
+    Button* jump = MakeButton(world, uiLevel, {.name = menu.btnJump, .at = at::kBottomRight, .pos = {-230, 220},
                                                .size = {320, 320},
                                                .look = {.color = colors::kOrange, .cornerRadius = 160}});
     Image* chevron = Icon(world, "icon", &jump->gameObject(), at::kCenter, {0, 40}, 150, "chevron");
@@ -29,7 +29,6 @@ void BuildLevelControls(World& world, GameObject* uiLevel, MenuManager& menu) {
                                              .fontSize = type::kBody * 1.1f}),
           colors::kOrange);
     jump->focus.jumpControl = true;
-    menu.btnJump = &jump->gameObject();
 
     // A decided race has nothing to pause: the end panels take over.
     MakeButton(world, uiLevel, {.name = "btnOpenPanelMenu", .at = at::kTopRight, .pos = {-92, -86}, .size = {124, 124},

@@ -19,8 +19,8 @@ namespace mk::panels {
 
 using namespace ui;
 
-Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vector2 size, const std::string& title,
-                  Color ribbon) {
+Dialog MakeDialog(World& world, const Name<GameObject>& name, GameObject* parent, Vector2 size,
+                  const std::string& title, Color ribbon) {
     Dialog d;
     d.root = Cover(world, name, parent);
     Veil(world, "veil", d.root);
@@ -33,7 +33,7 @@ Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vec
 }
 
 void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, "panelPause", parent, {880, 540}, Tr("PAUSED"), colors::kViolet);
+    Dialog d = MakeDialog(world, menu.panelPause, parent, {880, 540}, Tr("PAUSED"), colors::kViolet);
     auto* pause = d.root->AddComponent<PauseLevel>();
     Label(world, d.card, {.name = "question", .pos = {0, 70}, .size = {780, 90}, .text = Tr("Leave this race?"),
                           .fontSize = type::kHeading, .color = colors::kText});
@@ -49,7 +49,6 @@ void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
     resume->focus.backAction = true;
     resume->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
-    menu.panelPause = d.root;
 
     // Over the pause dialog, which stays open behind it.
     SettingsPanel* settings = BuildSettingsPanel(world, parent);
@@ -59,7 +58,7 @@ void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
 }
 
 void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, "reviewM", parent, {880, 600}, Tr("RATE US"), colors::kOrange);
+    Dialog d = MakeDialog(world, menu.reviewM, parent, {880, 600}, Tr("RATE US"), colors::kOrange);
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2) * 118;
         const float y = 130 + (i == 2 ? 14.f : i == 1 || i == 3 ? 6.f : 0.f);
@@ -86,11 +85,10 @@ void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
     close->focus.backAction = true;
     close->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
-    menu.reviewM = d.root;
 }
 
 void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, "developPanel", parent, {900, 580}, Tr("COMING SOON"), colors::kBlue);
+    Dialog d = MakeDialog(world, menu.developPanel, parent, {900, 580}, Tr("COMING SOON"), colors::kBlue);
     auto* panel = d.root->AddComponent<DevelopPanel>();
     Icon(world, "trophy", d.card, at::kCenter, {0, 120}, 150, "trophy", colors::kGold);
     Label(world, d.card, {.name = "message", .pos = {0, -10}, .size = {820, 80}, .text = Tr("You beat every stage!"),
@@ -105,11 +103,10 @@ void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
     ok->focus.backAction = true;
     ok->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
-    menu.developPanel = d.root;
 }
 
 void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, "panelNewSkin", parent, {900, 580}, "NEW SKIN!", colors::kGold);
+    Dialog d = MakeDialog(world, menu.panelNewSkin, parent, {900, 580}, "NEW SKIN!", colors::kGold);
     Icon(world, "crown", d.card, at::kCenter, {0, 120}, 150, "crown", colors::kGold);
     const SkinInfo* skin = Skins::Find(MenuManager::kRewardSkin);
     const std::string name = skin ? skin->name : "The special skin";
@@ -121,23 +118,21 @@ void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu) {
     MakeButton(world, d.card, {.name = "btnCloseNewSkin", .pos = {0, -185}, .size = {360, 120}, .text = "OK",
                                .look = {.icon = "check"}, .onClick = Call(&menu, &MenuManager::CloseNewSkin)});
     d.root->SetActive(false);
-    menu.panelNewSkin = d.root;
 }
 
 void BuildLevelRefusedPanel(World& world, GameObject* parent) {
     // The notice sits beside the dialog, not on it: a hidden dialog would never get its Start.
     auto* notice = world.CreateObject("LevelRefused", &parent->transform())->AddComponent<LevelRefusedPanel>();
-    Dialog d = MakeDialog(world, "levelRefusedPanel", parent, {1000, 600}, "LEVEL NOT PLAYABLE", colors::kRed);
+    Dialog d = MakeDialog(world, notice->panel, parent, {1000, 600}, "LEVEL NOT PLAYABLE", colors::kRed);
     Label(world, d.card, {.name = "question", .pos = {0, 130}, .size = {900, 80},
                           .text = "This level cannot be played.", .fontSize = type::kHeading * 0.8f,
                           .color = colors::kText});
-    notice->message = Label(world, d.card, {.name = "message", .pos = {0, 10}, .size = {900, 150},
-                                            .fontSize = type::kSmall, .color = colors::kMuted, .bold = false});
+    Label(world, d.card, {.name = notice->message, .pos = {0, 10}, .size = {900, 150}, .fontSize = type::kSmall,
+                          .color = colors::kMuted, .bold = false});
     MakeButton(world, d.card, {.name = "btnCloseLevelRefused", .pos = {0, -185}, .size = {360, 120}, .text = "OK",
                                .look = {.icon = "check"},
                                .onClick = Call(notice, &LevelRefusedPanel::CloseLevelRefusedPanel)});
     d.root->SetActive(false);
-    notice->panel = d.root;
 }
 
 } // namespace mk::panels

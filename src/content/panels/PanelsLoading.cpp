@@ -17,7 +17,7 @@ namespace mk::panels {
 using namespace ui;
 
 void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
-    GameObject* root = Cover(world, "PanelLoadder", parent);
+    GameObject* root = Cover(world, loader.PanelLoadder, parent);
     // Takes every press: nothing behind it may start a second load.
     Paint(root, "backdrop", colors::kViolet, 0)->raycastTarget = true;
 
@@ -29,8 +29,8 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
     stage->outline = palette::Shade(colors::kGold, 0.3f);
     root->AddComponent<UiStageText>()->text = stage;
 
-    Ref<Transform>* slots[3] = {&loader.slot1, &loader.slot2, &loader.slot3};
-    Ref<Text>* names[3] = {&loader.name1, &loader.name2, &loader.name3};
+    WidgetRef<Transform>* slots[3] = {&loader.slot1, &loader.slot2, &loader.slot3};
+    WidgetRef<Text>* names[3] = {&loader.name1, &loader.name2, &loader.name3};
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         const float x = (static_cast<float>(i) - 1) * 540;
@@ -50,20 +50,18 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
                                    .fontSize = type::kHuge, .color = palette::Alpha(colors::kWhite, 0.7f)});
 
         // The loader puts the runner's model under the slot; the view shows layer 5 there.
-        GameObject* slot = Box(world, "slot" + n, card, at::kCenter, {0, 50}, {420, 400});
+        GameObject* slot = Box(world, *slots[i], card, at::kCenter, {0, 50}, {420, 400});
         auto* view = slot->AddComponent<ModelView>();
         view->layer = LevelLoader::kLayerUI;
         view->viewCenter = {0, 0.1f};
         view->viewHeight = 2.15f;
-        *slots[i] = &slot->transform();
 
         GameObject* namePlate = Box(world, "namePlate", card, at::kBottom, {0, 62}, {400, 86});
         Paint(namePlate, "bar", palette::Alpha(colors::kInk, 0.55f));
-        Text* name = Label(world, namePlate, {.name = "name" + n, .size = {380, 80}, .fontSize = type::kBody * 1.05f});
+        Text* name = Label(world, namePlate, {.name = *names[i], .size = {380, 80}, .fontSize = type::kBody * 1.05f});
         name->outline = colors::kNameRim;
         name->wrap = false;
         name->shrinkToFit = true;
-        *names[i] = name;
 
         auto* reveal = card->AddComponent<SlotReveal>();
         reveal->slot = &slot->transform();
@@ -88,7 +86,7 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
     RimOn(Label(world, root, {.name = "loadingText", .at = at::kBottom, .pos = {0, 150}, .size = {800, 56},
                               .text = Tr("LOADING..."), .fontSize = type::kSmall}),
           colors::kNight);
-    GameObject* bar = Box(world, "slider", root, at::kBottom, {0, 96}, {1100, 46});
+    GameObject* bar = Box(world, loader.slider.name(), root, at::kBottom, {0, 96}, {1100, 46});
     auto* slider = bar->AddComponent<Slider>();
     slider->minValue = 0;
     slider->maxValue = 1;
@@ -97,7 +95,6 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
     loader.slider = slider;
 
     root->SetActive(false);
-    loader.PanelLoadder = root;
 }
 
 } // namespace mk::panels

@@ -23,14 +23,15 @@ namespace {
 using namespace ui;
 
 void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, const std::string& title) {
-    GameObject* prompt = Box(world, "textStart", uiLevel, at::kCenter, {0, 250}, {900, 340});
+    GameObject* prompt = Box(world, manager.textStart, uiLevel, at::kCenter, {0, 250}, {900, 340});
     Paint(prompt, "panel", palette::Alpha(colors::kCard, 0.96f), 48);
     auto* pop = UiTween::Add(*prompt, UiTween::Kind::PopIn);
     pop->rect = RectOf(prompt);
     pop->offset = {0, 500};
     pop->duration = 0.55f;
     Label(world, prompt, {.name = "ready", .at = at::kTop, .pos = {0, -60}, .size = {840, 100}, .text = Tr("READY?"),
-                          .fontSize = type::kTitle, .color = colors::kViolet})->shadow = false;
+                          .fontSize = type::kTitle, .color = colors::kViolet})
+        ->shadow = false;
     Label(world, prompt, {.name = "levelTitle", .at = at::kTop, .pos = {0, -138}, .size = {840, 50}, .text = title,
                           .fontSize = type::kSmall, .color = colors::kMuted, .bold = false});
     Button* start = MakeButton(world, prompt, {.name = "btnStartGame", .at = at::kBottom, .pos = {0, 90},
@@ -39,14 +40,13 @@ void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, 
                                                .onClick = Call(&manager, &LevelManager::StartGame)});
     UiTween::Add(start->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&start->gameObject());
     start->focus.mainAction = true;
-    manager.textStart = prompt;
 }
 
 GameObject* BuildStandings(World& world, GameObject* uiLevel, LevelManager& manager) {
     GameObject* box = Box(world, "raceStandings", uiLevel, at::kTopLeft, {215, -150}, {380, 250});
     Paint(box, "panel", palette::Alpha(colors::kNight, 0.78f), 36);
     const Color medals[3] = {colors::kGold, colors::kSilver, colors::kBronze};
-    Ref<Text>* fields[3] = {&manager.pos1text, &manager.pos2text, &manager.pos3text};
+    WidgetRef<Text>* fields[3] = {&manager.pos1text, &manager.pos2text, &manager.pos3text};
     auto* colorsComponent = box->AddComponent<StandingsColors>();
     colorsComponent->levelManager = &manager;
     for (int i = 0; i < 3; ++i) {
@@ -55,13 +55,13 @@ GameObject* BuildStandings(World& world, GameObject* uiLevel, LevelManager& mana
         GameObject* medal = Box(world, "medal" + place, box, at::kTopLeft, {50, y}, {58, 58});
         Paint(medal, "medal", medals[i]);
         Label(world, medal, {.name = "place", .size = {58, 58}, .text = place, .fontSize = type::kSmall,
-                             .color = colors::kInk})->shadow = false;
-        Text* name = Label(world, box, {.name = "pos" + place + "text", .at = at::kTopLeft, .pos = {226, y},
-                                        .size = {280, 64}, .fontSize = type::kBody * 0.95f, .align = TextAlign::Left});
+                             .color = colors::kInk})
+            ->shadow = false;
+        Text* name = Label(world, box, {.name = *fields[i], .at = at::kTopLeft, .pos = {226, y}, .size = {280, 64},
+                                        .fontSize = type::kBody * 0.95f, .align = TextAlign::Left});
         name->wrap = false;
         name->shrinkToFit = true;
         name->outline = colors::kNameRim;
-        *fields[i] = name;
         colorsComponent->readouts.push_back(name);
     }
     return box;
@@ -129,12 +129,11 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
     }
 
     // Skipping by video opens the pause dialog; the menus' reward handler then skips the level.
-    Button* skip = MakeButton(world, uiLevel, {.name = "btnSkipLevel", .at = at::kTopRight, .pos = {-330, -86},
+    Button* skip = MakeButton(world, uiLevel, {.name = manager->btnSkipLevel, .at = at::kTopRight, .pos = {-330, -86},
                                                .size = {300, 116}, .text = Tr("SKIP"),
                                                .look = {.color = colors::kPink, .icon = "video"},
                                                .onClick = Call(menu, &MenuManager::ShowAdSkipLevel)});
     skip->gameObject().SetActive(false);
-    manager->btnSkipLevel = &skip->gameObject();
     manager->rewiewM = menu->reviewM;
 
     BuildStartPrompt(world, uiLevel, *manager, level.title);

@@ -88,9 +88,8 @@ Text* Ribbon(World& world, GameObject* card, const std::string& title, Color col
     // Long titles (and long translations) get smaller type so they stay on the band.
     const float band = width * 0.76f - 30;
     const float fit = band / (0.8f * static_cast<float>(std::max(1, Utf8::CountCodePoints(title))));
-    Text* text = Label(world, ribbon,
-                       {.name = "title", .pos = {0, 8}, .size = {band, 100}, .text = title,
-                        .fontSize = std::min(type::kHeading, fit)});
+    Text* text = Label(world, ribbon, {.name = "title", .pos = {0, 8}, .size = {band, 100}, .text = title,
+                                       .fontSize = std::min(type::kHeading, fit)});
     text->wrap = false;
     text->shrinkToFit = true;
     RimOn(text, color);
@@ -122,18 +121,17 @@ Button* MakeButton(World& world, GameObject* parent, ButtonSpec spec) {
                  std::string(look.icon));
             // The box takes all the room beside the icon: a text set later (a price) may be longer.
             const float room = std::max(textWidth, size.x - iconSize - gap - 40);
-            Text* label = Label(world, o,
-                                {.name = "label", .pos = {-group * 0.5f + iconSize + gap + textWidth * 0.5f, lip * 0.5f},
-                                 .size = {room + 24, size.y}, .text = text, .fontSize = look.fontSize,
-                                 .color = look.textColor});
+            Text* label = Label(world, o, {.name = "label",
+                                           .pos = {-group * 0.5f + iconSize + gap + textWidth * 0.5f, lip * 0.5f},
+                                           .size = {room + 24, size.y}, .text = text, .fontSize = look.fontSize,
+                                           .color = look.textColor});
             label->wrap = false;
             label->shrinkToFit = true;  // a longer translation gets smaller type, not a label off the button
         RimOn(label, look.color);
         }
     } else if (!text.empty()) {
-        Text* label = Label(world, o,
-                            {.name = "label", .pos = {0, lip * 0.5f}, .size = {size.x - 24, size.y}, .text = text,
-                             .fontSize = look.fontSize, .color = look.textColor});
+        Text* label = Label(world, o, {.name = "label", .pos = {0, lip * 0.5f}, .size = {size.x - 24, size.y},
+                                       .text = text, .fontSize = look.fontSize, .color = look.textColor});
         label->wrap = false;
         label->shrinkToFit = true;
         RimOn(label, look.color);
