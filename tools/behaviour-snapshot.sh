@@ -60,6 +60,8 @@ for script in "$repo"/tests/scenarios/*.txt; do
         [[ -f "$run/$file" ]] && cp "$run/$file" "$dest/"
     done
     cp -r "$run/data" "$dest/data"
+    # The lock file holds the process id of the run.
+    rm -f "$dest/data/maneken.lock"
     # The analytics log stamps each line with the wall clock.
     if [[ -f "$dest/data/analytics.jsonl" ]]; then
         python3 "$repo/tools/snapshot_strip.py" analytics <"$run/data/analytics.jsonl" >"$dest/data/analytics.jsonl"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/PlayerModels.h"
+#include "assembly/PlayerModels.h"
 
 namespace mk {
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "assembly/RaceWorld.h"
-#include "common/SimPilot.h"
 #include "core/BusEvents.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
@@ -58,10 +57,9 @@ Vector2 PositionOf(const Movement& runner) { return runner.transform().GetPositi
 LevelManager* BuildSimRace(World& world, const LevelData& level, const SimLimits& limits, const PlayerModel& player,
                            std::uint64_t seed, SimReferee*& referee) {
     RaceOptions options;
-    options.driver = [&](GameObject& o) {
-        o.AddComponent<SimPilot>()->Configure(player, seed);
-        referee = o.AddComponent<SimReferee>();
-    };
+    options.pilot = player;
+    options.pilotSeed = seed;
+    options.driver = [&](GameObject& o) { referee = o.AddComponent<SimReferee>(); };
     options.settleFrames = std::max(1, static_cast<int>(std::lround(limits.settleSeconds / kFrame)));
     options.start = false;
     LevelManager* manager = BuildRace(world, level, options).manager;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/PlayerModels.h"
+#include "assembly/PlayerModels.h"
 #include "platform/Math.h"
 
 namespace mk {

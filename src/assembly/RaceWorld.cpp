@@ -1,5 +1,6 @@
 #include "assembly/RaceWorld.h"
 
+#include "assembly/PlayerPilot.h"
 #include "core/PrefKeys.h"
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"
@@ -25,10 +26,14 @@ RaceWorld BuildRace(World& world, const LevelData& level, const RaceOptions& opt
     race.roster->player.name = options.playerName;
 
     race.level = BuildLevelWorld(world, level);
-    if (options.driver)
+    if (options.pilot || options.driver)
         race.driver = world.Spawn([&](World& w) {
             GameObject* o = w.CreateObject("Driver");
-            options.driver(*o);
+            if (options.pilot) {
+                race.pilot = o->AddComponent<PlayerPilot>();
+                race.pilot->Configure(*options.pilot, options.pilotSeed);
+            }
+            if (options.driver) options.driver(*o);
             return o;
         });
     for (int i = 0; i < options.settleFrames; ++i) world.Frame(kFrame);

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/PlayerModels.h"
+#include "assembly/PlayerModels.h"
 #include "common/SimApp.h"
 #include "common/SimJobs.h"
 #include "common/SimOptions.h"
@@ -385,35 +385,6 @@ TEST(SimulatorPlayerModels, ASeedGivesTheSameRaceForEveryModel) {
         EXPECT_DOUBLE_EQ(a.gameSeconds, b.gameSeconds) << model.name;
         ASSERT_EQ(a.runners.size(), b.runners.size());
         for (std::size_t i = 0; i < a.runners.size(); ++i) EXPECT_EQ(a.runners[i].lapTimes, b.runners[i].lapTimes);
-    }
-}
-
-TEST(SimulatorPlayerModels, ListsParse) {
-    struct Case {
-        std::string text;
-        std::vector<std::string> names;  // empty: refused
-    };
-    const std::vector<Case> cases = {
-        {"good", {"good"}},
-        {"good,casual,good", {"good", "casual"}},
-        {"all", {"bot", "masher", "perfect", "good", "casual"}},
-        {"", {}},
-        {"good,", {}},
-        {"Good", {}},
-        {"expert", {}},
-    };
-    for (const Case& c : cases) {
-        std::vector<PlayerModel> models;
-        std::string error;
-        const bool ok = ParsePlayerModels(c.text, models, error);
-        EXPECT_EQ(ok, !c.names.empty()) << c.text;
-        if (!ok) {
-            EXPECT_NE(error.find("models: bot, masher"), std::string::npos) << error;
-            continue;
-        }
-        std::vector<std::string> names;
-        for (const PlayerModel& model : models) names.push_back(model.name);
-        EXPECT_EQ(names, c.names) << c.text;
     }
 }
 

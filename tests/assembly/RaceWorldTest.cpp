@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "assembly/BotJumpPilot.h"
 #include "assembly/KeptServices.h"
 #include "assembly/LevelList.h"
+#include "assembly/PlayerPilot.h"
 #include "assembly/RaceWorld.h"
 #include "content/audio/SoundEffects.h"
 #include "core/EventAggregator.h"
@@ -65,7 +65,8 @@ TEST(RaceWorld, RunnersStandAtTheStartWithThePlayerNamedAndPiloted) {
         const RaceWorld race = BuildRace(world, levels.front(), options);
         ASSERT_NE(race.manager, nullptr);
         ASSERT_NE(race.driver, nullptr);
-        EXPECT_NE(race.driver->GetComponent<BotJumpPilot>(), nullptr);
+        ASSERT_NE(race.pilot, nullptr);
+        EXPECT_EQ(race.driver->GetComponent<PlayerPilot>(), race.pilot);
         EXPECT_EQ(race.roster, PlayersLevel::instance.get());
         Movement* player = race.manager->curMov.get();
         ASSERT_NE(player, nullptr);
@@ -77,6 +78,9 @@ TEST(RaceWorld, RunnersStandAtTheStartWithThePlayerNamedAndPiloted) {
                 EXPECT_EQ(m->start, !start) << m->namePlayer;
             }
         EXPECT_EQ(names.size(), 3u);
+        // The pilot jumps where a bot would, and only once the race is on.
+        for (int i = 0; i < 20 * 60 && race.pilot->Taps() == 0; ++i) world.Frame(1.0 / 60);
+        EXPECT_EQ(race.pilot->Taps() > 0, start);
         PlayersLevel::instance = nullptr;
     }
 }

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/PlayerModels.h"
+#include "assembly/PlayerModels.h"
 #include "common/SimApp.h"
 #include "common/SimReport.h"
 #include "content/scenes/GameScenes.h"

@@ -10,6 +10,7 @@
 #include "platform/ui/ModelView.h"
 #include "platform/ui/Slider.h"
 #include "play/race/LevelLoader.h"
+#include "play/track/PhysicsLayers.h"
 #include "platform/Translation.h"
 
 namespace mk::panels {
@@ -52,7 +53,7 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
         // The loader puts the runner's model under the slot; the view shows layer 5 there.
         GameObject* slot = Box(world, *slots[i], card, at::kCenter, {0, 50}, {420, 400});
         auto* view = slot->AddComponent<ModelView>();
-        view->layer = LevelLoader::kLayerUI;
+        view->layer = layers::kUiModels;
         view->viewCenter = {0, 0.1f};
         view->viewHeight = 2.15f;
 

@@ -15,6 +15,7 @@
 #include "play/menus/ItemShop.h"
 #include "play/menus/MenuManager.h"
 #include "play/menus/Shop.h"
+#include "play/track/PhysicsLayers.h"
 #include "platform/World.h"
 #include "platform/ui/ModelView.h"
 #include "platform/Translation.h"
@@ -60,9 +61,9 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     // The item itself: a figure of the skin idling, or of the active skin doing the dance.
     const float figureHeight = size.y - 104;
     GameObject* figure = Box(world, "figure", cell, at::kTop, {0, -figureHeight * 0.5f - 8}, {size.x - 12, figureHeight});
-    figure->SetLayer(Shop::kPreviewLayer);
+    figure->SetLayer(layers::kShopPreview);
     auto* view = figure->AddComponent<ModelView>();
-    view->layer = Shop::kPreviewLayer;
+    view->layer = layers::kShopPreview;
     view->viewCenter = {0, 0.95f};
     // A dance reaches further than a standing figure: a wider view keeps it in its cell.
     view->viewHeight = skin ? 2.05f : 2.6f;
@@ -150,7 +151,7 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     Paint(Box(world, "podium", well, at::kBottom, {0, 86}, {340, 96}), "podium", colors::kViolet);
     GameObject* content = Box(world, shop->panelContent, well, at::kCenter, {0, 10}, {520, 500});
     auto* view = content->AddComponent<ModelView>();
-    view->layer = Shop::kPreviewLayer;
+    view->layer = layers::kShopPreview;
     view->viewCenter = {0, 0.3f};
     view->viewHeight = 2.75f;
     Text* caption = Label(world, well, {.name = "itemCaption", .at = at::kTop, .pos = {0, -40}, .size = {500, 60},

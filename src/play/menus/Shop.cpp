@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "play/race/PlayersLevel.h"
 #include "play/runner/Movement.h"
+#include "play/track/PhysicsLayers.h"
 #include "services/AdMobScropt.h"
 #include "services/AnalyticsEvents.h"
 
@@ -75,12 +76,7 @@ void Shop::ShowManeken(const ObjectTemplate* maneken, int id_anim) {
     GameObject* parent = panelContent.get();
     GameObject* preview = Instantiate(*maneken, parent ? &parent->transform() : nullptr);
     if (!preview) return;
-    // The root and two levels below it; deeper parts keep their own layer.
-    preview->SetLayer(kPreviewLayer);
-    for (Transform* child : preview->transform().Children()) {
-        child->gameObject().SetLayer(kPreviewLayer);
-        for (Transform* grandchild : child->Children()) grandchild->gameObject().SetLayer(kPreviewLayer);
-    }
+    layers::SetDisplayLayer(*preview, layers::kShopPreview);
     if (auto* body = preview->GetComponent<Rigidbody2D>()) body->SetBodyType(RigidbodyType2D::Kinematic);
     if (auto* runner = preview->GetComponent<Movement>()) {
         runner->isMenu = true;

@@ -42,7 +42,6 @@ public:
     WidgetRef<GameObject> notEnoughCoins{
         "notEnoughCoins"}; // shown for a moment when the buy button is pressed short of coins
 
-    static constexpr int kPreviewLayer = 8;
     static constexpr float kAdsCheckSeconds = 0.5f;
     static constexpr float kNotEnoughCoinsSeconds = 1.6f;
 

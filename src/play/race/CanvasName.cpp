@@ -2,6 +2,7 @@
 
 #include "core/EventAggregator.h"
 #include "play/runner/Movement.h"
+#include "play/track/PhysicsLayers.h"
 
 namespace mk {
 
@@ -18,8 +19,8 @@ void CanvasName::SetValuesMov() {
         label->color = runner->colorArrow;
     }
     // A model on a panel gets a coloured empty text and nothing more.
-    if (runner->gameObject().GetLayer() == kUiLayer) return;
-    gameObject().SetLayer(kDefaultLayer);
+    if (runner->gameObject().GetLayer() == layers::kUiModels) return;
+    gameObject().SetLayer(layers::kDefault);
     if (GameObject* marker = arrow.get()) marker->SetActive(!runner->isBot);
     target = &runner->transform();
 }

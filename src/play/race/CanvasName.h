@@ -19,9 +19,6 @@ public:
     float smoothSpeed = 0.02f;       // fraction of the distance per rendered frame, used clamped to 0..1
     Ref<Transform> target;
 
-    static constexpr int kUiLayer = 5;
-    static constexpr int kDefaultLayer = 0;
-
     // The write-only Mov: binds the tag to a runner.
     void SetMov(Movement* value);
     void SetValuesMov();

@@ -9,6 +9,7 @@
 #include "play/race/PlayersLevel.h"
 #include "play/race/RunnerColors.h"
 #include "play/runner/Movement.h"
+#include "play/track/PhysicsLayers.h"
 #include "services/AnalyticsEvents.h"
 
 namespace mk {
@@ -78,14 +79,7 @@ void LevelLoader::SpownMan(const ObjectTemplate* man, Ref<Transform> slot, Color
     Transform* parent = slot.get();
     GameObject* model = man && parent ? Instantiate(*man, parent) : nullptr;
     if (model) {
-        if (layerUI) {
-            // Two levels down only: deeper parts of a model keep the layer they were made with.
-            model->SetLayer(kLayerUI);
-            for (Transform* child : model->transform().Children()) {
-                child->gameObject().SetLayer(kLayerUI);
-                for (Transform* grandchild : child->Children()) grandchild->gameObject().SetLayer(kLayerUI);
-            }
-        }
+        if (layerUI) layers::SetDisplayLayer(*model, layers::kUiModels);
         if (Movement* runner = model->GetComponent<Movement>()) {
             runner->namePlayer = nametxt;
             runner->colorArrow = colorArrow;

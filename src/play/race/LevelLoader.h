@@ -30,7 +30,6 @@ public:
     WidgetRef<Slider> slider{"slider"};  // spans 0 to 1
     bool mansLoad = false;  // the third model is shown: the bar stops
 
-    static constexpr int kLayerUI = 5;
     static constexpr float kTimeLoad = 1.2f;
     static constexpr float kBarTick = 0.1f;
     // Game seconds after the start of a load.

@@ -1,8 +1,18 @@
 #include "play/track/PhysicsLayers.h"
 
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
 #include "platform/physics/Physics2D.h"
 
 namespace mk::layers {
+
+void SetDisplayLayer(GameObject& model, int layer) {
+    model.SetLayer(layer);
+    for (Transform* child : model.transform().Children()) {
+        child->gameObject().SetLayer(layer);
+        for (Transform* grandchild : child->Children()) grandchild->gameObject().SetLayer(layer);
+    }
+}
 
 void ApplyCollisionMatrix() {
     Physics2D::IgnoreLayerCollision(kRunner, kRunner);

@@ -1,6 +1,10 @@
 #pragma once
 #include "platform/physics/LayerMask.h"
 
+namespace mk {
+class GameObject;
+}
+
 namespace mk::layers {
 
 // Object layers of the game's scenes.
@@ -65,6 +69,10 @@ inline constexpr LayerMask kBotJumpMask = LayerMask::Of({kBotJump});
 
 // What the scene cameras draw: everything but the models that widgets show.
 inline constexpr LayerMask kSceneCameraMask{~LayerMask::Of({kUiModels, kShopPreview}).value};
+
+// Puts a display copy of a model on `layer`: the root and two levels below it. Deeper parts
+// keep the layer they were made with.
+void SetDisplayLayer(GameObject& model, int layer);
 
 // Sets the collision matrix of the current world as the table above says. Harmless to repeat.
 void ApplyCollisionMatrix();

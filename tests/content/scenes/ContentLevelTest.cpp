@@ -240,8 +240,8 @@ TEST(ContentLevel, EveryElementGetsItsLayerColliderAndMarker) {
 
     const auto portals = w.FindObjectsOfType<Teleport>();
     ASSERT_EQ(portals.size(), 4u);
-    Teleport* far = Physics2D::OverlapCircle({55, 3}, 0.3f, LayerMask::Of({14}))->gameObject().GetComponent<Teleport>();
-    Teleport* near = Physics2D::OverlapCircle({14, 3}, 0.3f, LayerMask::Of({14}))->gameObject().GetComponent<Teleport>();
+    Teleport* far = Physics2D::OverlapCircle({55, 3}, 0.3f, layers::kTeleportMask)->gameObject().GetComponent<Teleport>();
+    Teleport* near = Physics2D::OverlapCircle({14, 3}, 0.3f, layers::kTeleportMask)->gameObject().GetComponent<Teleport>();
     ASSERT_NE(far, nullptr);
     ASSERT_NE(near, nullptr);
     EXPECT_EQ(far->exit.get(), near);

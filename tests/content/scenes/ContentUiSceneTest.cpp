@@ -24,6 +24,7 @@
 #include "play/race/RunnerColors.h"
 #include "play/race/Training.h"
 #include "play/runner/Movement.h"
+#include "play/track/PhysicsLayers.h"
 #include "play/race/UIChanger.h"
 #include "services/AdMobScropt.h"
 #include "services/AnalitycsInit.h"
@@ -136,7 +137,7 @@ TEST(ContentUiScene, MenuSceneHoldsEveryReferencedObjectByItsFieldName) {
     for (const Ref<Transform>* slot : {&loader->slot1, &loader->slot2, &loader->slot3}) {
         auto* view = (*slot)->gameObject().GetComponent<ModelView>();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->layer, LevelLoader::kLayerUI);
+        EXPECT_EQ(view->layer, layers::kUiModels);
     }
 
     auto* win = m->winMenu->GetComponent<WinMenu>();
@@ -162,7 +163,7 @@ TEST(ContentUiScene, MenuSceneHoldsEveryReferencedObjectByItsFieldName) {
                          {"focusAnimations", Obj(shop->focusAnimations)}});
     auto* preview = shop->panelContent->GetComponent<ModelView>();
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->layer, Shop::kPreviewLayer);
+    EXPECT_EQ(preview->layer, layers::kShopPreview);
 
     // The services the whole run keeps, with every character template, and the login.
     auto* roster = PlayersLevel::instance.get();
@@ -325,7 +326,7 @@ TEST(ContentUiScene, LoadingPanelPresentsTheRunnersThenLoadsTheLevel) {
     Movement* model = loader->slot1->GetChild(0)->gameObject().GetComponent<Movement>();
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(model->isMenu);
-    EXPECT_EQ(model->gameObject().GetLayer(), LevelLoader::kLayerUI);
+    EXPECT_EQ(model->gameObject().GetLayer(), layers::kUiModels);
     ASSERT_TRUE(g.Until([&] { return g.Scene() == 1; }, 5));
     EXPECT_GE(g.W().Clock().time - start, 1.3 - 1e-6);
 }

@@ -10,6 +10,7 @@
 #include "core/EventAggregator.h"
 #include "platform/PreferenceStore.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "play/track/PhysicsLayers.h"
 
 using namespace mk;
 using namespace mk::test;
@@ -103,11 +104,11 @@ TEST(Shop, PreviewIsAStandingWinnerOnThePreviewLayer) {
     GameObject& root = preview->gameObject();
     EXPECT_EQ(root.name, "maneken3");
     EXPECT_EQ(root.transform().GetParent(), &g.ui.panelContent->transform());
-    EXPECT_EQ(root.GetLayer(), Shop::kPreviewLayer);
+    EXPECT_EQ(root.GetLayer(), layers::kShopPreview);
     int deep = -1;
     root.VisitTree([&](GameObject& o) {
         if (o.name == "armature" || o.name == "spine" || o.name == "hat") {
-            EXPECT_EQ(o.GetLayer(), Shop::kPreviewLayer) << o.name;
+            EXPECT_EQ(o.GetLayer(), layers::kShopPreview) << o.name;
         }
         if (o.name == "hand") deep = o.GetLayer();
         return true;

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "play/race/CanvasName.h"
 #include "play/runner/Movement.h"
+#include "play/track/PhysicsLayers.h"
 
 using namespace mk;
 
@@ -28,7 +29,7 @@ struct CanvasNameTest : ::testing::Test {
     // The tag as the content builds it: on the UI layer, a label and a hidden arrow.
     ObjectTemplate tagTemplate{"arrowPlayer", [](World& w) {
                                    GameObject* root = w.CreateObject("arrowPlayer");
-                                   root->SetLayer(5);
+                                   root->SetLayer(layers::kUiModels);
                                    auto* tag = root->AddComponent<CanvasName>();
                                    tag->offset = Vector3{0, 2, 0};
                                    GameObject* label = w.CreateObject("textName", &root->transform());
@@ -104,7 +105,7 @@ TEST_F(CanvasNameTest, BotsAndDisplayCopiesCreateNoTagAndABotsTagHidesTheArrow) 
 }
 
 TEST_F(CanvasNameTest, ATagBoundToAPanelModelIsColouredAndNeverMoves) {
-    Movement* model = AddRunner(Vector3{4, 4, 0}, false, kYellow, 5);
+    Movement* model = AddRunner(Vector3{4, 4, 0}, false, kYellow, layers::kUiModels);
     CanvasName* tag = AddTag();
     tag->SetMov(model);
     EXPECT_EQ(tag->textName->text, "");

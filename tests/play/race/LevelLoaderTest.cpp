@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "play/race/LevelLoader.h"
 #include "play/race/RunnerColors.h"
+#include "play/track/PhysicsLayers.h"
 
 using namespace mk;
 using namespace mk::test;
@@ -165,12 +166,12 @@ TEST(LevelLoader, ModelsStandInTheirSlotsWithNamesAndColoursAndTheUiLayerTwoLeve
         EXPECT_EQ(g.names[i]->text, expectedNames[i]);
         EXPECT_EQ(g.names[i]->color, colours[i]);
 
-        EXPECT_EQ(model.GetLayer(), LevelLoader::kLayerUI);
+        EXPECT_EQ(model.GetLayer(), layers::kUiModels);
         Transform* armature = model.transform().Find("armature");
         Transform* spine = armature->Find("spine");
-        EXPECT_EQ(armature->gameObject().GetLayer(), LevelLoader::kLayerUI);
-        EXPECT_EQ(model.transform().Find("hat")->gameObject().GetLayer(), LevelLoader::kLayerUI);
-        EXPECT_EQ(spine->gameObject().GetLayer(), LevelLoader::kLayerUI);
+        EXPECT_EQ(armature->gameObject().GetLayer(), layers::kUiModels);
+        EXPECT_EQ(model.transform().Find("hat")->gameObject().GetLayer(), layers::kUiModels);
+        EXPECT_EQ(spine->gameObject().GetLayer(), layers::kUiModels);
         EXPECT_EQ(spine->Find("hand")->gameObject().GetLayer(), kDeepLayer);
     }
     EXPECT_EQ(RunnerColors::kPlayer, (Color{1, 0.92156863f, 0.015686275f, 1}));

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/PlayerModels.h"
+#include "assembly/PlayerModels.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -12,11 +12,11 @@ namespace mk {
 
 class LevelManager;
 
-// The simulated player at the screen: watches the player's runner and presses the level's
-// on-screen jump button as its model says. Its taps come from a generator of its own, seeded
-// from the race's seed, so a seed gives the same race and the game's shared generator draws
-// what it would draw for any player.
-class SimPilot : public Component {
+// A player at the screen, played without one: watches the player's runner and presses the
+// level's on-screen jump button as its model says (by default exactly where a bot would jump).
+// Its taps come from a generator of its own, seeded from the race's seed, so a seed gives the
+// same race and the game's shared generator draws what it would draw for any player.
+class PlayerPilot : public Component {
 public:
     void Configure(const PlayerModel& model, std::uint64_t seed);
     // Late in the frame: a bot decision that came due in this frame's routines, and a jump
@@ -32,7 +32,7 @@ private:
     float Draw(float min, float max) { return random_.Range(min, max); }
     double NextStrayInterval();
 
-    PlayerModel model_;
+    PlayerModel model_ = BotPlayer();
     Random::Generator random_;
     Ref<LevelManager> levelManager_;
     Ref<GameObject> lastPoint_;       // the jump point the runner acted on last

@@ -1,4 +1,4 @@
-#include "common/PlayerModels.h"
+#include "assembly/PlayerModels.h"
 
 namespace mk {
 namespace {

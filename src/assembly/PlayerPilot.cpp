@@ -1,4 +1,4 @@
-#include "common/SimPilot.h"
+#include "assembly/PlayerPilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,24 +13,24 @@
 
 namespace mk {
 
-void SimPilot::Configure(const PlayerModel& model, std::uint64_t seed) {
+void PlayerPilot::Configure(const PlayerModel& model, std::uint64_t seed) {
     model_ = model;
     // Apart from the world's own generator, which the same seed starts.
     random_.Seed(seed * 0x9E3779B97F4A7C15ull + 0x5851F42D4C957F2Dull);
 }
 
-void SimPilot::Tap() {
+void PlayerPilot::Tap() {
     if (LevelManager* manager = levelManager_.get()) manager->JumpLevel();
     ++taps_;
 }
 
-double SimPilot::NextStrayInterval() {
+double PlayerPilot::NextStrayInterval() {
     // Taps at random moments come as a Poisson stream: intervals drawn from an exponential.
     const double u = std::min(static_cast<double>(Draw(0, 1)), 0.999999);
     return -static_cast<double>(model_.strayTapEvery) * std::log(1 - u);
 }
 
-void SimPilot::WatchJumpPoints(double now) {
+void PlayerPilot::WatchJumpPoints(double now) {
     Movement* runner = levelManager_->curMov.get();
     GameObject* point = runner->jumpTransform.get();
     // The runner takes a point again once it let go of it a second later; each take is an entry.
@@ -44,7 +44,7 @@ void SimPilot::WatchJumpPoints(double now) {
     tapsDue_.push_back(now + static_cast<double>(Draw(model_.reactionMin, model_.reactionMax)));
 }
 
-void SimPilot::LateUpdate() {
+void PlayerPilot::LateUpdate() {
     LevelManager* manager = levelManager_.get();
     if (!manager) {
         levelManager_ = FindObjectOfType<LevelManager>();
