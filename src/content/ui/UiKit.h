@@ -155,7 +155,7 @@ Text* Ribbon(World& world, GameObject* card, const std::string& title, Color col
 
 struct ButtonLook {
     Color color = colors::kGreen;
-    std::string_view icon{};  // sprite drawn left of the label; alone when there is no label
+    std::string_view icon{};  // sprite (a name that outlives the look) left of the label, alone without one
     float fontSize = type::kButton;
     float cornerRadius = 34;
     Color textColor = colors::kWhite;
