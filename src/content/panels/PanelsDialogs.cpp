@@ -7,7 +7,6 @@
 #include "content/ui/UiKit.h"
 #include "content/ui/UiLinkFailure.h"
 #include "content/ui/UiTween.h"
-#include "play/menus/BackButton.h"
 #include "play/menus/DevelopPanel.h"
 #include "play/menus/LevelRefusedPanel.h"
 #include "play/menus/MenuManager.h"
@@ -47,7 +46,6 @@ void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
                                                 .onClick = Call(pause, &PauseLevel::OtvetNo)});
     resume->focus.mainAction = true;
     resume->focus.backAction = true;
-    resume->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
 
     // Over the pause dialog, which stays open behind it.
@@ -83,7 +81,6 @@ void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
                                                .look = {.color = colors::kRed, .icon = "cross", .cornerRadius = 55},
                                                .onClick = Call(&menu, &MenuManager::CloseRate)});
     close->focus.backAction = true;
-    close->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
 }
 
@@ -101,7 +98,6 @@ void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
                                             .onClick = Call(panel, &DevelopPanel::CloseDevelopPanel)});
     ok->focus.mainAction = true;
     ok->focus.backAction = true;
-    ok->gameObject().AddComponent<BackButton>();
     d.root->SetActive(false);
 }
 

@@ -8,7 +8,6 @@
 #include "content/panels/Panels.h"
 #include "content/audio/SoundEffects.h"
 #include "content/ui/UiKit.h"
-#include "play/menus/BackButton.h"
 #include "platform/World.h"
 #include "services/SettingsController.h"
 #include "platform/Translation.h"
@@ -186,7 +185,6 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
                                              .look = {.color = colors::kRed, .icon = "cross", .cornerRadius = 55},
                                              .onClick = Call(panel, &SettingsPanel::CloseSettings)});
     close->focus.backAction = true;
-    close->gameObject().AddComponent<BackButton>();
 
     // Every button of the dialog clicks.
     for (Button* b : card->GetComponentsInChildren<Button>(true))

@@ -11,7 +11,6 @@
 #include "content/ui/UiFigure.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiTween.h"
-#include "play/menus/BackButton.h"
 #include "play/menus/ItemShop.h"
 #include "play/menus/MenuManager.h"
 #include "play/menus/Shop.h"
@@ -188,7 +187,6 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
                                              .look = {.color = colors::kRed, .icon = "cross", .cornerRadius = 56},
                                              .onClick = Call(&menu, &MenuManager::CloseShop)});
     close->focus.backAction = true;
-    close->gameObject().AddComponent<BackButton>();
 
     MakeTab(world, card, shop->btnPageCharacters, shop->focusSkins, kPagesX - 180, Tr("SKINS"), "person",
             Call(shop, &Shop::BtnPageCharacters));

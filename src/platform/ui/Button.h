@@ -24,7 +24,7 @@ public:
     // What keyboard and pad navigation make of it.
     struct FocusRoles {
         bool mainAction = false;   // the panel's main action: the focus starts here
-        bool backAction = false;   // Escape, a pad's B and Start press it
+        bool backAction = false;   // what the back key presses (Escape, a phone's back, a pad's B; Start in a race)
         bool jumpControl = false;  // stands for the jump keys: never focused; shown means a race is on
     };
     FocusRoles focus;

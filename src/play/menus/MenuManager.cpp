@@ -5,7 +5,6 @@
 #include "core/EventAggregator.h"
 #include "core/PrefKeys.h"
 #include "core/Progress.h"
-#include "play/menus/BackButton.h"
 #include "play/menus/Shop.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
@@ -13,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "platform/ui/UiFocus.h"
 #include "play/race/LevelLoader.h"
 #include "play/race/LevelManager.h"
 #include "play/runner/Movement.h"
@@ -157,7 +157,7 @@ void MenuManager::OnClickRateUs() {
 void MenuManager::OpenPanelMenu() { Show(panelPause, true); }
 
 void MenuManager::OnBackKey() {
-    if (BackButton::PressTopmost()) return;
+    if (UiFocus::Of(gameObject().world()).Command(NavCommand::Back)) return;
     OpenPauseIfRacing();
 }
 

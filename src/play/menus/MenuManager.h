@@ -85,8 +85,9 @@ public:
     void CloseRate();
     void OnClickRateUs();
     void OpenPanelMenu();
-    // The back key (Escape, a phone's back button): closes the panel opened last; with none open
-    // it pauses a race that is still undecided. Over a decided race's panels it does nothing.
+    // The back key (Escape, a phone's back button): presses the topmost back action shown, as
+    // keys and pads do (UiFocus), so the panel opened last closes; with none it pauses a race
+    // that is still undecided.
     void OnBackKey();
     // Coming back to the game: a race still undecided waits in the pause dialog.
     void OpenPauseIfRacing();

@@ -11,6 +11,7 @@
 #include "play/runner/Movement.h"
 #include "platform/Time.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/window/WindowInput.h"
 
 using namespace mk;
 using namespace mk::test;
@@ -170,6 +171,31 @@ TEST(ContentRaceFairness, TheBackKeyPausesResumesAndClosesWhatIsOpen) {
         EXPECT_FALSE(g.Shown("panelPause")) << wait;
     }
     EXPECT_TRUE(g.Shown("looseMenu"));
+}
+
+// An end panel's home button is its back action: the back key over it goes to the menu, from
+// the keys and from the menus alike, and never opens the pause.
+TEST(ContentRaceFairness, OverAnEndPanelTheBackKeyGoesToTheMenu) {
+    struct Case {
+        const char* panel;
+        std::size_t finisher;
+        bool keys;  // Escape through the window's keys, else the menus' back key
+    };
+    const Case cases[] = {{"winMenu", 0, true}, {"winMenu", 0, false}, {"looseMenu", 1, true}, {"looseMenu", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + (c.keys ? " by Escape" : " by the menus' back key"));
+        UiGame g(std::string("fair-back-end-") + c.panel, 7, kLevels);
+        g.Frames(2);
+        StartRace(g);
+        g.Seconds(1);
+        Cross(g, c.finisher, 3);
+        ASSERT_TRUE(g.Until([&] { return g.Shown(c.panel); }, 5));
+        if (c.keys) WindowInput(g.W()).KeyDown(WindowKey::Escape, false, false);
+        else Menu(g).OnBackKey();
+        g.Frames(2);
+        EXPECT_FALSE(g.Shown("panelPause"));
+        EXPECT_EQ(g.Scene(), 0);
+    }
 }
 
 TEST(ContentRaceFairness, APressOnThePlayFieldJumpsAndAPressOnAWidgetDoesNot) {
