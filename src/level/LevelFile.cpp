@@ -74,6 +74,11 @@ std::optional<json> Parse(const std::string& text, LevelFaults& faults) {
         faults.Map("file is empty");
         return std::nullopt;
     }
+    // The JSON parser stops at a NUL byte as at the end: what follows would be dropped unseen.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+        faults.Map("invalid JSON at " + LineColumn(text, nul + 1) + ": a NUL byte");
+        return std::nullopt;
+    }
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {

@@ -198,6 +198,11 @@ JsonFileState ReadJsonObjectFile(const std::string& path, nlohmann::json& out, s
         fault = "larger than " + std::to_string(kMaxJsonFileBytes >> 20) + " MiB";
         return JsonFileState::Broken;
     }
+    // The JSON parser stops at a NUL byte as at the end: what follows would be dropped unseen.
+    if (text.find('\0') != std::string::npos) {
+        fault = "holds a NUL byte, which JSON text never does";
+        return JsonFileState::Broken;
+    }
     if (NestedDeeperThan(text, kMaxJsonNesting)) {
         fault = "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
         return JsonFileState::Broken;

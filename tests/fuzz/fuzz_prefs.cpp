@@ -54,7 +54,8 @@ struct DepthCounter : nlohmann::json_sax<nlohmann::json> {
 
 // What the store must take: one JSON object within the size and nesting limits.
 bool Acceptable(const std::string& text) {
-    if (text.size() > mk::kMaxJsonFileBytes) return false;
+    // The parser takes a NUL byte for the end of the text; JSON never holds one.
+    if (text.size() > mk::kMaxJsonFileBytes || text.find('\0') != std::string::npos) return false;
     DepthCounter counter;
     if (!nlohmann::json::sax_parse(text, &counter) || counter.deepest > mk::kMaxJsonNesting) return false;
     try {

@@ -563,6 +563,11 @@ TEST(LevelFileJson, InvalidJsonNamesThePosition) {
     const auto r = ReadLevelJson("{\n  \"width\": 10,\n  \"height\" 10\n}", "bad.tmj");
     ASSERT_EQ(r.faults.size(), 1u);
     EXPECT_TRUE(r.faults[0].starts_with("bad.tmj: invalid JSON at line 3, column ")) << r.faults[0];
+    // A NUL byte would end the parse early and hide the rest of the file.
+    const auto nul = ReadLevelJson(ReadText(kFixture) + std::string("\0{\"x\": 1}", 9), "nul.tmj");
+    ASSERT_EQ(nul.faults.size(), 1u);
+    EXPECT_TRUE(nul.faults[0].starts_with("nul.tmj: invalid JSON at line ")) << nul.faults[0];
+    EXPECT_TRUE(nul.faults[0].ends_with(": a NUL byte")) << nul.faults[0];
     const auto big = ReadLevelJson(R"({"width": 1e400})", "big.tmj");
     ASSERT_EQ(big.faults.size(), 1u);
     EXPECT_EQ(big.faults[0], "big.tmj: invalid JSON: number overflow parsing '1e400'");

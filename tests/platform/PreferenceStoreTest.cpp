@@ -232,6 +232,9 @@ TEST_F(PreferenceStoreFile, UnreadableFileIsMovedAsideAndPlayStartsFromDefaults)
         {"null", "null"},
         {"broken utf-8", "{\"NamePlayer\": \"\xff\xfe\"}"},
         {"trailing garbage", R"({"Coins": 5} x)"},
+        // The parse would stop at the NUL and drop what follows it on the next save.
+        {"NUL then more", std::string("{\"Coins\": 5}\n\0{\"CurLevel\": 3}", 29),
+         "holds a NUL byte, which JSON text never does"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,9 +59,11 @@ GameObject* BuildCoinPanel(World& world, GameObject* parent, MenuManager& menu) 
     GameObject* panel = Box(world, menu.PanelMoney, parent, at::kTopLeft, {215, -72}, {340, 100});
     Paint(panel, "bar", palette::Alpha(colors::kNight, 0.86f));
     Icon(world, "coin", panel, at::kLeft, {52, 0}, 92, "coin");
-    Text* coins = Label(world, panel, {.name = menu.text_coins, .at = at::kLeft, .pos = {196, 0}, .size = {210, 90},
+    // The count starts clear of the coin; a big one shrinks before the panel's end.
+    Text* coins = Label(world, panel, {.name = menu.text_coins, .at = at::kLeft, .pos = {216, 0}, .size = {200, 90},
                                        .text = "0", .fontSize = type::kHeading * 0.92f, .align = TextAlign::Left});
     coins->wrap = false;
+    coins->shrinkToFit = true;
     return panel;
 }
 

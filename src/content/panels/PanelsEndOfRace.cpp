@@ -144,11 +144,12 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const st
     Paint(offer, "button", colors::kGold, 115);
     auto* offerButton = offer->AddComponent<Button>();
     offerButton->AddListener(Call(&menu, &MenuManager::NewSkin));
-    Icon(world, "crown", offer, at::kCenter, {0, 52}, 78, "crown", colors::kWhite);
-    RimOn(Label(world, offer, {.name = "label", .pos = {0, -6}, .size = {210, 50}, .text = Tr("NEW SKIN"),
+    // Crown, words and video stacked with room between them.
+    Icon(world, "crown", offer, at::kCenter, {0, 60}, 78, "crown", colors::kWhite);
+    RimOn(Label(world, offer, {.name = "label", .pos = {0, -6}, .size = {210, 44}, .text = Tr("NEW SKIN"),
                                .fontSize = type::kSmall}),
           colors::kGold);
-    Icon(world, "video", offer, at::kCenter, {0, -58}, 58, "video", colors::kWhite);
+    Icon(world, "video", offer, at::kCenter, {0, -64}, 58, "video", colors::kWhite);
     UiTween::Add(*offer, UiTween::Kind::Pulse)->rect = RectOf(offer);
     offer->SetActive(false);
 

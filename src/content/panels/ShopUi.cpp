@@ -77,22 +77,20 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
 
     GameObject* price = Box(world, item->obPrice, cell, at::kBottom, {0, 32}, {std::min(150.f, size.x - 12), 48});
     Paint(price, "bar", palette::Alpha(colors::kInk, 0.85f));
-    if (offer.reward) {
-        Icon(world, "video", price, at::kLeft, {26, 0}, 36, "video", colors::kPink);
-        Text* win = Label(world, price, {.name = "win", .pos = {16, 0}, .size = {110, 46}, .text = Tr("WIN IT"),
-                                         .fontSize = type::kSmall * 0.72f});
-        win->wrap = false;
-        win->shrinkToFit = true;
-    } else {
-        // The number starts right of the coin and shrinks rather than run under it.
-        const float priceWidth = std::min(150.f, size.x - 12);
-        Icon(world, "coin", price, at::kLeft, {25, 0}, 38, "coin");
-        Text* text = Label(world, price, {.name = item->textPrice, .at = at::kLeft,
-                                          .pos = {48 + (priceWidth - 54) * 0.5f, 0}, .size = {priceWidth - 54, 46},
-                                          .text = std::to_string(offer.price), .fontSize = type::kSmall * 0.85f});
+    // The words start right of the icon and shrink rather than run under it.
+    const float priceWidth = std::min(150.f, size.x - 12);
+    const auto besideIcon = [&](const char* icon, Color tint, const Name<Text>& label, const std::string& words,
+                                float fontSize) {
+        Icon(world, icon, price, at::kLeft, {25, 0}, 38, icon, tint);
+        Text* text = Label(world, price, {.name = label, .at = at::kLeft, .pos = {52 + (priceWidth - 58) * 0.5f, 0},
+                                          .size = {priceWidth - 58, 46}, .text = words, .fontSize = fontSize});
         text->wrap = false;
         text->shrinkToFit = true;
-    }
+    };
+    if (offer.reward)
+        besideIcon("video", colors::kPink, "win", Tr("WIN IT"), type::kSmall * 0.72f);
+    else
+        besideIcon("coin", colors::kWhite, item->textPrice, std::to_string(offer.price), type::kSmall * 0.85f);
 
     // On top: the check of the item in use, and a sheen on the others.
     GameObject* glowGreen = Box(world, item->glow_green, cell, at::kTopRight, {-18, -18}, {58, 58});
@@ -153,7 +151,8 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     view->layer = layers::kShopPreview;
     view->viewCenter = {0, 0.3f};
     view->viewHeight = 2.75f;
-    Text* caption = Label(world, well, {.name = "itemCaption", .at = at::kTop, .pos = {0, -40}, .size = {500, 60},
+    // Low enough to be written wholly on the rays, not half on their edge.
+    Text* caption = Label(world, well, {.name = "itemCaption", .at = at::kTop, .pos = {0, -50}, .size = {500, 60},
                                         .color = colors::kText});
     caption->shadow = false;
     auto* captionComponent = root->AddComponent<ShopCaption>();

@@ -112,22 +112,25 @@ Button* MakeButton(World& world, GameObject* parent, ButtonSpec spec) {
             Icon(world, "icon", o, at::kCenter, {0, lip * 0.5f}, std::min(size.x, size.y) * 0.56f,
                  std::string(look.icon));
         } else {
-            // Icon and label centred as one group.
-            const float gap = 14;
-            const float textWidth =
-                std::min(size.x - iconSize - gap - 40, static_cast<float>(Utf8::CountCodePoints(text)) * look.fontSize * 0.7f);
-            const float group = iconSize + gap + textWidth;
-            Icon(world, "icon", o, at::kCenter, {-group * 0.5f + iconSize * 0.5f, lip * 0.5f}, iconSize,
+            // Icon and label centred as one group by a guess at the label's width. The label
+            // starts a gap right of the icon and owns all the room up to the face's edge, so a
+            // wider text than guessed (a translation, a price set later) shrinks there and
+            // never runs back over the icon.
+            const float gap = std::max(14.f, look.fontSize * 0.3f);
+            const float edge = 20;  // the face's rim on either side
+            const float room = std::max(1.f, size.x - 2 * edge - iconSize - gap);
+            const float guess = std::min(room, static_cast<float>(Utf8::CountCodePoints(text)) * look.fontSize * 0.7f);
+            const float left = -(iconSize + gap + guess) * 0.5f;
+            Icon(world, "icon", o, at::kCenter, {left + iconSize * 0.5f, lip * 0.5f}, iconSize,
                  std::string(look.icon));
-            // The box takes all the room beside the icon: a text set later (a price) may be longer.
-            const float room = std::max(textWidth, size.x - iconSize - gap - 40);
-            Text* label = Label(world, o, {.name = "label",
-                                           .pos = {-group * 0.5f + iconSize + gap + textWidth * 0.5f, lip * 0.5f},
-                                           .size = {room + 24, size.y}, .text = text, .fontSize = look.fontSize,
-                                           .color = look.textColor});
+            const float labelLeft = left + iconSize + gap, labelRight = size.x * 0.5f - edge;
+            Text* label = Label(world, o, {.name = "label", .pos = {(labelLeft + labelRight) * 0.5f, lip * 0.5f},
+                                           .size = {std::max(1.f, labelRight - labelLeft), size.y}, .text = text,
+                                           .fontSize = look.fontSize, .color = look.textColor,
+                                           .align = TextAlign::Left});
             label->wrap = false;
-            label->shrinkToFit = true;  // a longer translation gets smaller type, not a label off the button
-        RimOn(label, look.color);
+            label->shrinkToFit = true;  // a longer translation gets smaller type, not a label over the icon
+            RimOn(label, look.color);
         }
     } else if (!text.empty()) {
         Text* label = Label(world, o, {.name = "label", .pos = {0, lip * 0.5f}, .size = {size.x - 24, size.y},

@@ -59,8 +59,10 @@ void Ribbon(Painter& p, const SpriteDraw& d) {
     auto tailAt = [&](float outer, float inner, float dir) {
         const Vector2 a{outer, d.y + top}, b{inner, d.y + top}, c{inner, d.y + bottom}, e{outer, d.y + bottom};
         const Vector2 cut{outer + dir * notch, d.y + (top + bottom) * 0.5f};
+        // The notched end in two convex pieces that overlap on (cut, b, c) rather than meet
+        // on an edge: two soft edges laid side by side let the backdrop through as a line.
         Poly(p, {a, b, c, cut}, tail);
-        Poly(p, {cut, c, e}, tail);
+        Poly(p, {cut, b, c, e}, tail);
     };
     tailAt(d.x, d.x + end + inset, 1);
     tailAt(d.x + d.width, d.x + d.width - end - inset, -1);
@@ -313,6 +315,8 @@ void Sparkle(Painter& p, const SpriteDraw& d) {
     Poly(p, {f.P(1, 0.5f), f.P(0.6f, 0.6f), f.P(0.5f, 0.5f), f.P(0.6f, 0.4f)}, d.color);
     Poly(p, {f.P(0.5f, 1), f.P(0.4f, 0.6f), f.P(0.5f, 0.5f), f.P(0.6f, 0.6f)}, d.color);
     Poly(p, {f.P(0, 0.5f), f.P(0.4f, 0.4f), f.P(0.5f, 0.5f), f.P(0.4f, 0.6f)}, d.color);
+    // The middle over the four points' shared edges, whose soft sides would show as a cross.
+    Poly(p, {f.P(0.4f, 0.4f), f.P(0.6f, 0.4f), f.P(0.6f, 0.6f), f.P(0.4f, 0.6f)}, d.color);
 }
 
 } // namespace

@@ -23,6 +23,9 @@ inline double TwiceArea(const Vector2* s, int n) {
 
 // Each corner's mitred move by `distance` outwards (which way is out follows the sign of
 // `twiceArea`), handed to visit(i, move, normal) with the outward normal of the edge from i.
+// A repeated point has no edge of its own (its normal is zero): it takes the corner of the
+// nearest real edges on either side, so repeats move together and the moved outline cannot
+// fold where an outline's arcs meet.
 template <class Visit>
 void MitredMoves(const Vector2* s, int n, double twiceArea, float distance, Visit&& visit) {
     const float sign = twiceArea > 0 ? 1.f : -1.f;
@@ -31,15 +34,31 @@ void MitredMoves(const Vector2* s, int n, double twiceArea, float distance, Visi
         const float len = std::sqrt(e.x * e.x + e.y * e.y);
         return len > 1e-6f ? Vector2{e.y / len * sign, -e.x / len * sign} : Vector2{0, 0};
     };
-    Vector2 prev = normal(n - 1);
+    const auto real = [](Vector2 v) { return v.x != 0 || v.y != 0; };
+    Vector2 prev{0, 0};
+    for (int k = n - 1; k >= 0 && !real(prev); --k) prev = normal(k);
+    int aheadAt = -1;  // the first real edge after a run of repeats, found once per run
+    Vector2 ahead{0, 0};
     for (int i = 0; i < n; ++i) {
-        const Vector2 next = normal(i);
+        const Vector2 own = normal(i);
+        Vector2 next = own;
+        if (!real(own)) {
+            if (aheadAt <= i) {
+                ahead = {0, 0};
+                aheadAt = i + 1;
+                for (int k = 1; k < n && !real(ahead); ++k) {
+                    ahead = normal((i + k) % n);
+                    aheadAt = i + k;
+                }
+            }
+            next = ahead;
+        }
         Vector2 m = prev + next;
         const float ml = std::sqrt(m.x * m.x + m.y * m.y);
         m = ml > 1e-6f ? m * (1.f / ml) : next;
         const float d = std::max(m.x * next.x + m.y * next.y, 0.3f);
-        visit(i, m * (distance / d), next);
-        prev = next;
+        visit(i, m * (distance / d), own);
+        if (real(own)) prev = own;
     }
 }
 

@@ -74,12 +74,13 @@ void Star(Painter& p, const SpriteDraw& d) {
         tips[i] = {c.x + std::cos(a) * outer, c.y + std::sin(a) * outer};
         notches[i] = {c.x + std::cos(b) * inner, c.y + std::sin(b) * inner};
     }
-    // A star is not convex: its centre and its five points are.
-    p.FillConvex(notches, 5, Fill::Solid(d.color));
+    // A star is not convex: its five points, each reaching to the centre, and the centre over
+    // their shared edges. Pieces that only met on an edge would show a line of backdrop there.
     for (int i = 0; i < 5; ++i) {
-        const Vector2 tri[3] = {notches[(i + 4) % 5], tips[i], notches[i]};
-        p.FillConvex(tri, 3, Fill::Solid(d.color));
+        const Vector2 point[4] = {notches[(i + 4) % 5], tips[i], notches[i], c};
+        p.FillConvex(point, 4, Fill::Solid(d.color));
     }
+    p.FillConvex(notches, 5, Fill::Solid(d.color));
 }
 
 void Triangle(Painter& p, const SpriteDraw& d, Vector2 a, Vector2 b, Vector2 c) {

@@ -21,9 +21,12 @@ struct Box {
 };
 // Output pixels; a confetti bit is well below.
 constexpr float kSpeckArea = 400;
+// Output pixels a text keeps clear of the other parts of its widget: touching reads as one blot.
+constexpr float kPartClearance = 3;
 
 Box RectOf(const DrawnWidget& d) { return {d.x, d.y, d.x + d.w, d.y + d.h}; }
 Box InkOf(const DrawnWidget& d) { return {d.inkX, d.inkY, d.inkX + d.inkW, d.inkY + d.inkH}; }
+Box Grown(Box b, float by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
 Box Overlap(Box a, Box b) { return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)}; }
 bool Contains(Box outer, Box inner) {
     return outer.x0 <= inner.x0 + 0.5f && outer.y0 <= inner.y0 + 0.5f && outer.x1 >= inner.x1 - 0.5f &&
@@ -72,6 +75,16 @@ std::vector<std::string> AuditDrawnUi(const std::vector<DrawnWidget>& drawn, flo
             if (above.kind == DrawnWidget::Kind::Text && above.text == text.text) continue;
             if (above.w * above.h < kSpeckArea) continue;
             faults.push_back(text.name + ": covered by " + above.name);
+            break;
+        }
+        // An icon beside a label in one button: drawn first, so nothing above covers it.
+        for (std::size_t j = firstAudited; j < i; ++j) {
+            const DrawnWidget& part = drawn[j];
+            if (!Solid(part) || !text.parent || part.parent != text.parent) continue;
+            const Box rect = RectOf(part);
+            if (Contains(rect, ink)) continue;  // the plate the text is written on
+            if (Overlap(rect, Grown(ink, kPartClearance)).Area() < 2) continue;
+            faults.push_back(text.name + ": runs into " + part.name);
             break;
         }
         // What is right behind the letters: the rim, else the widgets under the ink's middle.

@@ -11,6 +11,7 @@ struct DrawnWidget {
     enum class Kind { Image, Text };
     Kind kind = Kind::Image;
     std::string name;     // the object's path from its canvas, for the report
+    const void* parent = nullptr;  // the object it hangs from: widgets with the same one are parts of one widget
     std::string text;     // Text only: its words
     float x = 0, y = 0, w = 0, h = 0;  // its rectangle
     Color color{1, 1, 1, 1};
@@ -22,7 +23,8 @@ struct DrawnWidget {
 
 // What a player would call unfinished on one drawn screen: a text partly covered by a widget
 // drawn after it, a text running out of its rectangle, a text below 4.5:1 against what is right
-// behind it. Whatever lies under a full-screen veil is the dimmed background of a dialog and
+// behind it, a text on or against an image of its own widget (a button's icon) that is not the
+// plate it is written on. Whatever lies under a full-screen veil is the dimmed background of a dialog and
 // is left out; so is a widget laid over the whole of a text's rectangle (a state drawn over
 // another, as a tab's highlight).
 std::vector<std::string> AuditDrawnUi(const std::vector<DrawnWidget>& drawn, float screenW, float screenH);

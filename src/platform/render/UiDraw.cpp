@@ -51,6 +51,11 @@ std::string PathOf(const GameObject& object) {
     return parent ? parent->gameObject().name + "/" + object.name : object.name;
 }
 
+const void* ParentOf(const GameObject& object) {
+    const Transform* parent = object.transform().GetParent();
+    return parent ? &parent->gameObject() : nullptr;
+}
+
 bool IsUnder(const Transform& t, const Transform& root) {
     for (const Transform* p = &t; p; p = p->GetParent())
         if (p == &root) return true;
@@ -82,6 +87,7 @@ void SceneRenderer::DrawNode(World& world, GameObject& object, const UiSpace& sp
                     DrawnWidget d = lastText_;
                     d.kind = DrawnWidget::Kind::Text;
                     d.name = PathOf(object);
+                    d.parent = ParentOf(object);
                     d.x = box.x, d.y = box.y, d.w = box.w, d.h = box.h;
                     d.color = text->color;
                     d.outline = text->outline;
@@ -110,6 +116,7 @@ void SceneRenderer::DrawImage(GameObject& object, const Image& image, const UiSp
     if (record_) {
         DrawnWidget d;
         d.name = PathOf(object);
+        d.parent = ParentOf(object);
         d.x = r.x, d.y = r.y, d.w = r.w, d.h = r.h;
         d.color = color;
         record_->push_back(std::move(d));

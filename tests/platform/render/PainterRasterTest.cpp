@@ -370,3 +370,32 @@ TEST(PainterRaster, TextCoverageTintsAndClips) {
     EXPECT_EQ(canvas.At(2, 1), 0xFF000000u);
     EXPECT_TRUE(canvas.GuardIntact());
 }
+
+TEST(PainterRaster, SeeThroughRoundedBarsShowNoSeam) {
+    // Bars rounded as far as their height allows, as progress bars are: the ends' arcs meet,
+    // and a fan that folds there blends a line twice. Drawn as triangles (a window's renderer)
+    // and scanned (the software one), with the fill behind and in front of an opaque bar.
+    for (const bool softShapes : {false, true}) {
+        for (const float height : {24.f, 23.4f, 17.f}) {
+            Canvas canvas(240, 40, 0xFF181030u);
+            PixelRaster raster(canvas.Buffer());
+            Relay relay(raster, softShapes, false);
+            Painter painter(relay, softShapes);
+            painter.SetClip({0, 0, 240, 40});
+            const Vector2 min{10.3f, 8.f}, max{230.1f, 8.f + height};
+            painter.FillRoundedRect(min, max, height * 0.5f, Fill::Solid({1, 1, 1, 0.18f}));
+            painter.FillRoundedRect(min, {80.6f, max.y}, height * 0.5f, Fill::Solid({1, 0.8f, 0.2f, 1}));
+            painter.Flush();
+            relay.Finish();
+            // Inside the straight part, each pixel row is one colour along its length.
+            const int top = static_cast<int>(std::ceil(min.y)) + 1, bottom = static_cast<int>(max.y) - 1;
+            for (int y = top; y < bottom; ++y) {
+                for (const auto& [from, to] : {std::pair{30, 70}, std::pair{100, 210}}) {
+                    for (int x = from; x < to; ++x)
+                        ASSERT_EQ(canvas.At(x, y), canvas.At(from, y))
+                            << (softShapes ? "scanned" : "triangles") << ", height " << height << ", at " << x << "," << y;
+                }
+            }
+        }
+    }
+}

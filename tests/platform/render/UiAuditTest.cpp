@@ -1,5 +1,6 @@
 // The audit of a drawn screen on a few widgets placed on purpose: a label under a badge, a
-// label too long for its box, grey on dark blue with and without a rim.
+// label too long for its box, grey on dark blue with and without a rim, a label over its
+// button's icon.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +33,14 @@ struct Screen {
     GameObject* Box(const char* name, Vector2 center, Vector2 size, Color color) {
         GameObject* o = world.CreateObject(name, &canvas->transform());
         o->AddComponent<RectTransform>()->Place({0, 0}, center, size);
+        auto* image = o->AddComponent<Image>();
+        image->sprite = "rect";
+        image->color = color;
+        return o;
+    }
+    GameObject* Part(GameObject* on, const char* name, Vector2 center, Vector2 size, Color color) {
+        GameObject* o = world.CreateObject(name, &on->transform());
+        o->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, center, size);
         auto* image = o->AddComponent<Image>();
         image->sprite = "rect";
         image->color = color;
@@ -98,5 +107,29 @@ TEST(UiAudit, GreyOnNavyNeedsARim) {
     Text* name = s.Label(card, "name", "Poppy", kGrey);
     EXPECT_TRUE(Says(s.Audit(), "card/name: contrast"));
     name->outline = {0, 0, 0, 1};
+    EXPECT_TRUE(s.Audit().empty()) << ::testing::PrintToString(s.Audit());
+}
+
+TEST(UiAudit, ALabelOverItsButtonsIconIsFound) {
+    constexpr Color kFace{0.1f, 0.35f, 0.1f, 1};
+    Screen s;
+    GameObject* button = s.Box("btnMenu", {600, 700}, {420, 110}, kFace);
+    s.Part(button, "plate", {0, 0}, {400, 90}, kFace);  // the label sits on it: no fault
+    s.Part(button, "icon", {-90, 0}, {60, 60}, kWhite);
+    GameObject* label = s.world.CreateObject("label", &button->transform());
+    auto* rect = label->AddComponent<RectTransform>();
+    rect->Place({0.5f, 0.5f}, {0, 0}, {400, 110});
+    Text* words = label->AddComponent<Text>();
+    words->text = "MAIN MENU";
+    words->fontSize = 52;
+    words->bold = true;
+    words->wrap = false;
+    const auto faults = s.Audit();
+    EXPECT_TRUE(Says(faults, "btnMenu/label: runs into btnMenu/icon")) << ::testing::PrintToString(faults);
+    EXPECT_FALSE(Says(faults, "plate")) << ::testing::PrintToString(faults);
+
+    // Laid out as buttons are: the label in the room right of the icon, shrunk to fit it.
+    rect->Place({0.5f, 0.5f}, {70, 0}, {240, 110});
+    words->shrinkToFit = true;
     EXPECT_TRUE(s.Audit().empty()) << ::testing::PrintToString(s.Audit());
 }
