@@ -232,7 +232,8 @@ private:
         item->sprite_green = "green";
         item->sprite_blue = "blue";
         c.item = item;
-        c.image = item->imageSp = o->AddComponent<Image>();
+        // The face is a child of its own, as the game builds it.
+        c.image = item->imageSp = Obj(w, "imageSp", o)->AddComponent<Image>();
         c.obPrice = item->obPrice = Obj(w, "obPrice", o);
         c.textPrice = item->textPrice = Label(w, "textPrice", c.obPrice.get());
         // Scene state that the cell must overwrite: both glows on.

@@ -111,26 +111,23 @@ NextOutWarning* BuildNextOutWarning(World& world, GameObject* uiLevel) {
     GameObject* holder = Cover(world, "nextOutWarning", uiLevel);
     auto* warning = holder->AddComponent<NextOutWarning>();
 
-    GameObject* badge = Box(world, "nextOutBadge", holder, at::kCenter, {0, 0}, {250, 74});
+    GameObject* badge = Box(world, warning->badge, holder, at::kCenter, {0, 0}, {250, 74});
     Paint(badge, "bar", colors::kRed, 37);
-    Text* label = Label(world, "textNextOut", badge, at::kCenter, {0, 2}, {240, 70}, Tr("NEXT OUT"), type::kSmall * 1.05f,
-                        colors::kWhite);
+    Text* label = Label(world, badge, {.name = "textNextOut", .pos = {0, 2}, .size = {240, 70}, .text = Tr("NEXT OUT"),
+                                       .fontSize = type::kSmall * 1.05f});
     label->wrap = false;
     label->shrinkToFit = true;
     RimOn(label, colors::kRed);
     badge->SetActive(false);
-    warning->badge = badge;
 
-    GameObject* banner = Box(world, "knockOutBanner", holder, at::kTop, warning->bannerRest, {820, 120});
+    GameObject* banner = Box(world, warning->banner, holder, at::kTop, warning->bannerRest, {820, 120});
     Paint(banner, "ribbon", colors::kRed, 30);
-    Text* text = Label(world, "textKnockOut", banner, at::kCenter, {0, 8}, {640, 100}, "", type::kHeading * 0.85f,
-                       colors::kWhite);
+    Text* text = Label(world, banner, {.name = warning->bannerText, .pos = {0, 8}, .size = {640, 100},
+                                       .fontSize = type::kHeading * 0.85f});
     text->wrap = false;
     RimOn(text, colors::kRed);
     text->shrinkToFit = true;
     banner->SetActive(false);
-    warning->banner = banner;
-    warning->bannerText = text;
     return warning;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Ref.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetRef.h"
 
 namespace mk {
 
@@ -20,9 +21,9 @@ public:
     static constexpr float kBadgeHeight = 2.3f;  // world units over the runner, above its name tag
 
     Ref<NextOutTracker> tracker;  // searched again while missing
-    Ref<GameObject> badge;
-    Ref<GameObject> banner;
-    Ref<Text> bannerText;
+    WidgetRef<GameObject> badge{"nextOutBadge"};
+    WidgetRef<GameObject> banner{"knockOutBanner"};
+    WidgetRef<Text> bannerText{"textKnockOut"};
     Vector2 bannerRest{0, -250};  // reference pixels from the top
     // Readouts the badge and banner never sit on (standings, lap counter, jump button, hint).
     std::vector<Ref<GameObject>> keepClear;

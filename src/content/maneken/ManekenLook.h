@@ -41,7 +41,7 @@ struct ManekenLook {
     Color eyes;     // pupils
     Color accent;   // accessories take it as their main colour
     Color accent2;  // and this as their second one
-    std::vector<Accessory> accessories;
+    std::vector<Accessory> accessories{};
 };
 
 } // namespace mk

@@ -12,17 +12,6 @@ namespace {
 
 using palette::Hex;
 
-// Body colours in one go: head, torso, pelvis, upper arm, forearm, hands, thigh, shin, shoes,
-// joints, outline, pupils, accent, second accent.
-ManekenLook Look(std::uint32_t head, std::uint32_t torso, std::uint32_t pelvis, std::uint32_t upperArm,
-                 std::uint32_t lowerArm, std::uint32_t hands, std::uint32_t thigh, std::uint32_t shin,
-                 std::uint32_t shoes, std::uint32_t joints, std::uint32_t outline, std::uint32_t eyes,
-                 std::uint32_t accent, std::uint32_t accent2, std::vector<Accessory> extras) {
-    return ManekenLook{Hex(head),  Hex(torso),  Hex(pelvis),  Hex(upperArm), Hex(lowerArm),
-                       Hex(hands), Hex(thigh),  Hex(shin),    Hex(shoes),    Hex(joints),
-                       Hex(outline), Hex(eyes), Hex(accent),  Hex(accent2),  std::move(extras)};
-}
-
 std::vector<SkinInfo> MakeSkins() {
     using A = Accessory;
     std::vector<SkinInfo> skins;
@@ -32,39 +21,61 @@ std::vector<SkinInfo> MakeSkins() {
     };
     // The artist's wooden figure everybody starts with.
     add(N_("Woody"), 0, false,
-        Look(0xEBC49B, 0xE3B486, 0xD6A574, 0xEBC49B, 0xE8BE93, 0xEBC49B, 0xE3B486, 0xE8BE93, 0xC99563, 0xB47D4E,
-             0x5A3A22, 0x3A2614, 0xB47D4E, 0x5A3A22, {}));
+        {.head = Hex(0xEBC49B), .torso = Hex(0xE3B486), .pelvis = Hex(0xD6A574), .upperArm = Hex(0xEBC49B),
+         .lowerArm = Hex(0xE8BE93), .hands = Hex(0xEBC49B), .thigh = Hex(0xE3B486), .shin = Hex(0xE8BE93),
+         .shoes = Hex(0xC99563), .joints = Hex(0xB47D4E), .outline = Hex(0x5A3A22), .eyes = Hex(0x3A2614),
+         .accent = Hex(0xB47D4E), .accent2 = Hex(0x5A3A22)});
     add(N_("Sprinter"), 100, true,
-        Look(0xF6F2EC, 0xE63946, 0x1D3557, 0xE63946, 0xF6F2EC, 0xF6F2EC, 0x1D3557, 0xF6F2EC, 0xE63946, 0xD8D2C8,
-             0x2B2540, 0x2B2540, 0x1D3557, 0xFFFFFF, {A::Cap, A::Stripes}));
+        {.head = Hex(0xF6F2EC), .torso = Hex(0xE63946), .pelvis = Hex(0x1D3557), .upperArm = Hex(0xE63946),
+         .lowerArm = Hex(0xF6F2EC), .hands = Hex(0xF6F2EC), .thigh = Hex(0x1D3557), .shin = Hex(0xF6F2EC),
+         .shoes = Hex(0xE63946), .joints = Hex(0xD8D2C8), .outline = Hex(0x2B2540), .eyes = Hex(0x2B2540),
+         .accent = Hex(0x1D3557), .accent2 = Hex(0xFFFFFF), .accessories = {A::Cap, A::Stripes}});
     add(N_("Ninja"), 200, true,
-        Look(0x30303C, 0x30303C, 0x24242E, 0x30303C, 0x30303C, 0x1E1E26, 0x2A2A34, 0x30303C, 0x17171D, 0x4A4A5E,
-             0x0E0E14, 0x2B2540, 0xD62828, 0xF2D2B0, {A::NinjaMask, A::Headband, A::Belt}));
+        {.head = Hex(0x30303C), .torso = Hex(0x30303C), .pelvis = Hex(0x24242E), .upperArm = Hex(0x30303C),
+         .lowerArm = Hex(0x30303C), .hands = Hex(0x1E1E26), .thigh = Hex(0x2A2A34), .shin = Hex(0x30303C),
+         .shoes = Hex(0x17171D), .joints = Hex(0x4A4A5E), .outline = Hex(0x0E0E14), .eyes = Hex(0x2B2540),
+         .accent = Hex(0xD62828), .accent2 = Hex(0xF2D2B0), .accessories = {A::NinjaMask, A::Headband, A::Belt}});
     add(N_("Robo"), 300, true,
-        Look(0xBAC6D2, 0x6C8EAD, 0x4F6D8A, 0xBAC6D2, 0x9AA8B6, 0x6C8EAD, 0xBAC6D2, 0x9AA8B6, 0x4F6D8A, 0x5C6670,
-             0x27313D, 0x1E2A38, 0x4DE1FF, 0xFF5A5A, {A::Antenna, A::Backpack}));
+        {.head = Hex(0xBAC6D2), .torso = Hex(0x6C8EAD), .pelvis = Hex(0x4F6D8A), .upperArm = Hex(0xBAC6D2),
+         .lowerArm = Hex(0x9AA8B6), .hands = Hex(0x6C8EAD), .thigh = Hex(0xBAC6D2), .shin = Hex(0x9AA8B6),
+         .shoes = Hex(0x4F6D8A), .joints = Hex(0x5C6670), .outline = Hex(0x27313D), .eyes = Hex(0x1E2A38),
+         .accent = Hex(0x4DE1FF), .accent2 = Hex(0xFF5A5A), .accessories = {A::Antenna, A::Backpack}});
     add(N_("Pirate"), 450, true,
-        Look(0xF1C9A5, 0xF7F7F2, 0x6B4423, 0xF7F7F2, 0xF1C9A5, 0xF1C9A5, 0x6B4423, 0xF1C9A5, 0x2B1B10, 0xD9A882,
-             0x3A2412, 0x2B1B10, 0xC1121F, 0x1D2D50, {A::Bandana, A::Stripes, A::Belt}));
+        {.head = Hex(0xF1C9A5), .torso = Hex(0xF7F7F2), .pelvis = Hex(0x6B4423), .upperArm = Hex(0xF7F7F2),
+         .lowerArm = Hex(0xF1C9A5), .hands = Hex(0xF1C9A5), .thigh = Hex(0x6B4423), .shin = Hex(0xF1C9A5),
+         .shoes = Hex(0x2B1B10), .joints = Hex(0xD9A882), .outline = Hex(0x3A2412), .eyes = Hex(0x2B1B10),
+         .accent = Hex(0xC1121F), .accent2 = Hex(0x1D2D50), .accessories = {A::Bandana, A::Stripes, A::Belt}});
     add(N_("Astro"), 600, true,
-        Look(0xF4E9DC, 0xEDEFF2, 0xD7DBE0, 0xEDEFF2, 0xEDEFF2, 0xFF8C42, 0xEDEFF2, 0xE3E6EA, 0xFF8C42, 0xB7BEC8,
-             0x2B3440, 0x2B2540, 0xFF8C42, 0x3D7BFF, {A::Backpack, A::Helmet, A::Star}));
+        {.head = Hex(0xF4E9DC), .torso = Hex(0xEDEFF2), .pelvis = Hex(0xD7DBE0), .upperArm = Hex(0xEDEFF2),
+         .lowerArm = Hex(0xEDEFF2), .hands = Hex(0xFF8C42), .thigh = Hex(0xEDEFF2), .shin = Hex(0xE3E6EA),
+         .shoes = Hex(0xFF8C42), .joints = Hex(0xB7BEC8), .outline = Hex(0x2B3440), .eyes = Hex(0x2B2540),
+         .accent = Hex(0xFF8C42), .accent2 = Hex(0x3D7BFF), .accessories = {A::Backpack, A::Helmet, A::Star}});
     add(N_("Wizard"), 800, true,
-        Look(0xE8D5F5, 0x5B3A91, 0x4A2F78, 0x5B3A91, 0x5B3A91, 0xE8D5F5, 0x4A2F78, 0x4A2F78, 0x2E1B4D, 0xC3A8E0,
-             0x24143D, 0x24143D, 0x6A45A8, 0xFFD166, {A::WizardHat, A::Star}));
+        {.head = Hex(0xE8D5F5), .torso = Hex(0x5B3A91), .pelvis = Hex(0x4A2F78), .upperArm = Hex(0x5B3A91),
+         .lowerArm = Hex(0x5B3A91), .hands = Hex(0xE8D5F5), .thigh = Hex(0x4A2F78), .shin = Hex(0x4A2F78),
+         .shoes = Hex(0x2E1B4D), .joints = Hex(0xC3A8E0), .outline = Hex(0x24143D), .eyes = Hex(0x24143D),
+         .accent = Hex(0x6A45A8), .accent2 = Hex(0xFFD166), .accessories = {A::WizardHat, A::Star}});
     add(N_("Punk"), 1000, true,
-        Look(0xEDEDED, 0x1E1E24, 0xFF3EA5, 0x1E1E24, 0xEDEDED, 0xEDEDED, 0xFF3EA5, 0x1E1E24, 0x1E1E24, 0x8A8A94,
-             0x141418, 0x141418, 0xFF3EA5, 0x7CFF4F, {A::Mohawk, A::Belt}));
+        {.head = Hex(0xEDEDED), .torso = Hex(0x1E1E24), .pelvis = Hex(0xFF3EA5), .upperArm = Hex(0x1E1E24),
+         .lowerArm = Hex(0xEDEDED), .hands = Hex(0xEDEDED), .thigh = Hex(0xFF3EA5), .shin = Hex(0x1E1E24),
+         .shoes = Hex(0x1E1E24), .joints = Hex(0x8A8A94), .outline = Hex(0x141418), .eyes = Hex(0x141418),
+         .accent = Hex(0xFF3EA5), .accent2 = Hex(0x7CFF4F), .accessories = {A::Mohawk, A::Belt}});
     add(N_("Frosty"), 1300, true,
-        Look(0xD6F0FF, 0x8FD3FF, 0x5AB4F0, 0x8FD3FF, 0xD6F0FF, 0xFFFFFF, 0x5AB4F0, 0xD6F0FF, 0x3C8DD8, 0xFFFFFF,
-             0x1E4E7A, 0x1E4E7A, 0xE63946, 0xFFFFFF, {A::Scarf, A::Cap}));
+        {.head = Hex(0xD6F0FF), .torso = Hex(0x8FD3FF), .pelvis = Hex(0x5AB4F0), .upperArm = Hex(0x8FD3FF),
+         .lowerArm = Hex(0xD6F0FF), .hands = Hex(0xFFFFFF), .thigh = Hex(0x5AB4F0), .shin = Hex(0xD6F0FF),
+         .shoes = Hex(0x3C8DD8), .joints = Hex(0xFFFFFF), .outline = Hex(0x1E4E7A), .eyes = Hex(0x1E4E7A),
+         .accent = Hex(0xE63946), .accent2 = Hex(0xFFFFFF), .accessories = {A::Scarf, A::Cap}});
     add(N_("Blaze"), 1600, true,
-        Look(0x8A2323, 0x5A1414, 0x3D0E0E, 0x8A2323, 0x8A2323, 0xFF8C1A, 0x5A1414, 0x8A2323, 0x2A0A0A, 0xFF8C1A,
-             0x1F0505, 0x1F0505, 0xFF6B1A, 0xFFD23F, {A::FlameHair}));
+        {.head = Hex(0x8A2323), .torso = Hex(0x5A1414), .pelvis = Hex(0x3D0E0E), .upperArm = Hex(0x8A2323),
+         .lowerArm = Hex(0x8A2323), .hands = Hex(0xFF8C1A), .thigh = Hex(0x5A1414), .shin = Hex(0x8A2323),
+         .shoes = Hex(0x2A0A0A), .joints = Hex(0xFF8C1A), .outline = Hex(0x1F0505), .eyes = Hex(0x1F0505),
+         .accent = Hex(0xFF6B1A), .accent2 = Hex(0xFFD23F), .accessories = {A::FlameHair}});
     // Earned by watching a video, never sold.
     add(N_("Champion"), 0, false,
-        Look(0xF2C94C, 0xF2C94C, 0xD4A429, 0xF2C94C, 0xF2C94C, 0xFFF3C4, 0xD4A429, 0xF2C94C, 0xB8860B, 0xFFF3C4,
-             0x6B4A00, 0x3A2600, 0xC1121F, 0xFFD23F, {A::Cape, A::Crown, A::Star}));
+        {.head = Hex(0xF2C94C), .torso = Hex(0xF2C94C), .pelvis = Hex(0xD4A429), .upperArm = Hex(0xF2C94C),
+         .lowerArm = Hex(0xF2C94C), .hands = Hex(0xFFF3C4), .thigh = Hex(0xD4A429), .shin = Hex(0xF2C94C),
+         .shoes = Hex(0xB8860B), .joints = Hex(0xFFF3C4), .outline = Hex(0x6B4A00), .eyes = Hex(0x3A2600),
+         .accent = Hex(0xC1121F), .accent2 = Hex(0xFFD23F), .accessories = {A::Cape, A::Crown, A::Star}});
     return skins;
 }
 

@@ -12,26 +12,28 @@ using namespace ui;
 
 void BuildLevelControls(World& world, GameObject* uiLevel, MenuManager& menu) {
     // Big and low on the right, where a thumb rests; its handlers come with the race manager.
-    Button* jump = MakeButton(world, "btnJump", uiLevel, at::kBottomRight, {-230, 220}, {320, 320}, "",
-                              {colors::kOrange, "", 0, 160}, nullptr);
+    Button* jump = MakeButton(world, uiLevel, {.name = menu.btnJump, .at = at::kBottomRight, .pos = {-230, 220},
+                                               .size = {320, 320},
+                                               .look = {.color = colors::kOrange, .cornerRadius = 160}});
     Image* chevron = Icon(world, "icon", &jump->gameObject(), at::kCenter, {0, 40}, 150, "chevron");
     // After a pad was used the face shows the pad's jump button instead of the chevron.
     GameObject* badge = Box(world, "padButton", &jump->gameObject(), at::kCenter, {0, 40}, {136, 136});
     Paint(badge, "circle", palette::Alpha(colors::kInk, 0.28f));
     auto* glyph = jump->gameObject().AddComponent<UiPadGlyph>();
-    glyph->glyph = Label(world, "glyph", badge, at::kCenter, {0, 2}, {136, 136}, "A", type::kTitle, colors::kWhite);
+    glyph->glyph = Label(world, badge, {.name = "glyph", .pos = {0, 2}, .size = {136, 136}, .text = "A",
+                                        .fontSize = type::kTitle});
     glyph->badge = badge;
     glyph->icon = &chevron->gameObject();
     badge->SetActive(false);
-    RimOn(Label(world, "label", &jump->gameObject(), at::kCenter, {0, -80}, {280, 70}, Tr("JUMP"), type::kBody * 1.1f,
-                colors::kWhite),
+    RimOn(Label(world, &jump->gameObject(), {.name = "label", .pos = {0, -80}, .size = {280, 70}, .text = Tr("JUMP"),
+                                             .fontSize = type::kBody * 1.1f}),
           colors::kOrange);
     jump->focus.jumpControl = true;
-    menu.btnJump = &jump->gameObject();
 
     // A decided race has nothing to pause: the end panels take over.
-    MakeButton(world, "btnOpenPanelMenu", uiLevel, at::kTopRight, {-92, -86}, {124, 124}, "",
-               {colors::kBlue, "pause", 0, 62}, Call(&menu, &MenuManager::OpenPauseIfRacing))
+    MakeButton(world, uiLevel, {.name = "btnOpenPanelMenu", .at = at::kTopRight, .pos = {-92, -86}, .size = {124, 124},
+                                .look = {.color = colors::kBlue, .icon = "pause", .cornerRadius = 62},
+                                .onClick = Call(&menu, &MenuManager::OpenPauseIfRacing)})
         ->focus.backAction = true;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "content/ui/UiKit.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
-#include "platform/Words.h"
 
 namespace mk {
 
@@ -20,8 +20,8 @@ struct Dialog {
     GameObject* root = nullptr;
     GameObject* card = nullptr;
 };
-Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vector2 size, const Words& title,
-                  Color ribbon);
+Dialog MakeDialog(World& world, const ui::Name<GameObject>& name, GameObject* parent, Vector2 size,
+                  const Words& title, Color ribbon);
 
 void BuildMainMenu(World& world, GameObject* uiMenu, MenuManager& menu);
 GameObject* BuildCoinPanel(World& world, GameObject* parent, MenuManager& menu);

@@ -18,8 +18,8 @@ namespace mk::panels {
 
 using namespace ui;
 
-Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vector2 size, const Words& title,
-                  Color ribbon) {
+Dialog MakeDialog(World& world, const Name<GameObject>& name, GameObject* parent, Vector2 size,
+                  const Words& title, Color ribbon) {
     Dialog d;
     d.root = Cover(world, name, parent);
     Veil(world, "veil", d.root);
@@ -32,94 +32,103 @@ Dialog MakeDialog(World& world, const std::string& name, GameObject* parent, Vec
 }
 
 void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, "panelPause", parent, {880, 540}, Tr("PAUSED"), colors::kViolet);
+    Dialog d = MakeDialog(world, menu.panelPause, parent, {880, 540}, Tr("PAUSED"), colors::kViolet);
     auto* pause = d.root->AddComponent<PauseLevel>();
-    Label(world, "question", d.card, at::kCenter, {0, 70}, {780, 90}, Tr("Leave this race?"), type::kHeading, colors::kText);
-    Label(world, "hint", d.card, at::kCenter, {0, 0}, {780, 60}, Tr("You can race it again from the menu."), type::kSmall,
-          colors::kMuted, false);
-    MakeButton(world, "btnOtvetYes", d.card, at::kCenter, {-200, -150}, {340, 130}, Tr("QUIT"), {colors::kRed, "home"},
-               Call(pause, &PauseLevel::OtvetYes));
-    Button* resume = MakeButton(world, "btnOtvetNo", d.card, at::kCenter, {200, -150}, {340, 130}, Tr("RACE"),
-                                {colors::kGreen, "play"}, Call(pause, &PauseLevel::OtvetNo));
+    Label(world, d.card, {.name = "question", .pos = {0, 70}, .size = {780, 90}, .text = Tr("Leave this race?"),
+                          .fontSize = type::kHeading, .color = colors::kText});
+    Label(world, d.card, {.name = "hint", .size = {780, 60}, .text = Tr("You can race it again from the menu."),
+                          .fontSize = type::kSmall, .color = colors::kMuted, .bold = false});
+    MakeButton(world, d.card, {.name = "btnOtvetYes", .pos = {-200, -150}, .size = {340, 130}, .text = Tr("QUIT"),
+                               .look = {.color = colors::kRed, .icon = "home"},
+                               .onClick = Call(pause, &PauseLevel::OtvetYes)});
+    Button* resume = MakeButton(world, d.card, {.name = "btnOtvetNo", .pos = {200, -150}, .size = {340, 130},
+                                                .text = Tr("RACE"), .look = {.icon = "play"},
+                                                .onClick = Call(pause, &PauseLevel::OtvetNo)});
     resume->focus.mainAction = true;
     resume->focus.backAction = true;
     d.root->SetActive(false);
-    menu.panelPause = d.root;
 
     // Over the pause dialog, which stays open behind it.
     SettingsPanel* settings = BuildSettingsPanel(world, parent);
-    MakeButton(world, "btnOpenSettings", d.card, at::kTopLeft, {6, -6}, {110, 110}, "", {colors::kBlue, "gear", 0, 58},
-               Call(settings, &SettingsPanel::OpenSettings));
+    MakeButton(world, d.card, {.name = "btnOpenSettings", .at = at::kTopLeft, .pos = {6, -6}, .size = {110, 110},
+                               .look = {.color = colors::kBlue, .icon = "gear", .cornerRadius = 58},
+                               .onClick = Call(settings, &SettingsPanel::OpenSettings)});
 }
 
 void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, "reviewM", parent, {880, 600}, Tr("RATE US"), colors::kOrange);
+    Dialog d = MakeDialog(world, menu.reviewM, parent, {880, 600}, Tr("RATE US"), colors::kOrange);
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2) * 118;
         const float y = 130 + (i == 2 ? 14.f : i == 1 || i == 3 ? 6.f : 0.f);
         Icon(world, "star", d.card, at::kCenter, {x, y}, i == 2 ? 118.f : 104.f, "star", colors::kGold);
     }
-    Label(world, "question", d.card, at::kCenter, {0, 10}, {800, 80}, Tr("Enjoying Maneken Race?"), type::kHeading * 0.8f,
-          colors::kText);
-    Label(world, "hint", d.card, at::kCenter, {0, -55}, {800, 60}, Tr("A rating helps us make more levels!"), type::kSmall,
-          colors::kMuted, false);
-    Button* rate = MakeButton(world, "btnOnClickRateUs", d.card, at::kCenter, {0, -175}, {460, 130}, Tr("RATE"),
-                              {colors::kGreen, "star"}, Call(&menu, &MenuManager::OnClickRateUs));
+    Label(world, d.card, {.name = "question", .pos = {0, 10}, .size = {800, 80}, .text = Tr("Enjoying Maneken Race?"),
+                          .fontSize = type::kHeading * 0.8f, .color = colors::kText});
+    Label(world, d.card, {.name = "hint", .pos = {0, -55}, .size = {800, 60},
+                          .text = Tr("A rating helps us make more levels!"), .fontSize = type::kSmall,
+                          .color = colors::kMuted, .bold = false});
+    Button* rate = MakeButton(world, d.card, {.name = "btnOnClickRateUs", .pos = {0, -175}, .size = {460, 130},
+                                              .text = Tr("RATE"), .look = {.icon = "star"},
+                                              .onClick = Call(&menu, &MenuManager::OnClickRateUs)});
     UiTween::Add(rate->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&rate->gameObject());
     rate->focus.mainAction = true;
-    Text* failed = Label(world, "linkFailed", d.card, at::kBottom, {0, 34}, {820, 44},
-                         Tr("The store page cannot be opened on this computer."), type::kSmall * 0.8f, colors::kText, false);
+    Text* failed = Label(world, d.card, {.name = "linkFailed", .at = at::kBottom, .pos = {0, 34}, .size = {820, 44},
+                                         .text = Tr("The store page cannot be opened on this computer."),
+                                         .fontSize = type::kSmall * 0.8f, .color = colors::kText, .bold = false});
     d.card->AddComponent<UiLinkFailure>()->line = &failed->gameObject();
-    Button* close = MakeButton(world, "btnCloseRate", d.card, at::kTopRight, {-6, -6}, {110, 110}, "",
-                               {colors::kRed, "cross", 0, 55}, Call(&menu, &MenuManager::CloseRate));
+    Button* close = MakeButton(world, d.card, {.name = "btnCloseRate", .at = at::kTopRight, .pos = {-6, -6},
+                                               .size = {110, 110},
+                                               .look = {.color = colors::kRed, .icon = "cross", .cornerRadius = 55},
+                                               .onClick = Call(&menu, &MenuManager::CloseRate)});
     close->focus.backAction = true;
     d.root->SetActive(false);
-    menu.reviewM = d.root;
 }
 
 void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, "developPanel", parent, {900, 580}, Tr("COMING SOON"), colors::kBlue);
+    Dialog d = MakeDialog(world, menu.developPanel, parent, {900, 580}, Tr("COMING SOON"), colors::kBlue);
     auto* panel = d.root->AddComponent<DevelopPanel>();
     Icon(world, "trophy", d.card, at::kCenter, {0, 120}, 150, "trophy", colors::kGold);
-    Label(world, "message", d.card, at::kCenter, {0, -10}, {820, 80}, Tr("You beat every stage!"), type::kHeading * 0.85f,
-          colors::kText);
-    Label(world, "hint", d.card, at::kCenter, {0, -70}, {820, 60}, Tr("New levels are on their way."), type::kSmall,
-          colors::kMuted, false);
-    Button* ok = MakeButton(world, "btnCloseDevelopPanel", d.card, at::kCenter, {0, -185}, {360, 120}, Tr("OK"),
-                            {colors::kGreen, "check"}, Call(panel, &DevelopPanel::CloseDevelopPanel));
+    Label(world, d.card, {.name = "message", .pos = {0, -10}, .size = {820, 80}, .text = Tr("You beat every stage!"),
+                          .fontSize = type::kHeading * 0.85f, .color = colors::kText});
+    Label(world, d.card, {.name = "hint", .pos = {0, -70}, .size = {820, 60},
+                          .text = Tr("New levels are on their way."), .fontSize = type::kSmall, .color = colors::kMuted,
+                          .bold = false});
+    Button* ok = MakeButton(world, d.card, {.name = "btnCloseDevelopPanel", .pos = {0, -185}, .size = {360, 120},
+                                            .text = Tr("OK"), .look = {.icon = "check"},
+                                            .onClick = Call(panel, &DevelopPanel::CloseDevelopPanel)});
     ok->focus.mainAction = true;
     ok->focus.backAction = true;
     d.root->SetActive(false);
-    menu.developPanel = d.root;
 }
 
 void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, "panelNewSkin", parent, {900, 580}, Tr("NEW SKIN!"), colors::kGold);
+    Dialog d = MakeDialog(world, menu.panelNewSkin, parent, {900, 580}, Tr("NEW SKIN!"), colors::kGold);
     Icon(world, "crown", d.card, at::kCenter, {0, 120}, 150, "crown", colors::kGold);
     const SkinInfo* skin = Skins::Find(MenuManager::kRewardSkin);
     const Words name = skin ? Tr(skin->name) : Tr("The special skin");
-    Label(world, "message", d.card, at::kCenter, {0, -10}, {820, 80}, Tr("%s is yours!", {name}), type::kHeading * 0.85f,
-          colors::kText);
-    Label(world, "hint", d.card, at::kCenter, {0, -70}, {820, 60}, Tr("You wear it from the next race on."), type::kSmall,
-          colors::kMuted, false);
-    MakeButton(world, "btnCloseNewSkin", d.card, at::kCenter, {0, -185}, {360, 120}, Tr("OK"), {colors::kGreen, "check"},
-               Call(&menu, &MenuManager::CloseNewSkin));
+    Label(world, d.card, {.name = "message", .pos = {0, -10}, .size = {820, 80}, .text = Tr("%s is yours!", {name}),
+                          .fontSize = type::kHeading * 0.85f, .color = colors::kText});
+    Label(world, d.card, {.name = "hint", .pos = {0, -70}, .size = {820, 60},
+                          .text = Tr("You wear it from the next race on."), .fontSize = type::kSmall,
+                          .color = colors::kMuted, .bold = false});
+    MakeButton(world, d.card, {.name = "btnCloseNewSkin", .pos = {0, -185}, .size = {360, 120}, .text = Tr("OK"),
+                               .look = {.icon = "check"}, .onClick = Call(&menu, &MenuManager::CloseNewSkin)});
     d.root->SetActive(false);
-    menu.panelNewSkin = d.root;
 }
 
 void BuildLevelRefusedPanel(World& world, GameObject* parent) {
     // The notice sits beside the dialog, not on it: a hidden dialog would never get its Start.
     auto* notice = world.CreateObject("LevelRefused", &parent->transform())->AddComponent<LevelRefusedPanel>();
-    Dialog d = MakeDialog(world, "levelRefusedPanel", parent, {1000, 600}, Tr("LEVEL NOT PLAYABLE"), colors::kRed);
-    Label(world, "question", d.card, at::kCenter, {0, 130}, {900, 80}, Tr("This level cannot be played."),
-          type::kHeading * 0.8f, colors::kText);
-    notice->message = Label(world, "message", d.card, at::kCenter, {0, 10}, {900, 150}, "", type::kSmall,
-                            colors::kMuted, false);
-    MakeButton(world, "btnCloseLevelRefused", d.card, at::kCenter, {0, -185}, {360, 120}, Tr("OK"),
-               {colors::kGreen, "check"}, Call(notice, &LevelRefusedPanel::CloseLevelRefusedPanel));
+    Dialog d = MakeDialog(world, notice->panel, parent, {1000, 600}, Tr("LEVEL NOT PLAYABLE"), colors::kRed);
+    Label(world, d.card, {.name = "question", .pos = {0, 130}, .size = {900, 80},
+                          .text = Tr("This level cannot be played."), .fontSize = type::kHeading * 0.8f,
+                          .color = colors::kText});
+    Label(world, d.card, {.name = notice->message, .pos = {0, 10}, .size = {900, 150}, .fontSize = type::kSmall,
+                          .color = colors::kMuted, .bold = false});
+    MakeButton(world, d.card, {.name = "btnCloseLevelRefused", .pos = {0, -185}, .size = {360, 120}, .text = Tr("OK"),
+                               .look = {.icon = "check"},
+                               .onClick = Call(notice, &LevelRefusedPanel::CloseLevelRefusedPanel)});
     d.root->SetActive(false);
-    notice->panel = d.root;
 }
 
 } // namespace mk::panels

@@ -18,17 +18,20 @@ namespace mk::panels {
 using namespace ui;
 
 void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
-    GameObject* root = Cover(world, "PanelLoadder", parent);
+    GameObject* root = Cover(world, loader.PanelLoadder, parent);
     // Takes every press: nothing behind it may start a second load.
     Paint(root, "backdrop", colors::kViolet, 0)->raycastTarget = true;
 
-    Label(world, "title", root, at::kTop, {0, -110}, {1400, 150}, Tr("GET READY!"), type::kHuge, colors::kWhite);
-    Text* stage = Label(world, "stage", root, at::kTop, {0, -215}, {800, 70}, Tr("STAGE %d", {"1"}), type::kHeading * 0.8f, colors::kGold);
+    Label(world, root, {.name = "title", .at = at::kTop, .pos = {0, -110}, .size = {1400, 150},
+                        .text = Tr("GET READY!"), .fontSize = type::kHuge});
+    Text* stage = Label(world, root, {.name = "stage", .at = at::kTop, .pos = {0, -215}, .size = {800, 70},
+                                      .text = Tr("STAGE %d", {"1"}), .fontSize = type::kHeading * 0.8f,
+                                      .color = colors::kGold});
     stage->outline = palette::Shade(colors::kGold, 0.3f);
     root->AddComponent<UiStageText>()->text = stage;
 
-    Ref<Transform>* slots[3] = {&loader.slot1, &loader.slot2, &loader.slot3};
-    Ref<Text>* names[3] = {&loader.name1, &loader.name2, &loader.name3};
+    WidgetRef<Transform>* slots[3] = {&loader.slot1, &loader.slot2, &loader.slot3};
+    WidgetRef<Text>* names[3] = {&loader.name1, &loader.name2, &loader.name3};
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         const float x = (static_cast<float>(i) - 1) * 540;
@@ -44,23 +47,22 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
         Paint(Box(world, "podium", card, at::kBottom, {0, 150}, {300, 90}), "podium", palette::Hex(0x6A55D8));
         GameObject* placeholder = Box(world, "placeholder", card, at::kCenter, {0, 40}, {230, 230});
         Paint(placeholder, "person", palette::Alpha(colors::kWhite, 0.16f));
-        Label(world, "mark", placeholder, at::kCenter, {0, -10}, {200, 200}, "?", type::kHuge, palette::Alpha(colors::kWhite, 0.7f));
+        Label(world, placeholder, {.name = "mark", .pos = {0, -10}, .size = {200, 200}, .text = "?",
+                                   .fontSize = type::kHuge, .color = palette::Alpha(colors::kWhite, 0.7f)});
 
         // The loader puts the runner's model under the slot; the view shows layer 5 there.
-        GameObject* slot = Box(world, "slot" + n, card, at::kCenter, {0, 50}, {420, 400});
+        GameObject* slot = Box(world, *slots[i], card, at::kCenter, {0, 50}, {420, 400});
         auto* view = slot->AddComponent<ModelView>();
         view->layer = layers::kUiModels;
         view->viewCenter = {0, 0.1f};
         view->viewHeight = 2.15f;
-        *slots[i] = &slot->transform();
 
         GameObject* namePlate = Box(world, "namePlate", card, at::kBottom, {0, 62}, {400, 86});
         Paint(namePlate, "bar", palette::Alpha(colors::kInk, 0.55f));
-        Text* name = Label(world, "name" + n, namePlate, at::kCenter, {0, 0}, {380, 80}, "", type::kBody * 1.05f, colors::kWhite);
+        Text* name = Label(world, namePlate, {.name = *names[i], .size = {380, 80}, .fontSize = type::kBody * 1.05f});
         name->outline = colors::kNameRim;
         name->wrap = false;
         name->shrinkToFit = true;
-        *names[i] = name;
 
         auto* reveal = card->AddComponent<SlotReveal>();
         reveal->slot = &slot->transform();
@@ -70,19 +72,22 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
         if (i == 0) {
             GameObject* you = Box(world, "youTag", card, at::kTop, {0, 4}, {200, 72});
             Paint(you, "bar", colors::kGold);
-            Label(world, "you", you, at::kCenter, {0, 0}, {200, 70}, Tr("YOU"), type::kBody, colors::kInk)->shadow = false;
+            Label(world, you, {.name = "you", .size = {200, 70}, .text = Tr("YOU"), .color = colors::kInk})
+                ->shadow = false;
         }
     }
     for (int i = 0; i < 2; ++i) {
         GameObject* vs = Box(world, "vs", root, at::kCenter, {(static_cast<float>(i) - 0.5f) * 540, 0}, {130, 130});
         Paint(vs, "circle", colors::kPink);
-        RimOn(Label(world, "vsText", vs, at::kCenter, {0, 2}, {130, 120}, "VS", type::kHeading * 0.9f, colors::kWhite), colors::kPink);
+        RimOn(Label(world, vs, {.name = "vsText", .pos = {0, 2}, .size = {130, 120}, .text = "VS",
+                                .fontSize = type::kHeading * 0.9f}), colors::kPink);
         UiTween::Add(*vs, UiTween::Kind::Pulse)->rect = RectOf(vs);
     }
 
-    RimOn(Label(world, "loadingText", root, at::kBottom, {0, 150}, {800, 56}, Tr("LOADING..."), type::kSmall, colors::kWhite),
+    RimOn(Label(world, root, {.name = "loadingText", .at = at::kBottom, .pos = {0, 150}, .size = {800, 56},
+                              .text = Tr("LOADING..."), .fontSize = type::kSmall}),
           colors::kNight);
-    GameObject* bar = Box(world, "slider", root, at::kBottom, {0, 96}, {1100, 46});
+    GameObject* bar = Box(world, loader.slider.name(), root, at::kBottom, {0, 96}, {1100, 46});
     auto* slider = bar->AddComponent<Slider>();
     slider->minValue = 0;
     slider->maxValue = 1;
@@ -91,7 +96,6 @@ void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader) {
     loader.slider = slider;
 
     root->SetActive(false);
-    loader.PanelLoadder = root;
 }
 
 } // namespace mk::panels

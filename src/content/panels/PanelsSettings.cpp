@@ -118,38 +118,39 @@ constexpr float kRowLeft = 70;      // captions, from the card's left edge
 constexpr float kControlX = 60;     // the controls' centre, from the card's centre
 
 void Caption(World& world, GameObject* card, float y, const Words& text) {
-    Label(world, "caption", card, at::kLeft, {kRowLeft + 160, y}, {320, 80}, text, type::kBody, colors::kText, true,
-          TextAlign::Left)
+    Label(world, card, {.name = "caption", .at = at::kLeft, .pos = {kRowLeft + 160, y}, .size = {320, 80}, .text = text,
+                        .color = colors::kText, .align = TextAlign::Left})
         ->shadow = false;
 }
 
 // A volume row: a caption, − and + buttons around a bar, and the value in per cent.
 void VolumeRow(World& world, GameObject* card, float y, const Words& caption, const std::string& what,
-               SettingsPanel* panel, void (SettingsPanel::*down)(), void (SettingsPanel::*up)(), Ref<Slider>& bar,
-               Ref<Text>& value) {
+               SettingsPanel* panel, void (SettingsPanel::*down)(), void (SettingsPanel::*up)(), WidgetRef<Slider>& bar,
+               WidgetRef<Text>& value) {
     Caption(world, card, y, caption);
-    const ButtonLook look{colors::kBlue, {}, type::kHeading, 30};
-    MakeButton(world, "btn" + what + "Down", card, at::kCenter, {kControlX - 230, y}, {96, 96}, "-", look,
-               Call(panel, down));
-    MakeButton(world, "btn" + what + "Up", card, at::kCenter, {kControlX + 230, y}, {96, 96}, "+", look,
-               Call(panel, up));
-    GameObject* barObject = Box(world, "bar" + what, card, at::kCenter, {kControlX, y}, {320, 40});
+    const ButtonLook look{.color = colors::kBlue, .fontSize = type::kHeading, .cornerRadius = 30};
+    MakeButton(world, card, {.name = "btn" + what + "Down", .pos = {kControlX - 230, y}, .size = {96, 96}, .text = "-",
+                             .look = look, .onClick = Call(panel, down)});
+    MakeButton(world, card, {.name = "btn" + what + "Up", .pos = {kControlX + 230, y}, .size = {96, 96}, .text = "+",
+                             .look = look, .onClick = Call(panel, up)});
+    GameObject* barObject = Box(world, bar.name(), card, at::kCenter, {kControlX, y}, {320, 40});
     auto* slider = barObject->AddComponent<Slider>();
     slider->fillColor = colors::kViolet;
     slider->backgroundColor = colors::kWellDark;
     bar = slider;
-    Text* t = Label(world, "text" + what, card, at::kRight, {-90, y}, {140, 80}, "", type::kBody, colors::kViolet, true,
-                    TextAlign::Right);
+    Text* t = Label(world, card, {.name = value, .at = at::kRight, .pos = {-90, y}, .size = {140, 80},
+                                  .color = colors::kViolet, .align = TextAlign::Right});
     t->shadow = false;
-    value = t;
 }
 
 // An on/off row: a caption and a toggle button showing the state.
-void ToggleRow(World& world, GameObject* card, float y, const Words& caption, const std::string& operation,
-               SettingsPanel* panel, void (SettingsPanel::*toggle)(), Ref<Text>& state, Ref<Image>& face) {
+void ToggleRow(World& world, GameObject* card, float y, const Words& caption, SettingsPanel* panel,
+               void (SettingsPanel::*toggle)(), Ref<Text>& state, WidgetRef<Image>& face) {
     Caption(world, card, y, caption);
-    Button* b = MakeButton(world, "btn" + operation, card, at::kCenter, {kControlX, y}, {240, 96}, Tr("OFF"),
-                           {colors::kMuted, {}, type::kBody, 30}, Call(panel, toggle));
+    Button* b = MakeButton(world, card, {.name = face.name(), .pos = {kControlX, y}, .size = {240, 96},
+                                         .text = Tr("OFF"),
+                                         .look = {.color = colors::kMuted, .fontSize = type::kBody, .cornerRadius = 30},
+                                         .onClick = Call(panel, toggle)});
     state = ButtonLabel(b);
     face = b->gameObject().GetComponent<Image>();
 }
@@ -159,27 +160,30 @@ void ToggleRow(World& world, GameObject* card, float y, const Words& caption, co
 SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
     GameObject* holder = Cover(world, "settings", parent);
     auto* panel = holder->AddComponent<SettingsPanel>();
-    Dialog d = MakeDialog(world, "settingsPanel", holder, {1060, 900}, Tr("SETTINGS"), colors::kViolet);
-    panel->settingsPanel = d.root;
+    Dialog d = MakeDialog(world, panel->settingsPanel, holder, {1060, 900}, Tr("SETTINGS"), colors::kViolet);
     GameObject* card = d.card;
 
     VolumeRow(world, card, 270, Tr("Music"), "Music", panel, &SettingsPanel::MusicDown, &SettingsPanel::MusicUp,
               panel->musicBar, panel->musicValue);
     VolumeRow(world, card, 150, Tr("Effects"), "Effects", panel, &SettingsPanel::EffectsDown, &SettingsPanel::EffectsUp,
               panel->effectsBar, panel->effectsValue);
-    ToggleRow(world, card, 30, Tr("Mute"), "ToggleMute", panel, &SettingsPanel::ToggleMute, panel->muteState,
-              panel->muteFace);
-    ToggleRow(world, card, -90, Tr("Fullscreen"), "ToggleFullscreen", panel, &SettingsPanel::ToggleFullscreen,
-              panel->fullscreenState, panel->fullscreenFace);
-    ToggleRow(world, card, -210, Tr("Screen shake"), "ToggleScreenShake", panel, &SettingsPanel::ToggleScreenShake,
-              panel->shakeState, panel->shakeFace);
+    ToggleRow(world, card, 30, Tr("Mute"), panel, &SettingsPanel::ToggleMute, panel->muteState, panel->muteFace);
+    ToggleRow(world, card, -90, Tr("Fullscreen"), panel, &SettingsPanel::ToggleFullscreen, panel->fullscreenState,
+              panel->fullscreenFace);
+    ToggleRow(world, card, -210, Tr("Screen shake"), panel, &SettingsPanel::ToggleScreenShake, panel->shakeState,
+              panel->shakeFace);
     // The language, named in itself; each press goes on to the next one.
     Caption(world, card, -330, Tr("Language"));
-    Button* language = MakeButton(world, "btnNextLanguage", card, at::kCenter, {kControlX + 80, -330}, {400, 96}, "English",
-                                  {colors::kBlue, {}, type::kBody, 30}, Call(panel, &SettingsPanel::NextLanguage));
+    Button* language = MakeButton(world, card,
+                                  {.name = "btnNextLanguage", .pos = {kControlX + 80, -330}, .size = {400, 96},
+                                   .text = "English",
+                                   .look = {.color = colors::kBlue, .fontSize = type::kBody, .cornerRadius = 30},
+                                   .onClick = Call(panel, &SettingsPanel::NextLanguage)});
     panel->languageName = ButtonLabel(language);
-    Button* close = MakeButton(world, "btnCloseSettings", card, at::kTopRight, {-6, -6}, {110, 110}, "", {colors::kRed, "cross", 0, 55},
-                               Call(panel, &SettingsPanel::CloseSettings));
+    Button* close = MakeButton(world, card, {.name = "btnCloseSettings", .at = at::kTopRight, .pos = {-6, -6},
+                                             .size = {110, 110},
+                                             .look = {.color = colors::kRed, .icon = "cross", .cornerRadius = 55},
+                                             .onClick = Call(panel, &SettingsPanel::CloseSettings)});
     close->focus.backAction = true;
 
     // Every button of the dialog clicks.

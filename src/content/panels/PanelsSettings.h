@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetRef.h"
 
 namespace mk {
 
@@ -18,18 +19,19 @@ class SettingsPanel : public Component {
 public:
     static constexpr float kVolumeStep = 0.1f;
 
-    Ref<GameObject> settingsPanel;
+    WidgetRef<GameObject> settingsPanel{"settingsPanel"};
     Ref<SettingsController> settings;
-    Ref<Slider> musicBar;
-    Ref<Slider> effectsBar;
-    Ref<Text> musicValue;
-    Ref<Text> effectsValue;
+    WidgetRef<Slider> musicBar{"barMusic"};
+    WidgetRef<Slider> effectsBar{"barEffects"};
+    WidgetRef<Text> musicValue{"textMusic"};
+    WidgetRef<Text> effectsValue{"textEffects"};
+    // The toggles' labels and faces (their buttons' own images).
     Ref<Text> muteState;
     Ref<Text> fullscreenState;
     Ref<Text> shakeState;
-    Ref<Image> muteFace;
-    Ref<Image> fullscreenFace;
-    Ref<Image> shakeFace;
+    WidgetRef<Image> muteFace{"btnToggleMute"};
+    WidgetRef<Image> fullscreenFace{"btnToggleFullscreen"};
+    WidgetRef<Image> shakeFace{"btnToggleScreenShake"};
     Ref<Text> languageName;
 
     void OpenSettings();

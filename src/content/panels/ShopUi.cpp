@@ -50,13 +50,11 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     cell->AddComponent<Button>()->AddListener(Call(item, &ItemShop::ClickItem));
 
     // Back glows first: children draw in order, so they sit behind the cell's face.
-    GameObject* backGreen = Cover(world, "back_Glow_green", cell, -26);
+    GameObject* backGreen = Cover(world, item->back_Glow_green, cell, -26);
     Paint(backGreen, "glow", palette::Alpha(colors::kGreen, 0.9f));
-    GameObject* backBlue = Cover(world, "back_Glow_blue", cell, -12);
+    GameObject* backBlue = Cover(world, item->back_Glow_blue, cell, -12);
     Paint(backBlue, "glow", palette::Alpha(colors::kBlue, 0.28f));
-    item->back_Glow_green = backGreen;
-    item->back_Glow_blue = backBlue;
-    GameObject* face = Cover(world, "imageSp", cell);
+    GameObject* face = Cover(world, item->imageSp.name(), cell);
     item->imageSp = Paint(face, "cellBlue", colors::kWhite, 30);
 
     // The item itself: a figure of the skin idling, or of the active skin doing the dance.
@@ -70,37 +68,36 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     view->viewHeight = skin ? 2.05f : 2.6f;
     BuildFigure(world, figure, skin ? offer.id : Skins::kFreeSkin, skin ? -1 : offer.id, 1);
 
-    Text* name = Label(world, "itemName", cell, at::kBottom, {0, 76}, {size.x - 8, 44}, Tr(offer.name),
-                       size.x < 200 ? type::kSmall * 0.82f : type::kSmall * 0.95f, colors::kText);
+    Text* name = Label(world, cell, {.name = "itemName", .at = at::kBottom, .pos = {0, 76}, .size = {size.x - 8, 44},
+                                     .text = Tr(offer.name),
+                                     .fontSize = size.x < 200 ? type::kSmall * 0.82f : type::kSmall * 0.95f,
+                                     .color = colors::kText});
     name->wrap = false;
     name->shrinkToFit = true;
 
-    GameObject* price = Box(world, "obPrice", cell, at::kBottom, {0, 32}, {std::min(150.f, size.x - 12), 48});
+    GameObject* price = Box(world, item->obPrice, cell, at::kBottom, {0, 32}, {std::min(150.f, size.x - 12), 48});
     Paint(price, "bar", palette::Alpha(colors::kInk, 0.85f));
     // The words start right of the icon and shrink rather than run under it.
     const float priceWidth = std::min(150.f, size.x - 12);
-    const auto besideIcon = [&](const char* icon, Color tint, const char* label, const std::string& words, float fontSize) {
+    const auto besideIcon = [&](const char* icon, Color tint, const Name<Text>& label, const std::string& words,
+                                float fontSize) {
         Icon(world, icon, price, at::kLeft, {25, 0}, 38, icon, tint);
-        Text* text = Label(world, label, price, at::kLeft, {52 + (priceWidth - 58) * 0.5f, 0}, {priceWidth - 58, 46}, words,
-                           fontSize, colors::kWhite);
+        Text* text = Label(world, price, {.name = label, .at = at::kLeft, .pos = {52 + (priceWidth - 58) * 0.5f, 0},
+                                          .size = {priceWidth - 58, 46}, .text = words, .fontSize = fontSize});
         text->wrap = false;
         text->shrinkToFit = true;
-        return text;
     };
     if (offer.reward)
         besideIcon("video", colors::kPink, "win", Tr("WIN IT"), type::kSmall * 0.72f);
     else
-        item->textPrice = besideIcon("coin", colors::kWhite, "textPrice", std::to_string(offer.price), type::kSmall * 0.85f);
-    item->obPrice = price;
+        besideIcon("coin", colors::kWhite, item->textPrice, std::to_string(offer.price), type::kSmall * 0.85f);
 
     // On top: the check of the item in use, and a sheen on the others.
-    GameObject* glowGreen = Box(world, "glow_green", cell, at::kTopRight, {-18, -18}, {58, 58});
+    GameObject* glowGreen = Box(world, item->glow_green, cell, at::kTopRight, {-18, -18}, {58, 58});
     Paint(glowGreen, "circle", colors::kGreen);
     Icon(world, "check", glowGreen, at::kCenter, {0, 0}, 44, "check");
-    GameObject* glowBlue = Box(world, "glow_blue", cell, at::kTop, {0, -14}, {size.x - 60, 14});
+    GameObject* glowBlue = Box(world, item->glow_blue, cell, at::kTop, {0, -14}, {size.x - 60, 14});
     Paint(glowBlue, "bar", palette::Alpha(colors::kWhite, 0.55f));
-    item->glow_green = glowGreen;
-    item->glow_blue = glowBlue;
 
     if (offer.reward) {
         auto* guard = cell->AddComponent<ShopRewardCell>();
@@ -111,26 +108,26 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
 }
 
 // A page tab; its focus is a coloured copy drawn over it, shown while its page is open.
-Button* MakeTab(World& world, GameObject* card, const std::string& name, const std::string& focusName, float x,
-                const Words& text, const std::string& icon, Ref<GameObject>& focusField, std::function<void()> onClick) {
-    GameObject* tab = Box(world, name, card, at::kCenter, {x, 334}, {340, 96});
+void MakeTab(World& world, GameObject* card, WidgetRef<Button>& tabField, WidgetRef<GameObject>& focusField, float x,
+             const Words& text, const std::string& icon, std::function<void()> onClick) {
+    GameObject* tab = Box(world, tabField.name(), card, at::kCenter, {x, 334}, {340, 96});
     Paint(tab, "button", colors::kWellDark, 30);
     auto* button = tab->AddComponent<Button>();
     button->AddListener(std::move(onClick));
+    tabField = button;
     Icon(world, "icon", tab, at::kCenter, {-110, 4}, 54, icon, colors::kVioletDark);
-    Label(world, "label", tab, at::kCenter, {30, 4}, {220, 80}, text, type::kBody, colors::kVioletDark)->shadow = false;
-    GameObject* focus = Cover(world, focusName, tab);
+    Label(world, tab, {.name = "label", .pos = {30, 4}, .size = {220, 80}, .text = text, .color = colors::kVioletDark})
+        ->shadow = false;
+    GameObject* focus = Cover(world, focusField, tab);
     Paint(focus, "button", colors::kViolet, 30);
     Icon(world, "icon", focus, at::kCenter, {-110, 4}, 54, icon);
-    Label(world, "label", focus, at::kCenter, {30, 4}, {220, 80}, text, type::kBody, colors::kWhite);
-    focusField = focus;
-    return button;
+    Label(world, focus, {.name = "label", .pos = {30, 4}, .size = {220, 80}, .text = text});
 }
 
 } // namespace
 
 Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
-    GameObject* root = Cover(world, "shopPanel", parent);
+    GameObject* root = Cover(world, menu.shopPanel, parent);
     Veil(world, "veil", root);
     GameObject* card = Card(world, "card", root, at::kCenter, {0, -40}, {1720, 900});
     auto* pop = UiTween::Add(*root, UiTween::Kind::PopIn);
@@ -149,55 +146,56 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     auto* spin = UiTween::Add(*rays, UiTween::Kind::Spin);
     spin->image = Paint(rays, "rays0", palette::Alpha(colors::kWellDark, 0.7f));
     Paint(Box(world, "podium", well, at::kBottom, {0, 86}, {340, 96}), "podium", colors::kViolet);
-    GameObject* content = Box(world, "panelContent", well, at::kCenter, {0, 10}, {520, 500});
+    GameObject* content = Box(world, shop->panelContent, well, at::kCenter, {0, 10}, {520, 500});
     auto* view = content->AddComponent<ModelView>();
     view->layer = layers::kShopPreview;
     view->viewCenter = {0, 0.3f};
     view->viewHeight = 2.75f;
-    shop->panelContent = content;
     // Low enough to be written wholly on the rays, not half on their edge.
-    Text* caption = Label(world, "itemCaption", well, at::kTop, {0, -50}, {500, 60}, "", type::kBody, colors::kText);
+    Text* caption = Label(world, well, {.name = "itemCaption", .at = at::kTop, .pos = {0, -50}, .size = {500, 60},
+                                        .color = colors::kText});
     caption->shadow = false;
     auto* captionComponent = root->AddComponent<ShopCaption>();
     captionComponent->shop = shop;
     captionComponent->text = caption;
 
-    Button* buy = MakeButton(world, "btnBuyManeken", card, at::kLeft, {330, -255}, {460, 114}, "000000", {colors::kGreen, "coin"},
-                             Call(shop, &Shop::BuyCurManeken));
+    Button* buy = MakeButton(world, card, {.name = shop->btnBuyManeken, .at = at::kLeft, .pos = {330, -255},
+                                           .size = {460, 114}, .text = "000000", .look = {.icon = "coin"},
+                                           .onClick = Call(shop, &Shop::BuyCurManeken)});
     // Room for the dearest price beside the coin, the number set against it.
     Text* price = ButtonLabel(buy);
-    price->gameObject().name = "btnBuyManekenText";
+    price->gameObject().name = shop->btnBuyManekenText.name();
     price->alignment = TextAlign::Left;
-    shop->btnBuyManeken = &buy->gameObject();
     shop->btnBuyManekenText = price;
     buy->gameObject().SetActive(false);
     buy->focus.mainAction = true;
-    GameObject* cue = Box(world, "notEnoughCoins", card, at::kLeft, {330, -166}, {440, 58});
+    GameObject* cue = Box(world, shop->notEnoughCoins, card, at::kLeft, {330, -166}, {440, 58});
     Paint(cue, "bar", colors::kRed);
-    Text* cueText = Label(world, "label", cue, at::kCenter, {0, 0}, {420, 54}, Tr("NOT ENOUGH COINS"), type::kSmall * 0.85f,
-                          colors::kWhite);
+    Text* cueText = Label(world, cue, {.name = "label", .size = {420, 54}, .text = Tr("NOT ENOUGH COINS"),
+                                       .fontSize = type::kSmall * 0.85f});
     cueText->wrap = false;
     RimOn(cueText, colors::kRed);
     cue->SetActive(false);
-    shop->notEnoughCoins = cue;
     // The shop's video pays the menu's 100 coins.
-    shop->btnAds = MakeButton(world, "btnAds", card, at::kLeft, {330, -378}, {460, 100}, Tr("+100 FREE"), {colors::kPink, "video"},
-                              Call(&menu, &MenuManager::ShowRewardedVideo));
+    MakeButton(world, card, {.name = shop->btnAds, .at = at::kLeft, .pos = {330, -378}, .size = {460, 100},
+                             .text = Tr("+100 FREE"), .look = {.color = colors::kPink, .icon = "video"},
+                             .onClick = Call(&menu, &MenuManager::ShowRewardedVideo)});
 
-    Button* close = MakeButton(world, "btnCloseShop", card, at::kTopRight, {-10, -10}, {112, 112}, "", {colors::kRed, "cross", 0, 56},
-                               Call(&menu, &MenuManager::CloseShop));
+    Button* close = MakeButton(world, card, {.name = "btnCloseShop", .at = at::kTopRight, .pos = {-10, -10},
+                                             .size = {112, 112},
+                                             .look = {.color = colors::kRed, .icon = "cross", .cornerRadius = 56},
+                                             .onClick = Call(&menu, &MenuManager::CloseShop)});
     close->focus.backAction = true;
 
-    shop->btnPageCharacters = MakeTab(world, card, "btnPageCharacters", "focusSkins", kPagesX - 180, Tr("SKINS"), "person",
-                                      shop->focusSkins, Call(shop, &Shop::BtnPageCharacters));
-    shop->btnPageAnimations = MakeTab(world, card, "btnPageAnimations", "focusAnimations", kPagesX + 180, Tr("DANCES"), "note",
-                                      shop->focusAnimations, Call(shop, &Shop::BtnPageAnimations));
+    MakeTab(world, card, shop->btnPageCharacters, shop->focusSkins, kPagesX - 180, Tr("SKINS"), "person",
+            Call(shop, &Shop::BtnPageCharacters));
+    MakeTab(world, card, shop->btnPageAnimations, shop->focusAnimations, kPagesX + 180, Tr("DANCES"), "note",
+            Call(shop, &Shop::BtnPageAnimations));
     shop->focusAnimations->SetActive(false);
     // Without a price to pay, the keyboard starts on the skins page.
     shop->btnPageCharacters->focus.mainAction = true;
 
-    GameObject* skins = Box(world, "shopCharacters", card, at::kCenter, {kPagesX, -86}, {1000, 700});
-    shop->shopCharacters = skins;
+    GameObject* skins = Box(world, shop->shopCharacters, card, at::kCenter, {kPagesX, -86}, {1000, 700});
     for (const SkinInfo& skin : Skins::All()) {
         CellOffer offer{TypeItem::skin, skin.id, skin.price, skin.name, false};
         if (skin.id != Skins::kFreeSkin && !skin.forSale) {
@@ -217,12 +215,13 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
                          172 - static_cast<float>(row) * (kSkinCell.y + 20)};
         GameObject* soon = Box(world, "comingSoon", skins, at::kCenter, at, kSkinCell);
         Paint(soon, "rounded", colors::kWell, 30);
-        Label(world, "mark", soon, at::kCenter, {0, 30}, {140, 140}, "?", type::kHuge, colors::kMuted);
-        Label(world, "soon", soon, at::kBottom, {0, 60}, {150, 70}, Tr("MORE\r\nSOON"), type::kSmall * 0.8f, colors::kMuted);
+        Label(world, soon, {.name = "mark", .pos = {0, 30}, .size = {140, 140}, .text = "?", .fontSize = type::kHuge,
+                            .color = colors::kMuted});
+        Label(world, soon, {.name = "soon", .at = at::kBottom, .pos = {0, 60}, .size = {150, 70},
+                            .text = Tr("MORE\r\nSOON"), .fontSize = type::kSmall * 0.8f, .color = colors::kMuted});
     }
 
-    GameObject* dances = Box(world, "shopAnimations", card, at::kCenter, {kPagesX, -70}, {1000, 700});
-    shop->shopAnimations = dances;
+    GameObject* dances = Box(world, shop->shopAnimations, card, at::kCenter, {kPagesX, -70}, {1000, 700});
     int index = 0;
     for (const WinDance& dance : WinDances()) {
         const int col = index % 3, row = index / 3;
@@ -233,7 +232,6 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     dances->SetActive(false);
 
     root->SetActive(false);
-    menu.shopPanel = root;
     return shop;
 }
 

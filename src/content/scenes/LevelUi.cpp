@@ -24,26 +24,30 @@ namespace {
 using namespace ui;
 
 void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, const Words& title) {
-    GameObject* prompt = Box(world, "textStart", uiLevel, at::kCenter, {0, 250}, {900, 340});
+    GameObject* prompt = Box(world, manager.textStart, uiLevel, at::kCenter, {0, 250}, {900, 340});
     Paint(prompt, "panel", palette::Alpha(colors::kCard, 0.96f), 48);
     auto* pop = UiTween::Add(*prompt, UiTween::Kind::PopIn);
     pop->rect = RectOf(prompt);
     pop->offset = {0, 500};
     pop->duration = 0.55f;
-    Label(world, "ready", prompt, at::kTop, {0, -60}, {840, 100}, Tr("READY?"), type::kTitle, colors::kViolet)->shadow = false;
-    Label(world, "levelTitle", prompt, at::kTop, {0, -138}, {840, 50}, title, type::kSmall, colors::kMuted, false);
-    Button* start = MakeButton(world, "btnStartGame", prompt, at::kBottom, {0, 90}, {460, 136}, Tr("START"),
-                               {colors::kGreen, "play", type::kTitle * 0.8f}, Call(&manager, &LevelManager::StartGame));
+    Label(world, prompt, {.name = "ready", .at = at::kTop, .pos = {0, -60}, .size = {840, 100}, .text = Tr("READY?"),
+                          .fontSize = type::kTitle, .color = colors::kViolet})
+        ->shadow = false;
+    Label(world, prompt, {.name = "levelTitle", .at = at::kTop, .pos = {0, -138}, .size = {840, 50}, .text = title,
+                          .fontSize = type::kSmall, .color = colors::kMuted, .bold = false});
+    Button* start = MakeButton(world, prompt, {.name = "btnStartGame", .at = at::kBottom, .pos = {0, 90},
+                                               .size = {460, 136}, .text = Tr("START"),
+                                               .look = {.icon = "play", .fontSize = type::kTitle * 0.8f},
+                                               .onClick = Call(&manager, &LevelManager::StartGame)});
     UiTween::Add(start->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&start->gameObject());
     start->focus.mainAction = true;
-    manager.textStart = prompt;
 }
 
 GameObject* BuildStandings(World& world, GameObject* uiLevel, LevelManager& manager) {
     GameObject* box = Box(world, "raceStandings", uiLevel, at::kTopLeft, {215, -150}, {380, 250});
     Paint(box, "panel", palette::Alpha(colors::kNight, 0.78f), 36);
     const Color medals[3] = {colors::kGold, colors::kSilver, colors::kBronze};
-    Ref<Text>* fields[3] = {&manager.pos1text, &manager.pos2text, &manager.pos3text};
+    WidgetRef<Text>* fields[3] = {&manager.pos1text, &manager.pos2text, &manager.pos3text};
     auto* colorsComponent = box->AddComponent<StandingsColors>();
     colorsComponent->levelManager = &manager;
     for (int i = 0; i < 3; ++i) {
@@ -51,13 +55,14 @@ GameObject* BuildStandings(World& world, GameObject* uiLevel, LevelManager& mana
         const float y = -48 - 76.f * static_cast<float>(i);
         GameObject* medal = Box(world, "medal" + place, box, at::kTopLeft, {50, y}, {58, 58});
         Paint(medal, "medal", medals[i]);
-        Label(world, "place", medal, at::kCenter, {0, 0}, {58, 58}, place, type::kSmall, colors::kInk)->shadow = false;
-        Text* name = Label(world, "pos" + place + "text", box, at::kTopLeft, {226, y}, {280, 64}, "", type::kBody * 0.95f,
-                           colors::kWhite, true, TextAlign::Left);
+        Label(world, medal, {.name = "place", .size = {58, 58}, .text = place, .fontSize = type::kSmall,
+                             .color = colors::kInk})
+            ->shadow = false;
+        Text* name = Label(world, box, {.name = *fields[i], .at = at::kTopLeft, .pos = {226, y}, .size = {280, 64},
+                                        .fontSize = type::kBody * 0.95f, .align = TextAlign::Left});
         name->wrap = false;
         name->shrinkToFit = true;
         name->outline = colors::kNameRim;
-        *fields[i] = name;
         colorsComponent->readouts.push_back(name);
     }
     return box;
@@ -68,7 +73,8 @@ GameObject* BuildLapCounter(World& world, GameObject* uiLevel, LevelManager& man
     Paint(pill, "bar", palette::Alpha(colors::kNight, 0.8f));
     Icon(world, "flag", pill, at::kLeft, {60, 0}, 70, "flag");
     // Clear of the flag: a longer word for "lap" shrinks rather than reach it.
-    Text* text = Label(world, "textLap", pill, at::kCenter, {44, 0}, {262, 90}, Tr("LAP %d/%d", {"1", "3"}), type::kHeading * 0.8f, colors::kWhite);
+    Text* text = Label(world, pill, {.name = "textLap", .pos = {44, 0}, .size = {262, 90},
+                                     .text = Tr("LAP %d/%d", {"1", "3"}), .fontSize = type::kHeading * 0.8f});
     text->wrap = false;
     auto* counter = pill->AddComponent<LapCounter>();
     counter->levelManager = &manager;
@@ -85,7 +91,8 @@ GameObject* BuildTrainingOverlay(World& world, GameObject* area, const Words& hi
     // Above the jump button, its tail pointing down at it, clear of the track.
     GameObject* bubble = Box(world, "bubble", overlay, at::kBottomRight, {-330, 560}, {560, 200});
     Paint(bubble, "bubble", palette::Alpha(colors::kCard, 0.96f), 40);
-    Text* text = Label(world, "hint", bubble, at::kLeft, {340, 16}, {380, 150}, hint, type::kBody * 0.9f, colors::kText);
+    Text* text = Label(world, bubble, {.name = "hint", .at = at::kLeft, .pos = {340, 16}, .size = {380, 150},
+                                       .text = hint, .fontSize = type::kBody * 0.9f, .color = colors::kText});
     text->shadow = false;
     auto* pop = UiTween::Add(*bubble, UiTween::Kind::PopIn);
     pop->rect = RectOf(bubble);
@@ -124,10 +131,11 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
     }
 
     // Skipping by video opens the pause dialog; the menus' reward handler then skips the level.
-    Button* skip = MakeButton(world, "btnSkipLevel", uiLevel, at::kTopRight, {-330, -86}, {300, 116}, Tr("SKIP"),
-                              {colors::kPink, "video"}, Call(menu, &MenuManager::ShowAdSkipLevel));
+    Button* skip = MakeButton(world, uiLevel, {.name = manager->btnSkipLevel, .at = at::kTopRight, .pos = {-330, -86},
+                                               .size = {300, 116}, .text = Tr("SKIP"),
+                                               .look = {.color = colors::kPink, .icon = "video"},
+                                               .onClick = Call(menu, &MenuManager::ShowAdSkipLevel)});
     skip->gameObject().SetActive(false);
-    manager->btnSkipLevel = &skip->gameObject();
     manager->rewiewM = menu->reviewM;
 
     BuildStartPrompt(world, uiLevel, *manager, LevelText(level.title));

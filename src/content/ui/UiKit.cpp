@@ -10,16 +10,26 @@ namespace mk::ui {
 
 RectTransform* RectOf(GameObject* object) { return object ? object->GetComponent<RectTransform>() : nullptr; }
 
-GameObject* Box(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+namespace {
+
+GameObject* Place(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos,
+                  Vector2 size) {
     GameObject* o = world.CreateObject(name, parent ? &parent->transform() : nullptr);
     o->AddComponent<RectTransform>()->Place(anchor, pos, size);
     return o;
 }
 
-GameObject* Cover(World& world, const std::string& name, GameObject* parent, float inset) {
-    GameObject* o = world.CreateObject(name, parent ? &parent->transform() : nullptr);
+} // namespace
+
+GameObject* Box(World& world, const Name<GameObject>& name, GameObject* parent, Vector2 anchor, Vector2 pos,
+                Vector2 size) {
+    return name.Fill(Place(world, name.text(), parent, anchor, pos, size));
+}
+
+GameObject* Cover(World& world, const Name<GameObject>& name, GameObject* parent, float inset) {
+    GameObject* o = world.CreateObject(name.text(), parent ? &parent->transform() : nullptr);
     o->AddComponent<RectTransform>()->Stretch(inset);
-    return o;
+    return name.Fill(o);
 }
 
 Image* Paint(GameObject* object, const std::string& sprite, Color color, float cornerRadius) {
@@ -43,21 +53,21 @@ Text* Write(GameObject* object, const Words& text, float fontSize, Color color, 
     return t;
 }
 
-Text* Label(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-            const Words& text, float fontSize, Color color, bool bold, TextAlign alignment) {
-    return Write(Box(world, name, parent, anchor, pos, size), text, fontSize, color, bold, alignment);
+Text* Label(World& world, GameObject* parent, const LabelSpec& spec) {
+    GameObject* o = Place(world, spec.name.text(), parent, spec.at, spec.pos, spec.size);
+    return spec.name.Fill(Write(o, spec.text, spec.fontSize, spec.color, spec.bold, spec.align));
 }
 
-Image* Icon(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, float size,
+Image* Icon(World& world, const Name<Image>& name, GameObject* parent, Vector2 anchor, Vector2 pos, float size,
             const std::string& sprite, Color color) {
-    return Paint(Box(world, name, parent, anchor, pos, {size, size}), sprite, color, size * 0.2f);
+    return name.Fill(Paint(Place(world, name.text(), parent, anchor, pos, {size, size}), sprite, color, size * 0.2f));
 }
 
-GameObject* Card(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                 Color color, float cornerRadius) {
-    GameObject* card = Box(world, name, parent, anchor, pos, size);
+GameObject* Card(World& world, const Name<GameObject>& name, GameObject* parent, Vector2 anchor, Vector2 pos,
+                 Vector2 size, Color color, float cornerRadius) {
+    GameObject* card = Place(world, name.text(), parent, anchor, pos, size);
     Paint(card, "panel", color, cornerRadius);
-    return card;
+    return name.Fill(card);
 }
 
 GameObject* Veil(World& world, const std::string& name, GameObject* parent) {
@@ -78,25 +88,29 @@ Text* Ribbon(World& world, GameObject* card, const Words& title, Color color, fl
     // Long titles (and long translations) get smaller type so they stay on the band.
     const float band = width * 0.76f - 30;
     const float fit = band / (0.8f * static_cast<float>(std::max(1, Utf8::CountCodePoints(title))));
-    Text* text = Label(world, "title", ribbon, at::kCenter, {0, 8}, {band, 100}, title, std::min(type::kHeading, fit), colors::kWhite);
+    Text* text = Label(world, ribbon, {.name = "title", .pos = {0, 8}, .size = {band, 100}, .text = title,
+                                       .fontSize = std::min(type::kHeading, fit)});
     text->wrap = false;
     text->shrinkToFit = true;
     RimOn(text, color);
     return text;
 }
 
-Button* MakeButton(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos,
-                   Vector2 size, const Words& text, const ButtonLook& look, std::function<void()> onClick) {
-    GameObject* o = Box(world, name, parent, anchor, pos, size);
+Button* MakeButton(World& world, GameObject* parent, ButtonSpec spec) {
+    const Vector2 size = spec.size;
+    const Words& text = spec.text;
+    const ButtonLook& look = spec.look;
+    GameObject* o = Place(world, spec.name.text(), parent, spec.at, spec.pos, size);
     Paint(o, "button", look.color, look.cornerRadius);
     auto* button = o->AddComponent<Button>();
-    if (onClick) button->AddListener(std::move(onClick));
+    if (spec.onClick) button->AddListener(std::move(spec.onClick));
 
     const float lip = std::min(7.f, size.y * 0.2f);  // the face sits above the button's lip
     const float iconSize = std::min(size.y * 0.56f, 76.f);
     if (!look.icon.empty()) {
         if (text.empty()) {
-            Icon(world, "icon", o, at::kCenter, {0, lip * 0.5f}, std::min(size.x, size.y) * 0.56f, look.icon);
+            Icon(world, "icon", o, at::kCenter, {0, lip * 0.5f}, std::min(size.x, size.y) * 0.56f,
+                 std::string(look.icon));
         } else {
             // Icon and label centred as one group by a guess at the label's width. The label
             // starts a gap right of the icon and owns all the room up to the face's edge, so a
@@ -107,23 +121,25 @@ Button* MakeButton(World& world, const std::string& name, GameObject* parent, Ve
             const float room = std::max(1.f, size.x - 2 * edge - iconSize - gap);
             const float guess = std::min(room, static_cast<float>(Utf8::CountCodePoints(text)) * look.fontSize * 0.7f);
             const float left = -(iconSize + gap + guess) * 0.5f;
-            Icon(world, "icon", o, at::kCenter, {left + iconSize * 0.5f, lip * 0.5f}, iconSize, look.icon);
+            Icon(world, "icon", o, at::kCenter, {left + iconSize * 0.5f, lip * 0.5f}, iconSize,
+                 std::string(look.icon));
             const float labelLeft = left + iconSize + gap, labelRight = size.x * 0.5f - edge;
-            Text* label = Label(world, "label", o, at::kCenter, {(labelLeft + labelRight) * 0.5f, lip * 0.5f},
-                                {std::max(1.f, labelRight - labelLeft), size.y}, text, look.fontSize, look.textColor, true,
-                                TextAlign::Left);
+            Text* label = Label(world, o, {.name = "label", .pos = {(labelLeft + labelRight) * 0.5f, lip * 0.5f},
+                                           .size = {std::max(1.f, labelRight - labelLeft), size.y}, .text = text,
+                                           .fontSize = look.fontSize, .color = look.textColor,
+                                           .align = TextAlign::Left});
             label->wrap = false;
             label->shrinkToFit = true;  // a longer translation gets smaller type, not a label over the icon
             RimOn(label, look.color);
         }
     } else if (!text.empty()) {
-        Text* label = Label(world, "label", o, at::kCenter, {0, lip * 0.5f}, {size.x - 24, size.y}, text, look.fontSize,
-                            look.textColor);
+        Text* label = Label(world, o, {.name = "label", .pos = {0, lip * 0.5f}, .size = {size.x - 24, size.y},
+                                       .text = text, .fontSize = look.fontSize, .color = look.textColor});
         label->wrap = false;
         label->shrinkToFit = true;
         RimOn(label, look.color);
     }
-    return button;
+    return spec.name.Fill(button);
 }
 
 Text* ButtonLabel(Button* button) {

@@ -1,6 +1,8 @@
 #pragma once
+#include <concepts>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "content/art/Palette.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetRef.h"
 
 namespace mk {
 
@@ -70,25 +73,80 @@ inline constexpr Vector2 kBottomLeft{0, 0};
 inline constexpr Vector2 kBottomRight{1, 0};
 } // namespace at
 
+// What a builder names its widget: a text, or the component field the widget is made for.
+// Given a field, the builder names the widget after it and fills it once the widget is done.
+// The field refers to the widget `W` itself or to its object (or the object's transforms).
+template <class W>
+class Name {
+public:
+    Name() = default;
+    Name(const char* text) : text_(text) {}
+    Name(std::string text) : text_(std::move(text)) {}
+    template <class T>
+        requires std::same_as<T, W> || std::same_as<T, GameObject> || std::same_as<T, Transform> ||
+                 std::same_as<T, RectTransform>
+    Name(WidgetRef<T>& field) : text_(field.name()), fill_([&field](W* widget) { field = PartOf<T>(widget); }) {}
+
+    const std::string& text() const { return text_; }
+    // Hands the finished widget to the field named, if any.
+    W* Fill(W* widget) const {
+        if (fill_) fill_(widget);
+        return widget;
+    }
+
+private:
+    template <class T>
+    static T* PartOf(W* widget) {
+        if constexpr (std::is_same_v<T, W>) {
+            return widget;
+        } else {
+            GameObject* object;
+            if constexpr (std::is_same_v<W, GameObject>)
+                object = widget;
+            else
+                object = &widget->gameObject();
+            if constexpr (std::is_same_v<T, GameObject>)
+                return object;
+            else if constexpr (std::is_same_v<T, Transform>)
+                return &object->transform();
+            else
+                return object->template GetComponent<T>();
+        }
+    }
+
+    std::string text_;
+    std::function<void(W*)> fill_;
+};
+
 // An object with a rectangle of `size` at `pos` from the anchor point of its parent.
-GameObject* Box(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size);
+GameObject* Box(World& world, const Name<GameObject>& name, GameObject* parent, Vector2 anchor, Vector2 pos,
+                Vector2 size);
 // An object covering its parent, `inset` pixels in from every edge.
-GameObject* Cover(World& world, const std::string& name, GameObject* parent, float inset = 0);
+GameObject* Cover(World& world, const Name<GameObject>& name, GameObject* parent, float inset = 0);
 
 Image* Paint(GameObject* object, const std::string& sprite, Color color, float cornerRadius = 28);
 Text* Write(GameObject* object, const Words& text, float fontSize, Color color, bool bold = true,
             TextAlign alignment = TextAlign::Center);
 
-// A label in its own box.
-Text* Label(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-            const Words& text, float fontSize, Color color, bool bold = true,
-            TextAlign alignment = TextAlign::Center);
+// A label in its own box of `size` at `pos` from the anchor point `at` of its parent.
+struct LabelSpec {
+    Name<Text> name{};
+    Vector2 at = at::kCenter;
+    Vector2 pos{};
+    Vector2 size{};
+    Words text{};
+    float fontSize = type::kBody;
+    Color color = colors::kWhite;
+    bool bold = true;
+    TextAlign align = TextAlign::Center;
+};
+Text* Label(World& world, GameObject* parent, const LabelSpec& spec);
 // An icon sprite in its own box.
-Image* Icon(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, float size,
+Image* Icon(World& world, const Name<Image>& name, GameObject* parent, Vector2 anchor, Vector2 pos, float size,
             const std::string& sprite, Color color = colors::kWhite);
 // A white rounded card with a soft drop shadow.
-GameObject* Card(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                 Color color = colors::kCard, float cornerRadius = 44);
+GameObject* Card(World& world, const Name<GameObject>& name, GameObject* parent, Vector2 anchor, Vector2 pos,
+                 Vector2 size, Color color = colors::kCard, float cornerRadius = 44);
 // A full-screen veil that dims what is behind a dialog and takes the presses meant for it.
 GameObject* Veil(World& world, const std::string& name, GameObject* parent);
 // Gives light text on a face of colour `face` a rim in a deep shade of it.
@@ -97,18 +155,24 @@ void RimOn(Text* text, Color face);
 Text* Ribbon(World& world, GameObject* card, const Words& title, Color color, float width);
 
 struct ButtonLook {
-    ButtonLook(Color c = colors::kGreen, std::string iconSprite = {}, float size = type::kButton, float radius = 34,
-               Color text = colors::kWhite)
-        : color(c), icon(std::move(iconSprite)), fontSize(size), cornerRadius(radius), textColor(text) {}
     Color color = colors::kGreen;
-    std::string icon;         // sprite drawn left of the label; alone when there is no label
+    std::string_view icon{};  // sprite (a name that outlives the look) left of the label, alone without one
     float fontSize = type::kButton;
     float cornerRadius = 34;
     Color textColor = colors::kWhite;
 };
-// A chunky button: face with a lower lip, label and icon. `onClick` is its handler.
-Button* MakeButton(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos,
-                   Vector2 size, const Words& text, const ButtonLook& look, std::function<void()> onClick);
+// A chunky button: face with a lower lip, label and icon, at `pos` from the anchor point `at`
+// of its parent. `onClick` is its handler.
+struct ButtonSpec {
+    Name<Button> name{};
+    Vector2 at = at::kCenter;
+    Vector2 pos{};
+    Vector2 size{};
+    Words text{};
+    ButtonLook look{};
+    std::function<void()> onClick{};
+};
+Button* MakeButton(World& world, GameObject* parent, ButtonSpec spec);
 // The label of a button made by MakeButton.
 Text* ButtonLabel(Button* button);
 

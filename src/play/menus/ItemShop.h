@@ -7,6 +7,7 @@
 #include "platform/Ref.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetRef.h"
 
 namespace mk {
 
@@ -18,18 +19,18 @@ public:
     int idItem = 0;
     bool isBuy = false;        // owned; computed
     int price = 0;
-    Ref<Text> textPrice;
+    WidgetRef<Text> textPrice{"textPrice"};
     bool activeItem = false;   // the active item of its kind; computed
-    Ref<GameObject> obPrice;
+    WidgetRef<GameObject> obPrice{"obPrice"};
     Ref<GameObject> obUse;
     Ref<GameObject> obDontUse;
-    Ref<GameObject> glow_green;
-    Ref<GameObject> back_Glow_green;
+    WidgetRef<GameObject> glow_green{"glow_green"};
+    WidgetRef<GameObject> back_Glow_green{"back_Glow_green"};
     std::string sprite_green;
-    Ref<GameObject> glow_blue;
-    Ref<GameObject> back_Glow_blue;
+    WidgetRef<GameObject> glow_blue{"glow_blue"};
+    WidgetRef<GameObject> back_Glow_blue{"back_Glow_blue"};
     std::string sprite_blue;
-    Ref<Image> imageSp;
+    WidgetRef<Image> imageSp{"imageSp"};
 
     bool IsBuy() const { return isBuy; }
     void SetIsBuy(bool value) { isBuy = value; }

@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetRef.h"
 
 namespace mk {
 
@@ -11,8 +12,8 @@ namespace mk {
 // Sits on an object that stays active; the dialog itself starts hidden.
 class LevelRefusedPanel : public Component {
 public:
-    Ref<GameObject> panel;
-    Ref<Text> message;
+    WidgetRef<GameObject> panel{"levelRefusedPanel"};
+    WidgetRef<Text> message{"message"};
 
     void Start() override;
     void CloseLevelRefusedPanel();

@@ -9,6 +9,7 @@
 #include "platform/Ref.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetRef.h"
 
 namespace mk {
 
@@ -20,42 +21,42 @@ class Movement;
 // shown in the menu, starting levels, the end-of-race panels and every rewarded video's payout.
 class MenuManager : public Component {
 public:
-    Ref<GameObject> reviewM;        // rate-us panel
+    WidgetRef<GameObject> reviewM{"reviewM"};  // rate-us panel
     float timeScale = 1.2f;         // applied on the first frame
-    Ref<GameObject> hand;           // first-level hint
-    Ref<InputField> text_Name;
-    Ref<Text> text_curLevel;
-    Ref<Text> text_coins;
-    Ref<GameObject> mainMenu;
-    Ref<GameObject> PanelMoney;
-    Ref<GameObject> leadersMenu;
-    Ref<GameObject> winMenu;
-    Ref<GameObject> looseMenu;
-    Ref<GameObject> shopPanel;
+    WidgetRef<GameObject> hand{"hand"};  // first-level hint
+    WidgetRef<InputField> text_Name{"text_Name"};
+    WidgetRef<Text> text_curLevel{"text_curLevel"};
+    WidgetRef<Text> text_coins{"text_coins"};
+    WidgetRef<GameObject> mainMenu{"mainMenu"};
+    WidgetRef<GameObject> PanelMoney{"PanelMoney"};
+    WidgetRef<GameObject> leadersMenu{"leadersMenu"};
+    WidgetRef<GameObject> winMenu{"winMenu"};
+    WidgetRef<GameObject> looseMenu{"looseMenu"};
+    WidgetRef<GameObject> shopPanel{"shopPanel"};
     Ref<GameObject> btnAds1;
-    Ref<GameObject> btnAds2;        // the menu's video button: shown while a video is ready
-    Ref<GameObject> btnRewardX3;
-    Ref<GameObject> btnJump;        // level scenes only
-    Ref<Text> finishPlayer1;
-    Ref<Text> finishPlayer2;
-    Ref<Text> finishPlayer3;
-    Ref<Text> curLevelWniText;
-    Ref<Text> curLevelLooseText;
-    Ref<GameObject> winExplosion;
-    Ref<Text> rewardText;
-    Ref<GameObject> btnAgain;
-    Ref<GameObject> btnNextLevelAds;
-    Ref<GameObject> btnNextLevel;
-    Ref<GameObject> panelPause;
+    WidgetRef<GameObject> btnAds2{"btnAds2"};  // the menu's video button: shown while a video is ready
+    WidgetRef<GameObject> btnRewardX3{"btnRewardX3"};
+    WidgetRef<GameObject> btnJump{"btnJump"};  // level scenes only
+    WidgetRef<Text> finishPlayer1{"finishPlayer1"};
+    WidgetRef<Text> finishPlayer2{"finishPlayer2"};
+    WidgetRef<Text> finishPlayer3{"finishPlayer3"};
+    WidgetRef<Text> curLevelWniText{"curLevelWniText"};
+    WidgetRef<Text> curLevelLooseText{"curLevelLooseText"};
+    WidgetRef<GameObject> winExplosion{"winExplosion"};
+    WidgetRef<Text> rewardText{"rewardText"};
+    WidgetRef<GameObject> btnAgain{"btnAgain"};
+    WidgetRef<GameObject> btnNextLevelAds{"btnNextLevelAds"};
+    WidgetRef<GameObject> btnNextLevel{"btnNextLevel"};
+    WidgetRef<GameObject> panelPause{"panelPause"};
     std::vector<Ref<Movement>> manekens;  // runners of the scene
     std::string namePlayer;         // cache of NamePlayer
     int revardLevel = 50;           // coins for a won level
-    Ref<GameObject> btnRevardX3;
+    WidgetRef<GameObject> btnRevardX3{"btnRevardX3"};
     const ObjectTemplate* prefabMan = nullptr;
     Ref<LevelLoader> levelLoader;
     Ref<AdMobScropt> adMobScript;
-    Ref<GameObject> developPanel;
-    Ref<GameObject> panelNewSkin;   // says the special skin is won and worn
+    WidgetRef<GameObject> developPanel{"developPanel"};
+    WidgetRef<GameObject> panelNewSkin{"panelNewSkin"};  // says the special skin is won and worn
 
     static constexpr float kRewardedVideoCheckSeconds = 2;
     static constexpr float kEndOfRacePauseSeconds = 1.8f;

@@ -10,6 +10,7 @@
 #include "platform/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetRef.h"
 
 namespace mk {
 
@@ -22,23 +23,24 @@ class PlayersLevel;
 class Shop : public Component {
 public:
     Ref<PlayersLevel> playersLevel;
-    Ref<GameObject> panelContent;       // parent of the preview
+    WidgetRef<GameObject> panelContent{"panelContent"};  // parent of the preview
     Ref<GameObject> cellShop;
-    Ref<GameObject> btnBuyManeken;
-    Ref<Text> btnBuyManekenText;
+    WidgetRef<GameObject> btnBuyManeken{"btnBuyManeken"};
+    WidgetRef<Text> btnBuyManekenText{"btnBuyManekenText"};
     const ObjectTemplate* pickManeken = nullptr;  // the last owned skin picked
     Ref<ItemShop> curItem;              // what the buy button buys
-    Ref<Button> btnAds;                 // interactable while a video is ready
+    WidgetRef<Button> btnAds{"btnAds"};  // interactable while a video is ready
     Ref<AdMobScropt> adMob;
     std::string inactive;
     std::string active;
-    Ref<Button> btnPageCharacters;
-    Ref<Button> btnPageAnimations;
-    Ref<GameObject> shopCharacters;
-    Ref<GameObject> shopAnimations;
-    Ref<GameObject> focusSkins;
-    Ref<GameObject> focusAnimations;
-    Ref<GameObject> notEnoughCoins;     // shown for a moment when the buy button is pressed short of coins
+    WidgetRef<Button> btnPageCharacters{"btnPageCharacters"};
+    WidgetRef<Button> btnPageAnimations{"btnPageAnimations"};
+    WidgetRef<GameObject> shopCharacters{"shopCharacters"};
+    WidgetRef<GameObject> shopAnimations{"shopAnimations"};
+    WidgetRef<GameObject> focusSkins{"focusSkins"};
+    WidgetRef<GameObject> focusAnimations{"focusAnimations"};
+    WidgetRef<GameObject> notEnoughCoins{
+        "notEnoughCoins"}; // shown for a moment when the buy button is pressed short of coins
 
     static constexpr float kAdsCheckSeconds = 0.5f;
     static constexpr float kNotEnoughCoinsSeconds = 1.6f;

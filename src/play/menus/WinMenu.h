@@ -5,6 +5,7 @@
 #include "platform/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetRef.h"
 
 namespace mk {
 
@@ -15,8 +16,8 @@ class AdMobScropt;
 class WinMenu : public Component {
 public:
     Ref<Button> btnAdsWin;
-    Ref<GameObject> btnNewSkin;
-    Ref<Text> textStage;
+    WidgetRef<GameObject> btnNewSkin{"btnNewSkin"};
+    WidgetRef<Text> textStage{"textStage"};
     Ref<AdMobScropt> adMob;
 
     static constexpr float kAdsCheckSeconds = 0.5f;

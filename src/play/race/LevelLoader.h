@@ -11,6 +11,7 @@
 #include "platform/Transform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetRef.h"
 
 namespace mk {
 
@@ -19,14 +20,14 @@ namespace mk {
 // panel and its models go with the scene they belong to.
 class LevelLoader : public Component {
 public:
-    Ref<GameObject> PanelLoadder;
-    Ref<Transform> slot1;
-    Ref<Transform> slot2;
-    Ref<Transform> slot3;
-    Ref<Text> name1;
-    Ref<Text> name2;
-    Ref<Text> name3;
-    Ref<Slider> slider;  // spans 0 to 1
+    WidgetRef<GameObject> PanelLoadder{"PanelLoadder"};
+    WidgetRef<Transform> slot1{"slot1"};
+    WidgetRef<Transform> slot2{"slot2"};
+    WidgetRef<Transform> slot3{"slot3"};
+    WidgetRef<Text> name1{"name1"};
+    WidgetRef<Text> name2{"name2"};
+    WidgetRef<Text> name3{"name3"};
+    WidgetRef<Slider> slider{"slider"};  // spans 0 to 1
     bool mansLoad = false;  // the third model is shown: the bar stops
 
     static constexpr float kTimeLoad = 1.2f;

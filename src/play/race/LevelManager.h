@@ -11,6 +11,7 @@
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetRef.h"
 
 namespace mk {
 
@@ -37,7 +38,7 @@ public:
     float timeScale = 1;
 
     Ref<Transform> startPosPlayer1;
-    Ref<GameObject> textStart;  // start prompt
+    WidgetRef<GameObject> textStart{"textStart"};  // start prompt
 
     // Difficulty factor on a bot's jump chance at a bot jump point.
     float indexComplexity = kDefaultIndexComplexity;
@@ -48,10 +49,10 @@ public:
 
     float deltaTime = 0;  // smoothed real frame time, seconds
     float fps = 0;
-    Ref<Text> pos1text;
-    Ref<Text> pos2text;
-    Ref<Text> pos3text;
-    Ref<GameObject> btnSkipLevel;  // shown only while a rewarded video is ready
+    WidgetRef<Text> pos1text{"pos1text"};
+    WidgetRef<Text> pos2text{"pos2text"};
+    WidgetRef<Text> pos3text{"pos3text"};
+    WidgetRef<GameObject> btnSkipLevel{"btnSkipLevel"};  // shown only while a rewarded video is ready
 
     // Victory effect, created above the player runner when it wins.
     const ObjectTemplate* winExplosion = nullptr;

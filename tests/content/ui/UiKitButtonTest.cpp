@@ -28,12 +28,15 @@ struct Case {
 
 TEST(UiKitButton, LabelsKeepClearOfTheirIconAtAnyLength) {
     const std::vector<Case> cases = {
-        {{300, 104}, "MENU", {ui::colors::kVioletDark, "home", ui::type::kBody}, ""},
-        {{460, 100}, "+100 ДАРОМ", {ui::colors::kVioletDark, "video"}, ""},
-        {{460, 100}, "+100 БЕСПЛАТНЫХ МОНЕТ ЗА ВИДЕО", {ui::colors::kVioletDark, "video"}, ""},
-        {{200, 90}, "ПРОПУСТИТЬ УРОВЕНЬ", {ui::colors::kVioletDark, "video", ui::type::kSmall}, ""},
-        {{460, 114}, "000000", {ui::colors::kVioletDark, "coin"}, "1000000"},
-        {{420, 130}, "W", {ui::colors::kVioletDark, "play", ui::type::kTitle}, "WWWWWWWWWWWW"},
+        {{300, 104}, "MENU", {.color = ui::colors::kVioletDark, .icon = "home", .fontSize = ui::type::kBody}, ""},
+        {{460, 100}, "+100 ДАРОМ", {.color = ui::colors::kVioletDark, .icon = "video"}, ""},
+        {{460, 100}, "+100 БЕСПЛАТНЫХ МОНЕТ ЗА ВИДЕО", {.color = ui::colors::kVioletDark, .icon = "video"},
+         ""},
+        {{200, 90}, "ПРОПУСТИТЬ УРОВЕНЬ", {.color = ui::colors::kVioletDark, .icon = "video", .fontSize = ui::type::kSmall},
+         ""},
+        {{460, 114}, "000000", {.color = ui::colors::kVioletDark, .icon = "coin"}, "1000000"},
+        {{420, 130}, "W", {.color = ui::colors::kVioletDark, .icon = "play", .fontSize = ui::type::kTitle},
+         "WWWWWWWWWWWW"},
     };
     for (const Case& c : cases) {
         test::NoDisplay noDisplay;
@@ -44,7 +47,7 @@ TEST(UiKitButton, LabelsKeepClearOfTheirIconAtAnyLength) {
         GameObject* canvas = world.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<RectTransform>()->Stretch();
-        Button* button = ui::MakeButton(world, "btn", canvas, ui::at::kCenter, {0, 0}, c.size, c.text, c.look, nullptr);
+        Button* button = ui::MakeButton(world, canvas, {.name = "btn", .size = c.size, .text = c.text, .look = c.look});
         if (!c.later.empty()) ui::ButtonLabel(button)->text = c.later;
         OffscreenRenderer offscreen(kScreenshotWidth, kScreenshotHeight);
         const std::vector<std::string> faults = offscreen.Audit(world);
