@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TempDirs.h"
+
 extern char** environ;
 
 namespace {
@@ -77,8 +79,7 @@ bool Has(const json& ui, const std::string& name) { return Widget(ui, name) != n
 
 TEST(ContentUiPlaythrough, WinTripleLoseSkipBuyAndWear) {
     if (!fs::exists(kBinary)) GTEST_SKIP() << "build the maneken target first: " << kBinary;
-    const fs::path dir = fs::path(::testing::TempDir()) / "maneken-playthrough";
-    fs::remove_all(dir);
+    const fs::path dir = mk::test::FreshDir("playthrough");
     fs::create_directories(dir / "data");
     const std::string trace = (dir / "trace.jsonl").string();
     ASSERT_EQ(RunProgram({kBinary, "--headless", "--script", kScript, "--trace", trace, "--data-dir", (dir / "data").string(),

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "support/TempDirs.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 
@@ -28,8 +29,7 @@ bool FailureArrives() {
 
 TEST(ApplicationLink, AnOpenerThatGivesUpIsReportedOnce) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / "maneken-opener";
-    fs::create_directories(dir);
+    const fs::path dir = mk::test::FreshDir("opener");
     const fs::path opener = dir / "xdg-open";
     std::ofstream(opener) << "#!/bin/sh\nexit 4\n";
     fs::permissions(opener, fs::perms::owner_all);

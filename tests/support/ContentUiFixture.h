@@ -30,20 +30,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiPointer.h"
 #include "NoDisplay.h"
+#include "TempDirs.h"
 
 namespace mk::test {
 
 inline constexpr double kFrame = 1.0 / 60;
-
-// A fresh folder under the test temp dir.
-inline std::string FreshDir(const std::string& name) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / ("maneken-" + name);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
-    return dir.string();
-}
 
 using mk::test::NoDisplay;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDirs.h"
 #include "support/MenuFixture.h"
 #include "core/EventAggregator.h"
 #include "platform/PreferenceStore.h"
@@ -52,8 +53,7 @@ TEST(EndOfRace, WinningLevel1PaysRaisesAndShowsStageAfterThePause) {
 
 TEST(EndOfRace, TheLevelIsWrittenOutBeforeTheCoins) {
     LevelGame g(1);
-    const std::string path = ::testing::TempDir() + "/end_of_race_prefs.json";
-    std::remove(path.c_str());
+    const std::string path = mk::test::FreshDir("end-of-race") + "/prefs.json";
     g.world.SetPreferences(std::make_unique<PreferenceStore>(path));
     auto onDisk = [&] {
         std::ifstream in(path);

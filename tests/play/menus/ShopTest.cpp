@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDirs.h"
 #include "support/MenuFixture.h"
 #include "core/EventAggregator.h"
 #include "platform/PreferenceStore.h"
@@ -357,8 +358,7 @@ TEST(Shop, AnOwnedItemIsNotSoldTwice) {
 // file in the same write-out.
 TEST(Shop, APurchaseIsWrittenOutWhole) {
     ShopGame g;
-    const std::string path = ::testing::TempDir() + "/shop_prefs.json";
-    std::remove(path.c_str());
+    const std::string path = mk::test::FreshDir("shop-purchase") + "/prefs.json";
     g.world.SetPreferences(std::make_unique<PreferenceStore>(path));
     PlayerPrefs::SetInt("Coins", 300);
     g.Open();
