@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -17,7 +18,8 @@ namespace mk {
 namespace {
 
 struct State {
-    std::map<std::string, PoCatalog, std::less<>> catalogs;  // by code
+    // By code, then by domain ("" is the game's own messages).
+    std::map<std::string, std::map<std::string, PoCatalog, std::less<>>, std::less<>> catalogs;
     std::vector<Translation::Language> languages{{"en", "English"}};
     std::string current = "en";
 };
@@ -27,121 +29,45 @@ State& S() {
     return state;
 }
 
-const PoCatalog* CatalogOf(std::string_view code) {
-    auto it = S().catalogs.find(code);
-    return it == S().catalogs.end() ? nullptr : &it->second;
+const PoCatalog* CatalogOf(std::string_view code, std::string_view domain = {}) {
+    auto language = S().catalogs.find(code);
+    if (language == S().catalogs.end()) return nullptr;
+    auto it = language->second.find(domain);
+    return it == language->second.end() ? nullptr : &it->second;
 }
 
-std::string LookupIn(std::string_view code, std::string_view msgid, std::string_view context = {}) {
-    if (const PoCatalog* c = CatalogOf(code))
-        if (const std::string* found = c->Find(msgid, context)) return *found;
-    return std::string(msgid);
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
-    std::string out;
-    auto next = args.begin();
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size()) {
-            const char c = pattern[i + 1];
-            if (c == '%') {
-                out.push_back('%');
-                ++i;
-                continue;
-            }
-            if ((c == 'd' || c == 's') && next != args.end()) {
-                out.append(*next++);
-                ++i;
-                continue;
-            }
-        }
-        out.push_back(pattern[i]);
+std::vector<std::string> PoFiles(const std::string& folder, std::vector<std::string>* subfolders = nullptr) {
+    std::vector<std::string> files;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return files;
+    while (dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() > 3 && name.compare(name.size() - 3, 3, ".po") == 0) files.push_back(name);
+        else if (subfolders && name[0] != '.' && IsFolder(folder + "/" + name)) subfolders->push_back(name);
     }
-    return out;
-}
-
-// The literal pieces of a pattern around its %d and %s.
-std::vector<std::string> Pieces(std::string_view pattern) {
-    std::vector<std::string> pieces(1);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 'd' || pattern[i + 1] == 's')) {
-            pieces.emplace_back();
-            ++i;
-        } else if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == '%') {
-            pieces.back().push_back('%');
-            ++i;
-        } else {
-            pieces.back().push_back(pattern[i]);
-        }
-    }
-    return pieces;
-}
-
-// The arguments `text` was made with from `pattern`, when it was.
-bool Unformat(std::string_view text, std::string_view pattern, std::vector<std::string>& args) {
-    const std::vector<std::string> pieces = Pieces(pattern);
-    if (pieces.size() < 2) return false;
-    args.clear();
-    if (text.substr(0, pieces[0].size()) != pieces[0]) return false;
-    std::size_t at = pieces[0].size();
-    for (std::size_t p = 1; p < pieces.size(); ++p) {
-        const std::string& literal = pieces[p];
-        std::size_t end;
-        if (p + 1 == pieces.size()) {
-            if (text.size() < at + literal.size() || text.substr(text.size() - literal.size()) != literal) return false;
-            end = text.size() - literal.size();
-        } else {
-            end = literal.empty() ? std::string_view::npos : text.find(literal, at);
-            if (end == std::string_view::npos) return false;
-        }
-        if (end < at) return false;
-        args.emplace_back(text.substr(at, end - at));
-        at = end + literal.size();
-    }
-    return true;
-}
-
-std::string Retranslated(const std::string& text, std::string_view from, std::string_view to) {
-    if (text.empty() || from == to) return text;
-    const PoCatalog* source = CatalogOf(from == "en" ? to : from);
-    if (!source) return text;
-    std::vector<std::string> args;
-    for (const auto& [context, msgid] : source->Entries()) {
-        if (!context.empty()) continue;
-        const std::string was = LookupIn(from, msgid);
-        if (was == text) return LookupIn(to, msgid);
-        if (was.find('%') != std::string::npos && Unformat(text, was, args)) {
-            // The same arguments, in their order, in the other language's pattern.
-            std::string out;
-            auto arg = args.begin();
-            const std::vector<std::string> pieces = Pieces(LookupIn(to, msgid));
-            for (std::size_t i = 0; i < pieces.size(); ++i) {
-                out += pieces[i];
-                if (i + 1 < pieces.size() && arg != args.end()) out += *arg++;
-            }
-            return out;
-        }
-    }
-    return text;
+    closedir(dir);
+    std::sort(files.begin(), files.end());
+    if (subfolders) std::sort(subfolders->begin(), subfolders->end());
+    return files;
 }
 
 } // namespace
 
 void Translation::LoadFolder(const std::string& folder) {
     State& s = S();
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) {
+    if (DIR* dir = opendir(folder.c_str())) {
+        closedir(dir);
+    } else {
         Log::Error("no translations: cannot read the folder " + folder + "; the game speaks English");
         return;
     }
-    std::vector<std::string> files;
-    while (dirent* e = readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name.size() > 3 && name.compare(name.size() - 3, 3, ".po") == 0) files.push_back(name);
-    }
-    closedir(dir);
-    std::sort(files.begin(), files.end());
-    for (const std::string& file : files) {
+    std::vector<std::string> domains;
+    for (const std::string& file : PoFiles(folder, &domains)) {
         PoCatalog catalog;
         std::string error;
         if (!catalog.Load(folder + "/" + file, &error)) {
@@ -154,7 +80,22 @@ void Translation::LoadFolder(const std::string& folder) {
                                          [&](const Language& l) { return l.code == code; }),
                           s.languages.end());
         s.languages.push_back({code, name ? *name : code});
-        s.catalogs[code] = std::move(catalog);
+        s.catalogs[code][""] = std::move(catalog);
+    }
+    // A domain's catalog of a language the game does not speak would never be used.
+    for (const std::string& domain : domains) {
+        const std::string sub = folder + "/" + domain;
+        for (const std::string& file : PoFiles(sub)) {
+            const std::string code = file.substr(0, file.size() - 3);
+            if (!CatalogOf(code)) continue;
+            PoCatalog catalog;
+            std::string error;
+            if (!catalog.Load(sub + "/" + file, &error)) {
+                Log::Error("translation left out: " + error);
+                continue;
+            }
+            s.catalogs[code][domain] = std::move(catalog);
+        }
     }
 }
 
@@ -204,16 +145,26 @@ void Translation::Use(std::string_view code) {
 const std::string& Translation::Current() { return S().current; }
 
 std::string Translation::Lookup(std::string_view msgid, std::string_view context) {
-    return LookupIn(S().current, msgid, context);
+    return LookupIn(S().current, {}, msgid, context);
+}
+
+std::string Translation::LookupIn(std::string_view language, std::string_view domain, std::string_view msgid,
+                                  std::string_view context) {
+    if (const PoCatalog* c = CatalogOf(language, domain))
+        if (const std::string* found = c->Find(msgid, context)) return *found;
+    return std::string(msgid);
 }
 
 void Translation::Retranslate(World& world, std::string_view from) {
     const std::string to = S().current;
     if (from == to) return;
+    const auto again = [&](Words& words) {
+        if (words.IsMessage() && words == words.In(from)) words = words.In(to);
+    };
     for (GameObject* root : world.RootObjects()) {
         root->VisitTree([&](GameObject& o) {
-            if (auto* t = o.GetComponent<Text>()) t->text = Retranslated(t->text, from, to);
-            if (auto* f = o.GetComponent<InputField>()) f->placeholder = Retranslated(f->placeholder, from, to);
+            if (auto* t = o.GetComponent<Text>()) again(t->text);
+            if (auto* f = o.GetComponent<InputField>()) again(f->placeholder);
             return true;
         });
     }
@@ -221,10 +172,8 @@ void Translation::Retranslate(World& world, std::string_view from) {
 
 void Translation::Forget() { S() = State{}; }
 
-std::string Tr(std::string_view msgid) { return Translation::Lookup(msgid); }
+Words Tr(std::string_view msgid) { return Words::Say({}, msgid); }
 
-std::string Tr(std::string_view msgid, std::initializer_list<std::string_view> args) {
-    return Format(Translation::Lookup(msgid), args);
-}
+Words Tr(std::string_view msgid, std::initializer_list<Words> args) { return Words::Say({}, msgid, args); }
 
 } // namespace mk

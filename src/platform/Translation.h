@@ -4,12 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Words.h"
+
 namespace mk {
 
 class World;
 
 // The languages the game speaks and the one it speaks now. English is the language of the code;
-// every other language is a gettext catalog, `<code>.po` in one folder (pt_BR.po, de.po…).
+// every other language is a gettext catalog, `<code>.po` in one folder (pt_BR.po, de.po…), and
+// each subfolder holds the catalogs of one more domain by the same names (levels/de.po).
 // Texts a player reads go through Tr; log lines, analytics names and stored keys never do.
 class Translation {
 public:
@@ -30,10 +33,13 @@ public:
     // Speaks `code` from now on (an unknown one: English); empty follows the system.
     static void Use(std::string_view code);
     static const std::string& Current();
-    // Translates, in every text of `world` (shown or not), what was written in `from`.
+    // Says again in the current language every text of `world` (shown or not) that still shows
+    // the message it was said from in `from`; data and texts changed since stay as they are.
     static void Retranslate(World& world, std::string_view from);
 
     static std::string Lookup(std::string_view msgid, std::string_view context = {});
+    static std::string LookupIn(std::string_view language, std::string_view domain, std::string_view msgid,
+                                std::string_view context = {});
     // Back to English alone, every catalog dropped (tests that load their own).
     static void Forget();
 };
@@ -41,9 +47,9 @@ public:
 // Marks an English message that is translated where it is shown (names in a table).
 constexpr const char* N_(const char* msgid) { return msgid; }
 
-// The current language's text for an English message.
-std::string Tr(std::string_view msgid);
+// The current language's text for an English message of the game.
+Words Tr(std::string_view msgid);
 // The same with each %d or %s replaced by the next of `args`.
-std::string Tr(std::string_view msgid, std::initializer_list<std::string_view> args);
+Words Tr(std::string_view msgid, std::initializer_list<Words> args);
 
 } // namespace mk

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "level/LevelFile.h"
+#include "level/LevelTexts.h"
 #include "platform/PoCatalog.h"
 
 using namespace mk;
@@ -68,17 +71,17 @@ std::string Placeholders(const std::string& s) {
     return out;
 }
 
-TEST(Catalogs, EveryLanguageTranslatesEveryMessageOfTheCodeAndNoOther) {
-    const std::set<std::string> used = MessagesInTheCode();
-    ASSERT_GT(used.size(), 40u) << "the scan finds the game's texts";
+// Every catalog of `folder` (the template and one file per language) lists exactly `used`, and
+// every language translates each of them with the same placeholders.
+void ExpectCatalogsOf(const fs::path& folder, const std::set<std::string>& used) {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(fs::path(MANEKEN_SOURCE_DIR) / "data/locale"))
+    for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".po" || entry.path().extension() == ".pot") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     ASSERT_EQ(files.size(), 6u) << "the template and Russian, Spanish, Brazilian Portuguese, German, French";
 
     for (const fs::path& file : files) {
-        SCOPED_TRACE(file.filename().string());
+        SCOPED_TRACE(file.string());
         const bool isTemplate = file.extension() == ".pot";
         PoCatalog catalog;
         std::string error;
@@ -108,6 +111,25 @@ TEST(Catalogs, EveryLanguageTranslatesEveryMessageOfTheCodeAndNoOther) {
         }
         for (const std::string& msgid : used) EXPECT_TRUE(listed.count(msgid)) << "missing message: " << msgid;
     }
+}
+
+TEST(Catalogs, EveryLanguageTranslatesEveryMessageOfTheCodeAndNoOther) {
+    const std::set<std::string> used = MessagesInTheCode();
+    ASSERT_GT(used.size(), 40u) << "the scan finds the game's texts";
+    ExpectCatalogsOf(fs::path(MANEKEN_SOURCE_DIR) / "data/locale", used);
+}
+
+// What the shipped levels show players, read as the game reads them.
+TEST(Catalogs, EveryLanguageTranslatesEveryTextOfTheShippedLevelsAndNoOther) {
+    std::set<std::string> used;
+    for (const auto& entry : fs::directory_iterator(fs::path(MANEKEN_SOURCE_DIR) / "data/levels")) {
+        if (entry.path().extension() != ".tmj") continue;
+        const LevelReadResult read = ReadLevelFile(entry.path().string());
+        ASSERT_TRUE(read.level) << entry.path();
+        for (const std::string& text : ShownTexts(*read.level)) used.insert(text);
+    }
+    ASSERT_GT(used.size(), 20u) << "every level has a title";
+    ExpectCatalogsOf(fs::path(MANEKEN_SOURCE_DIR) / "data/locale/levels", used);
 }
 
 } // namespace

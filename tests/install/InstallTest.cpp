@@ -58,8 +58,11 @@ TEST(Install, AMovedInstallPlaysALevelAndRacesFromAnotherFolder) {
     fs::create_directories(dir / "elsewhere");
     const std::string elsewhere = dir / "elsewhere";
 
-    WriteText(dir / "level.txt",
-              "wait 0.5\nclick btnStartLevel\nwait 3\nclick btnStartGame\nwait 4\ndump scene\ndump runners\nquit\n");
+    // In German, so that the installed catalogs (the game's and the levels') are read too.
+    fs::create_directories(dir / "player");
+    WriteText(dir / "player/settings.json", R"({"language": "de"})");
+    WriteText(dir / "level.txt", "wait 0.5\nclick btnStartLevel\nwait 3\ndump ui\nclick btnStartGame\nwait 4\ndump scene\n"
+                                 "dump runners\nquit\n");
     const RunResult game = RunTool({prefix + "/bin/maneken", "--headless", "--seed", "4", "--script", dir / "level.txt",
                                 "--trace", dir / "trace.jsonl", "--data-dir", dir / "player"},
                                elsewhere);
@@ -71,6 +74,12 @@ TEST(Install, AMovedInstallPlaysALevelAndRacesFromAnotherFolder) {
     // The menu and every installed level.
     const auto levels = std::distance(fs::directory_iterator(prefix + "/share/maneken/levels"), fs::directory_iterator());
     EXPECT_EQ(scenes[0]["count"], levels + 1);
+    const auto ui = Dumps(trace, "ui");
+    ASSERT_EQ(ui.size(), 1u);
+    std::string title;
+    for (const auto& widget : ui[0])
+        if (widget.value("name", "") == "levelTitle") title = widget.value("text", "");
+    EXPECT_EQ(title, "Erste Schritte");
     const auto runners = Dumps(trace, "runners");
     ASSERT_EQ(runners.size(), 1u);
     ASSERT_EQ(runners[0].size(), 3u);
@@ -193,6 +202,8 @@ TEST(Install, TheDebianPackageCarriesTheGameAndItsDependencies) {
         "/usr/share/maneken/levels/01-first-steps.tmj",
         "/usr/share/maneken/levels/12-grand-tour.tmj",
         "/usr/share/maneken/screenshots/race.png",
+        "/usr/share/maneken/locale/de.po",
+        "/usr/share/maneken/locale/levels/de.po",
         "/usr/share/applications/" + kAppId + ".desktop",
         "/usr/share/metainfo/" + kAppId + ".metainfo.xml",
         "/usr/share/icons/hicolor/16x16/apps/" + kAppId + ".png",

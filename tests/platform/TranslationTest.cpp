@@ -91,6 +91,9 @@ struct TranslationTest : ::testing::Test {
         Write("pt_BR.po", "msgctxt \"language name\"\nmsgid \"English\"\nmsgstr \"Português (Brasil)\"\n"
                           "msgid \"PLAY\"\nmsgstr \"JOGAR\"\nmsgid \"LAP %d/%d\"\nmsgstr \"VOLTA %d/%d\"\n");
         Write("broken.po", "msgid \"PLAY\"\nmsgstr \"unterminated\n");
+        fs::create_directories(dir / "levels");
+        Write("levels/de.po", "msgid \"Castle\"\nmsgstr \"Burg\"\nmsgid \"PLAY\"\nmsgstr \"LOS\"\n");
+        Write("levels/fr.po", "msgid \"Castle\"\nmsgstr \"Château\"\n");
         Translation::Forget();
         Translation::LoadFolder(dir.string());
     }
@@ -124,11 +127,12 @@ TEST_F(TranslationTest, TextsFollowTheLanguageAndChangeWithIt) {
     EXPECT_EQ(Translation::Current(), "en");
     EXPECT_EQ(Tr("LAP %d/%d", {"1", "3"}), "LAP 1/3");
 
-    // Texts already built change language; a name that is no message stays as it is.
+    // Texts already built change language; data stays as it is, even a name that reads like a
+    // message, and so does a text changed since it was said.
     World world;
     GameObject* canvas = world.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
-    auto label = [&](const std::string& text, bool shown) {
+    auto label = [&](const Words& text, bool shown) {
         GameObject* o = world.CreateObject("label", &canvas->transform());
         o->SetActive(shown);
         Text* t = o->AddComponent<Text>();
@@ -138,18 +142,41 @@ TEST_F(TranslationTest, TextsFollowTheLanguageAndChangeWithIt) {
     Text* play = label(Tr("PLAY"), true);
     Text* lap = label(Tr("LAP %d/%d", {"2", "3"}), false);
     Text* name = label("Ann Lee", true);
+    Text* namedLikeAMessage = label(std::string("PLAY"), true);
+    Text* out = label(Tr("%s is out!", {Tr("PLAY")}), true);
+    Text* outByName = label(Tr("%s is out!", {std::string("PLAY")}), true);
+    Text* changed = label(Tr("PLAY"), true);
+    changed->text = std::string("PLAY");
     Translation::Use("pt_BR");
     Translation::Retranslate(world, "en");
     EXPECT_EQ(play->text, "JOGAR");
     EXPECT_EQ(lap->text, "VOLTA 2/3") << "hidden texts and formatted ones too";
     EXPECT_EQ(name->text, "Ann Lee");
+    EXPECT_EQ(namedLikeAMessage->text, "PLAY");
+    EXPECT_EQ(out->text, "JOGAR is out!") << "a message in a message changes too";
+    EXPECT_EQ(outByName->text, "PLAY is out!");
+    EXPECT_EQ(changed->text, "PLAY");
     Translation::Use("de");
     Translation::Retranslate(world, "pt_BR");
     EXPECT_EQ(play->text, "SPIELEN");
     EXPECT_EQ(lap->text, "RUNDE 2/3");
+    EXPECT_EQ(out->text, "SPIELEN ist raus!");
+    EXPECT_EQ(outByName->text, "PLAY ist raus!");
+    EXPECT_EQ(namedLikeAMessage->text, "PLAY");
     Translation::Use("en");
     Translation::Retranslate(world, "de");
     EXPECT_EQ(lap->text, "LAP 2/3");
+    EXPECT_EQ(namedLikeAMessage->text, "PLAY");
+}
+
+TEST_F(TranslationTest, ASubfolderIsADomainOfItsOwn) {
+    EXPECT_EQ(Translation::Languages().size(), 3u) << "a domain adds no language";
+    Translation::Use("de");
+    EXPECT_EQ(Words::Say("levels", "Castle"), "Burg");
+    EXPECT_EQ(Tr("PLAY"), "SPIELEN") << "the same message in another domain is another message";
+    EXPECT_EQ(Words::Say("levels", "Tide Pools"), "Tide Pools") << "no translation: English";
+    EXPECT_EQ(Words::Say("levels", "PLAY").In("pt_BR"), "PLAY") << "a language without the domain";
+    EXPECT_EQ(Words::Say("levels", "Castle").In("fr"), "Castle") << "nor the domain of a language the game lacks";
 }
 
 TEST_F(TranslationTest, TheSystemLanguageFollowsGettextsOrder) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Trace.h"
+#include "platform/Translation.h"
 #include "platform/World.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Canvas.h"
@@ -67,10 +69,13 @@ struct UiGame {
     GameSession session;
     World* world = nullptr;
 
-    // `levels` replaces the shipped level set (a folder, or one file when it ends in .tmj).
-    explicit UiGame(const std::string& name, std::uint64_t seed = 7, const std::string& levels = {}) {
+    // `levels` replaces the shipped level set (a folder, or one file when it ends in .tmj);
+    // `language` is the one chosen in the settings, as a player would have left it.
+    explicit UiGame(const std::string& name, std::uint64_t seed = 7, const std::string& levels = {},
+                    const std::string& language = {}) {
         Log::SetEchoToStderr(false);
         dataDir = FreshDir(name);
+        if (!language.empty()) std::ofstream(dataDir + "/settings.json") << nlohmann::json{{"language", language}}.dump();
         SessionConfig config;
         config.dataDir = dataDir;
         config.seed = seed;
@@ -83,6 +88,7 @@ struct UiGame {
     }
     ~UiGame() {
         session.Shutdown();
+        Translation::Use("en");
         Analytics::SetOutputFile({});
         Application::SetLaunchLinks(true);
         Log::SetEchoToStderr(true);

@@ -112,8 +112,9 @@ void BuildMainMenu(World& world, GameObject* uiMenu, MenuManager& menu) {
                              .look = {.color = colors::kBlue, .icon = "gear", .cornerRadius = 58},
                              .onClick = [&world] { panels::OpenSettingsOf(world); }});
 
-    // The first-level hint points at the play button.
-    GameObject* hand = Box(world, menu.hand, column, at::kTop, {226, -268}, {130, 130});
+    // The first-level hint points at the play button, clear of the shop button under it (a long
+    // translation of SHOP reaches far to the right).
+    GameObject* hand = Box(world, menu.hand, column, at::kTop, {330, -262}, {130, 130});
     Paint(hand, "hand", colors::kWhite);
     auto* bob = UiTween::Add(*hand, UiTween::Kind::Bob);
     bob->rect = RectOf(hand);

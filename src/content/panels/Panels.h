@@ -21,13 +21,13 @@ struct Dialog {
     GameObject* card = nullptr;
 };
 Dialog MakeDialog(World& world, const ui::Name<GameObject>& name, GameObject* parent, Vector2 size,
-                  const std::string& title, Color ribbon);
+                  const Words& title, Color ribbon);
 
 void BuildMainMenu(World& world, GameObject* uiMenu, MenuManager& menu);
 GameObject* BuildCoinPanel(World& world, GameObject* parent, MenuManager& menu);
 void BuildLevelControls(World& world, GameObject* uiLevel, MenuManager& menu);
 void BuildLeadersPanel(World& world, GameObject* parent, MenuManager& menu);
-void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const std::string& levelTitle);
+void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const Words& levelTitle);
 void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu);
 void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu);
 void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu);

@@ -19,7 +19,7 @@ namespace mk::panels {
 using namespace ui;
 
 Dialog MakeDialog(World& world, const Name<GameObject>& name, GameObject* parent, Vector2 size,
-                  const std::string& title, Color ribbon) {
+                  const Words& title, Color ribbon) {
     Dialog d;
     d.root = Cover(world, name, parent);
     Veil(world, "veil", d.root);
@@ -73,7 +73,7 @@ void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
     UiTween::Add(rate->gameObject(), UiTween::Kind::Pulse)->rect = RectOf(&rate->gameObject());
     rate->focus.mainAction = true;
     Text* failed = Label(world, d.card, {.name = "linkFailed", .at = at::kBottom, .pos = {0, 34}, .size = {820, 44},
-                                         .text = "The store page cannot be opened on this computer.",
+                                         .text = Tr("The store page cannot be opened on this computer."),
                                          .fontSize = type::kSmall * 0.8f, .color = colors::kText, .bold = false});
     d.card->AddComponent<UiLinkFailure>()->line = &failed->gameObject();
     Button* close = MakeButton(world, d.card, {.name = "btnCloseRate", .at = at::kTopRight, .pos = {-6, -6},
@@ -102,16 +102,16 @@ void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
 }
 
 void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu) {
-    Dialog d = MakeDialog(world, menu.panelNewSkin, parent, {900, 580}, "NEW SKIN!", colors::kGold);
+    Dialog d = MakeDialog(world, menu.panelNewSkin, parent, {900, 580}, Tr("NEW SKIN!"), colors::kGold);
     Icon(world, "crown", d.card, at::kCenter, {0, 120}, 150, "crown", colors::kGold);
     const SkinInfo* skin = Skins::Find(MenuManager::kRewardSkin);
-    const std::string name = skin ? skin->name : "The special skin";
-    Label(world, d.card, {.name = "message", .pos = {0, -10}, .size = {820, 80}, .text = name + " is yours!",
+    const Words name = skin ? Tr(skin->name) : Tr("The special skin");
+    Label(world, d.card, {.name = "message", .pos = {0, -10}, .size = {820, 80}, .text = Tr("%s is yours!", {name}),
                           .fontSize = type::kHeading * 0.85f, .color = colors::kText});
     Label(world, d.card, {.name = "hint", .pos = {0, -70}, .size = {820, 60},
-                          .text = "You wear it from the next race on.", .fontSize = type::kSmall,
+                          .text = Tr("You wear it from the next race on."), .fontSize = type::kSmall,
                           .color = colors::kMuted, .bold = false});
-    MakeButton(world, d.card, {.name = "btnCloseNewSkin", .pos = {0, -185}, .size = {360, 120}, .text = "OK",
+    MakeButton(world, d.card, {.name = "btnCloseNewSkin", .pos = {0, -185}, .size = {360, 120}, .text = Tr("OK"),
                                .look = {.icon = "check"}, .onClick = Call(&menu, &MenuManager::CloseNewSkin)});
     d.root->SetActive(false);
 }
@@ -119,13 +119,13 @@ void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu) {
 void BuildLevelRefusedPanel(World& world, GameObject* parent) {
     // The notice sits beside the dialog, not on it: a hidden dialog would never get its Start.
     auto* notice = world.CreateObject("LevelRefused", &parent->transform())->AddComponent<LevelRefusedPanel>();
-    Dialog d = MakeDialog(world, notice->panel, parent, {1000, 600}, "LEVEL NOT PLAYABLE", colors::kRed);
+    Dialog d = MakeDialog(world, notice->panel, parent, {1000, 600}, Tr("LEVEL NOT PLAYABLE"), colors::kRed);
     Label(world, d.card, {.name = "question", .pos = {0, 130}, .size = {900, 80},
-                          .text = "This level cannot be played.", .fontSize = type::kHeading * 0.8f,
+                          .text = Tr("This level cannot be played."), .fontSize = type::kHeading * 0.8f,
                           .color = colors::kText});
     Label(world, d.card, {.name = notice->message, .pos = {0, 10}, .size = {900, 150}, .fontSize = type::kSmall,
                           .color = colors::kMuted, .bold = false});
-    MakeButton(world, d.card, {.name = "btnCloseLevelRefused", .pos = {0, -185}, .size = {360, 120}, .text = "OK",
+    MakeButton(world, d.card, {.name = "btnCloseLevelRefused", .pos = {0, -185}, .size = {360, 120}, .text = Tr("OK"),
                                .look = {.icon = "check"},
                                .onClick = Call(notice, &LevelRefusedPanel::CloseLevelRefusedPanel)});
     d.root->SetActive(false);

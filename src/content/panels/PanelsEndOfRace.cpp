@@ -81,7 +81,7 @@ void BuildLeadersPanel(World& world, GameObject* parent, MenuManager& menu) {
     root->SetActive(false);
 }
 
-void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const std::string& levelTitle) {
+void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const Words& levelTitle) {
     GameObject* root = Cover(world, menu.winMenu, parent);
     ShowCoins(root);
     // Confetti over the whole screen, behind the card.
@@ -195,7 +195,7 @@ void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu) {
     auto* tip = root->AddComponent<UiTextWhile>();
     tip->text = hint;
     tip->when = &next->gameObject();
-    tip->whileShown = "Level skipped: on to the next one!";
+    tip->whileShown = Tr("Level skipped: on to the next one!");
     tip->otherwise = Tr("Jump at the right moment and try again!");
     card->AddComponent<UiColumn>()->items = {&stage->gameObject(), &hint->gameObject(), &again->gameObject(),
                                              &next->gameObject(), &skip->gameObject()};

@@ -117,14 +117,14 @@ namespace {
 constexpr float kRowLeft = 70;      // captions, from the card's left edge
 constexpr float kControlX = 60;     // the controls' centre, from the card's centre
 
-void Caption(World& world, GameObject* card, float y, const std::string& text) {
+void Caption(World& world, GameObject* card, float y, const Words& text) {
     Label(world, card, {.name = "caption", .at = at::kLeft, .pos = {kRowLeft + 160, y}, .size = {320, 80}, .text = text,
                         .color = colors::kText, .align = TextAlign::Left})
         ->shadow = false;
 }
 
 // A volume row: a caption, − and + buttons around a bar, and the value in per cent.
-void VolumeRow(World& world, GameObject* card, float y, const std::string& caption, const std::string& what,
+void VolumeRow(World& world, GameObject* card, float y, const Words& caption, const std::string& what,
                SettingsPanel* panel, void (SettingsPanel::*down)(), void (SettingsPanel::*up)(), WidgetRef<Slider>& bar,
                WidgetRef<Text>& value) {
     Caption(world, card, y, caption);
@@ -144,7 +144,7 @@ void VolumeRow(World& world, GameObject* card, float y, const std::string& capti
 }
 
 // An on/off row: a caption and a toggle button showing the state.
-void ToggleRow(World& world, GameObject* card, float y, const std::string& caption, SettingsPanel* panel,
+void ToggleRow(World& world, GameObject* card, float y, const Words& caption, SettingsPanel* panel,
                void (SettingsPanel::*toggle)(), Ref<Text>& state, WidgetRef<Image>& face) {
     Caption(world, card, y, caption);
     Button* b = MakeButton(world, card, {.name = face.name(), .pos = {kControlX, y}, .size = {240, 96},

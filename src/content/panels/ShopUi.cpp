@@ -109,7 +109,7 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
 
 // A page tab; its focus is a coloured copy drawn over it, shown while its page is open.
 void MakeTab(World& world, GameObject* card, WidgetRef<Button>& tabField, WidgetRef<GameObject>& focusField, float x,
-             const std::string& text, const std::string& icon, std::function<void()> onClick) {
+             const Words& text, const std::string& icon, std::function<void()> onClick) {
     GameObject* tab = Box(world, tabField.name(), card, at::kCenter, {x, 334}, {340, 96});
     Paint(tab, "button", colors::kWellDark, 30);
     auto* button = tab->AddComponent<Button>();
@@ -171,7 +171,7 @@ Shop* BuildShopPanel(World& world, GameObject* parent, MenuManager& menu) {
     buy->focus.mainAction = true;
     GameObject* cue = Box(world, shop->notEnoughCoins, card, at::kLeft, {330, -166}, {440, 58});
     Paint(cue, "bar", colors::kRed);
-    Text* cueText = Label(world, cue, {.name = "label", .size = {420, 54}, .text = "NOT ENOUGH COINS",
+    Text* cueText = Label(world, cue, {.name = "label", .size = {420, 54}, .text = Tr("NOT ENOUGH COINS"),
                                        .fontSize = type::kSmall * 0.85f});
     cueText->wrap = false;
     RimOn(cueText, colors::kRed);

@@ -10,6 +10,7 @@
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/UiInterface.h"
 #include "level/LevelFile.h"
+#include "level/LevelTexts.h"
 #include "platform/ShareDir.h"
 
 namespace mk {
@@ -28,27 +29,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return out;
 }
 
-// "03-wall-jump.tmj" reads "Wall Jump" where the level names no title of its own.
-std::string TitleFromFile(const std::string& source) {
-    std::string stem = std::filesystem::path(source).stem().string();
-    std::size_t start = 0;
-    while (start < stem.size() && (std::isdigit(static_cast<unsigned char>(stem[start])) || stem[start] == '-' || stem[start] == '_'))
-        ++start;
-    std::string title;
-    bool wordStart = true;
-    for (std::size_t i = start; i < stem.size(); ++i) {
-        char c = stem[i];
-        if (c == '-' || c == '_') {
-            title += ' ';
-            wordStart = true;
-            continue;
-        }
-        title += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-        wordStart = false;
-    }
-    return title;
-}
-
 } // namespace
 
 void BuildMenuScene(World& world) {
@@ -59,8 +39,8 @@ void BuildMenuScene(World& world) {
 
 void BuildLevelScene(World& world, const LevelData& level) {
     LevelWorld levelWorld = BuildLevelWorld(world, level);
-    if (levelWorld.title.empty()) levelWorld.title = TitleFromFile(level.source);
-    Interface ui = BuildInterface(world, InterfaceForm::Level, levelWorld.title);
+    levelWorld.title = ShownTitle(level);
+    Interface ui = BuildInterface(world, InterfaceForm::Level, LevelText(levelWorld.title));
     BuildLevelHud(world, ui, levelWorld);
 }
 

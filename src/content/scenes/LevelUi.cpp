@@ -10,6 +10,7 @@
 #include "content/scenes/UiInterface.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiShowAlong.h"
+#include "level/LevelTexts.h"
 #include "play/menus/MenuManager.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
@@ -22,7 +23,7 @@ namespace {
 
 using namespace ui;
 
-void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, const std::string& title) {
+void BuildStartPrompt(World& world, GameObject* uiLevel, LevelManager& manager, const Words& title) {
     GameObject* prompt = Box(world, manager.textStart, uiLevel, at::kCenter, {0, 250}, {900, 340});
     Paint(prompt, "panel", palette::Alpha(colors::kCard, 0.96f), 48);
     auto* pop = UiTween::Add(*prompt, UiTween::Kind::PopIn);
@@ -71,7 +72,8 @@ GameObject* BuildLapCounter(World& world, GameObject* uiLevel, LevelManager& man
     GameObject* pill = Box(world, "lapCounter", uiLevel, at::kTop, {0, -72}, {380, 100});
     Paint(pill, "bar", palette::Alpha(colors::kNight, 0.8f));
     Icon(world, "flag", pill, at::kLeft, {60, 0}, 70, "flag");
-    Text* text = Label(world, pill, {.name = "textLap", .pos = {36, 0}, .size = {280, 90},
+    // Clear of the flag: a longer word for "lap" shrinks rather than reach it.
+    Text* text = Label(world, pill, {.name = "textLap", .pos = {44, 0}, .size = {262, 90},
                                      .text = Tr("LAP %d/%d", {"1", "3"}), .fontSize = type::kHeading * 0.8f});
     text->wrap = false;
     auto* counter = pill->AddComponent<LapCounter>();
@@ -82,14 +84,14 @@ GameObject* BuildLapCounter(World& world, GameObject* uiLevel, LevelManager& man
 
 // The tutorial's overlay: a hint by the jump button and a hand tapping it. Its canvas hangs
 // under the level's training object, so it goes when the race manager hides that object.
-GameObject* BuildTrainingOverlay(World& world, GameObject* area, const std::string& hint) {
+GameObject* BuildTrainingOverlay(World& world, GameObject* area, const Words& hint) {
     GameObject* overlay = world.CreateObject("trainingOverlay", &area->transform());
     overlay->AddComponent<RectTransform>()->Stretch();
     overlay->AddComponent<Canvas>()->sortingOrder = -1;  // under the race widgets
     // Above the jump button, its tail pointing down at it, clear of the track.
     GameObject* bubble = Box(world, "bubble", overlay, at::kBottomRight, {-330, 560}, {560, 200});
     Paint(bubble, "bubble", palette::Alpha(colors::kCard, 0.96f), 40);
-    Text* text = Label(world, bubble, {.name = "hint", .at = at::kLeft, .pos = {330, 16}, .size = {400, 150},
+    Text* text = Label(world, bubble, {.name = "hint", .at = at::kLeft, .pos = {340, 16}, .size = {380, 150},
                                        .text = hint, .fontSize = type::kBody * 0.9f, .color = colors::kText});
     text->shadow = false;
     auto* pop = UiTween::Add(*bubble, UiTween::Kind::PopIn);
@@ -136,7 +138,7 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
     skip->gameObject().SetActive(false);
     manager->rewiewM = menu->reviewM;
 
-    BuildStartPrompt(world, uiLevel, *manager, level.title);
+    BuildStartPrompt(world, uiLevel, *manager, LevelText(level.title));
 
     if (Button* jump = menu->btnJump ? menu->btnJump->GetComponent<Button>() : nullptr) {
         jump->AddListener(Call(manager, &LevelManager::JumpLevel));
@@ -145,7 +147,7 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
             auto* counter = area->AddComponent<training>();
             jump->AddListener(Call(counter, &training::AddJump));
             GameObject* bubble =
-                BuildTrainingOverlay(world, area, level.trainingText.empty() ? Tr("Tap to jump!") : level.trainingText);
+                BuildTrainingOverlay(world, area, level.trainingText.empty() ? Tr("Tap to jump!") : LevelText(level.trainingText));
             warning->keepClear.push_back(bubble);
             if (along) along->targets.push_back(bubble);
         }

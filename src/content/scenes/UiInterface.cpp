@@ -15,7 +15,7 @@
 
 namespace mk {
 
-Interface BuildInterface(World& world, InterfaceForm form, const std::string& levelTitle) {
+Interface BuildInterface(World& world, InterfaceForm form, const Words& levelTitle) {
     Interface out;
     // The keyboard's focus ring in the game's violet, edged in white.
     UiFocus& focus = UiFocus::Of(world);

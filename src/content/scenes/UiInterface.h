@@ -3,6 +3,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/Words.h"
 
 namespace mk {
 
@@ -29,6 +30,6 @@ struct Interface {
 };
 
 // `levelTitle` names the level on its win panel (level form).
-Interface BuildInterface(World& world, InterfaceForm form, const std::string& levelTitle = {});
+Interface BuildInterface(World& world, InterfaceForm form, const Words& levelTitle = {});
 
 } // namespace mk

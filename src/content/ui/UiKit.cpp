@@ -41,7 +41,7 @@ Image* Paint(GameObject* object, const std::string& sprite, Color color, float c
     return image;
 }
 
-Text* Write(GameObject* object, const std::string& text, float fontSize, Color color, bool bold, TextAlign alignment) {
+Text* Write(GameObject* object, const Words& text, float fontSize, Color color, bool bold, TextAlign alignment) {
     auto* t = object->AddComponent<Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -82,7 +82,7 @@ void RimOn(Text* text, Color face) {
     if (text && text->color.r + text->color.g + text->color.b > 2.4f) text->outline = palette::Shade(face, 0.4f);
 }
 
-Text* Ribbon(World& world, GameObject* card, const std::string& title, Color color, float width) {
+Text* Ribbon(World& world, GameObject* card, const Words& title, Color color, float width) {
     GameObject* ribbon = Box(world, "ribbon", card, at::kTop, {0, 0}, {width, 118});
     Paint(ribbon, "ribbon", color, 30);
     // Long titles (and long translations) get smaller type so they stay on the band.
@@ -98,7 +98,7 @@ Text* Ribbon(World& world, GameObject* card, const std::string& title, Color col
 
 Button* MakeButton(World& world, GameObject* parent, ButtonSpec spec) {
     const Vector2 size = spec.size;
-    const std::string& text = spec.text;
+    const Words& text = spec.text;
     const ButtonLook& look = spec.look;
     GameObject* o = Place(world, spec.name.text(), parent, spec.at, spec.pos, size);
     Paint(o, "button", look.color, look.cornerRadius);

@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Words.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -124,7 +125,7 @@ GameObject* Box(World& world, const Name<GameObject>& name, GameObject* parent, 
 GameObject* Cover(World& world, const Name<GameObject>& name, GameObject* parent, float inset = 0);
 
 Image* Paint(GameObject* object, const std::string& sprite, Color color, float cornerRadius = 28);
-Text* Write(GameObject* object, const std::string& text, float fontSize, Color color, bool bold = true,
+Text* Write(GameObject* object, const Words& text, float fontSize, Color color, bool bold = true,
             TextAlign alignment = TextAlign::Center);
 
 // A label in its own box of `size` at `pos` from the anchor point `at` of its parent.
@@ -133,7 +134,7 @@ struct LabelSpec {
     Vector2 at = at::kCenter;
     Vector2 pos{};
     Vector2 size{};
-    std::string text{};
+    Words text{};
     float fontSize = type::kBody;
     Color color = colors::kWhite;
     bool bold = true;
@@ -151,7 +152,7 @@ GameObject* Veil(World& world, const std::string& name, GameObject* parent);
 // Gives light text on a face of colour `face` a rim in a deep shade of it.
 void RimOn(Text* text, Color face);
 // A coloured ribbon with a title across the top edge of a card.
-Text* Ribbon(World& world, GameObject* card, const std::string& title, Color color, float width);
+Text* Ribbon(World& world, GameObject* card, const Words& title, Color color, float width);
 
 struct ButtonLook {
     Color color = colors::kGreen;
@@ -167,7 +168,7 @@ struct ButtonSpec {
     Vector2 at = at::kCenter;
     Vector2 pos{};
     Vector2 size{};
-    std::string text{};
+    Words text{};
     ButtonLook look{};
     std::function<void()> onClick{};
 };

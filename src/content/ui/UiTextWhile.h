@@ -14,8 +14,8 @@ class UiTextWhile : public Component {
 public:
     Ref<Text> text;
     Ref<GameObject> when;
-    std::string whileShown;
-    std::string otherwise;
+    Words whileShown;
+    Words otherwise;
 
     void OnEnable() override { Refresh(); }
     void LateUpdate() override { Refresh(); }

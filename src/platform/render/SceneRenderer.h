@@ -84,6 +84,10 @@ private:
     // Lines of `text` centred vertically in `box` (output pixels).
     // The largest size up to `px` at which every line of `text` fits `width` (at least half).
     int FittingSize(std::string_view text, int px, bool bold, float width);
+    int WrappedFittingSize(std::string_view text, int px, bool bold, OutRect box);
+    // Calls `visit` with every line of `text` after its breaks and, when `maxWidth` > 0, wrapping.
+    template <class Visit>
+    void ForEachLine(std::string_view text, int px, bool bold, int maxWidth, Visit&& visit);
     std::string Ellipsized(std::string_view line, int px, bool bold, float width);
     void DrawText(std::string_view text, OutRect box, const TextStyle& style, float k);
     void DrawLine(const TextCache::Line& line, float x, float y, Color color);

@@ -64,6 +64,7 @@ std::vector<std::string> AuditDrawnUi(const std::vector<DrawnWidget>& drawn, flo
         const Box ink = InkOf(text);
         if (ink.x0 < text.x - 1 || ink.x1 > text.x + text.w + 1 || ink.y0 < text.y - 1 || ink.y1 > text.y + text.h + 1)
             faults.push_back(text.name + ": its text runs out of its rectangle");
+        if (text.cut && text.message) faults.push_back(text.name + ": its words are cut short");
         for (std::size_t j = i + 1; j < drawn.size(); ++j) {
             const DrawnWidget& above = drawn[j];
             if (!Solid(above) && above.kind != DrawnWidget::Kind::Text) continue;

@@ -92,6 +92,7 @@ void SceneRenderer::DrawNode(World& world, GameObject& object, const UiSpace& sp
                     d.color = text->color;
                     d.outline = text->outline;
                     d.text = text->text;
+                    d.message = text->text.IsMessage();
                     record_->push_back(std::move(d));
                 }
             }
@@ -258,15 +259,53 @@ void SceneRenderer::DrawLine(const TextCache::Line& line, float x, float y, Colo
 }
 
 int SceneRenderer::FittingSize(std::string_view text, int px, bool bold, float width) {
-    int widest = 0;
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        if (end > start) widest = std::max(widest, text_.Get(text.substr(start, end - start), px, bold).width);
-        start = end + 1;
+    const auto widestAt = [&](int size) {
+        int widest = 0;
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+            if (end > start) widest = std::max(widest, text_.Get(text.substr(start, end - start), size, bold).width);
+            start = end + 1;
+        }
+        return static_cast<float>(widest);
+    };
+    const float widest = widestAt(px);
+    if (widest <= width) return px;
+    const int smallest = std::max(px / 2, TextCache::kMinPixelSize);
+    int size = std::max(static_cast<int>(static_cast<float>(px) * width / widest), smallest);
+    // Glyphs do not scale exactly with the size: a line a pixel too wide would lose its end.
+    while (size > smallest && widestAt(size) > width) --size;
+    return size;
+}
+
+template <class Visit>
+void SceneRenderer::ForEachLine(std::string_view text, int px, bool bold, int maxWidth, Visit&& visit) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        const std::string_view raw = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (maxWidth > 0 && !raw.empty() && text_.Get(raw, px, bold).width > maxWidth) {
+            for (const std::string& part : text_.Wrap(raw, px, bold, maxWidth)) visit(std::string_view(part));
+        } else {
+            visit(raw);
+        }
+        if (end == std::string_view::npos) break;
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
-    if (static_cast<float>(widest) <= width) return px;
-    const int fitting = static_cast<int>(static_cast<float>(px) * width / static_cast<float>(widest));
-    return std::max({fitting, px / 2, TextCache::kMinPixelSize});
+}
+
+// A wrapping text keeps its size while its lines fit the box; else it gets smaller, down to half,
+// until they do (a long translation on two lines in a box made for one).
+int SceneRenderer::WrappedFittingSize(std::string_view text, int px, bool bold, OutRect box) {
+    const int smallest = std::max(px / 2, TextCache::kMinPixelSize);
+    for (int size = px;; size = std::max(smallest, size * 9 / 10)) {
+        int lines = 0, widest = 0;
+        ForEachLine(text, size, bold, std::max(1, static_cast<int>(box.w)), [&](std::string_view line) {
+            ++lines;
+            if (!line.empty()) widest = std::max(widest, text_.Get(line, size, bold).width);
+        });
+        const float height = static_cast<float>(text_.LineSkip(size, bold) * lines);
+        if (size <= smallest || (height <= box.h + 1 && static_cast<float>(widest) <= box.w)) return size;
+    }
 }
 
 std::string SceneRenderer::Ellipsized(std::string_view line, int px, bool bold, float width) {
@@ -289,24 +328,10 @@ void SceneRenderer::DrawText(std::string_view text, OutRect box, const TextStyle
     if (px < TextCache::kMinPixelSize) return;
     painter_.Flush();
     const bool bold = style.bold;
-    if (style.shrinkToFit && box.w >= 1) px = FittingSize(text, px, bold, box.w);
+    if (style.shrinkToFit && box.w >= 1)
+        px = style.wrap ? WrappedFittingSize(text, px, bold, box) : FittingSize(text, px, bold, box.w);
     const int maxWidth = style.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
-
-    // Visits every line after breaks and wrapping.
-    auto forEachLine = [&](auto&& visit) {
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t end = text.find_first_of("\r\n", start);
-            const std::string_view raw = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-            if (maxWidth > 0 && !raw.empty() && text_.Get(raw, px, bold).width > maxWidth) {
-                for (const std::string& part : text_.Wrap(raw, px, bold, maxWidth)) visit(std::string_view(part));
-            } else {
-                visit(raw);
-            }
-            if (end == std::string_view::npos) break;
-            start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-        }
-    };
+    auto forEachLine = [&](auto&& visit) { ForEachLine(text, px, bold, maxWidth, visit); };
     int count = 0;
     forEachLine([&](std::string_view) { ++count; });
     const float skip = static_cast<float>(text_.LineSkip(px, bold));

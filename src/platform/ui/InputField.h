@@ -24,7 +24,7 @@ public:
     Color textColor{0.15f, 0.15f, 0.2f, 1};
     float fontSize = 44;  // reference pixels
     TextAlign alignment = TextAlign::Left;
-    std::string placeholder;  // shown while empty and not focused
+    Words placeholder;  // shown while empty and not focused
     Color placeholderColor{0.45f, 0.45f, 0.5f, 1};
 
     const std::string& GetText() const { return text_; }

@@ -81,7 +81,7 @@ void MenuManager::Start() {
     if (text_curLevel) {
         // Past the last level there is no level to name: every one is won.
         const bool allWon = GetCurLevel() >= SceneManager::sceneCountInBuildSettings();
-        text_curLevel->text = allWon ? std::string("All\r\nwon!") : Tr("Level\r\n%d", {std::to_string(GetCurLevel())});
+        text_curLevel->text = allWon ? Tr("All\r\nwon!") : Tr("Level\r\n%d", {std::to_string(GetCurLevel())});
     }
     Time::Get().timeScale = timeScale;
     Show(btnJump, SceneManager::GetActiveScene().buildIndex != 0);

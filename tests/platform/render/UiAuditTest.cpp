@@ -10,6 +10,7 @@
 #include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
+#include "platform/Translation.h"
 #include "platform/render/UiAudit.h"
 #include "platform/ui/Widgets.h"
 #include "support/NoDisplay.h"
@@ -95,8 +96,22 @@ TEST(UiAudit, ATextTooWideForItsBoxIsFound) {
     Screen s;
     GameObject* box = s.Box("box", {600, 700}, {160, 90}, kWhite);
     Text* name = s.Label(box, "name", "WWWWWWWWWWWWWWWW", kInk);
+    name->shrinkToFit = false;
     EXPECT_TRUE(Says(s.Audit(), "box/name: its text runs out"));
-    name->shrinkToFit = true;  // smaller, then cut with an ellipsis
+    name->shrinkToFit = true;  // as texts are made: smaller, then cut with an ellipsis
+    EXPECT_TRUE(s.Audit().empty()) << ::testing::PrintToString(s.Audit());
+    // A name may end in an ellipsis; the game's own words may not.
+    name->text = Tr("WWWWWWWWWWWWWWWW");
+    EXPECT_TRUE(Says(s.Audit(), "box/name: its words are cut short"));
+}
+
+TEST(UiAudit, WrappedLinesTallerThanTheirBoxGetSmallerUntilTheyFit) {
+    Screen s;
+    GameObject* box = s.Box("box", {600, 400}, {420, 70}, kWhite);
+    Text* tip = s.Label(box, "tip", "Salta en el momento justo y vuelve a intentarlo", kInk);
+    tip->shrinkToFit = false;
+    EXPECT_TRUE(Says(s.Audit(), "box/tip: its text runs out"));
+    tip->shrinkToFit = true;
     EXPECT_TRUE(s.Audit().empty()) << ::testing::PrintToString(s.Audit());
 }
 
