@@ -31,6 +31,18 @@ Dialog MakeDialog(World& world, const Name<GameObject>& name, GameObject* parent
     return d;
 }
 
+namespace {
+
+// A notice's one button: where the keyboard's and pad's focus starts, and what back presses.
+void OkButton(World& world, const Dialog& d, const std::string& name, std::function<void()> onClick) {
+    Button* ok = MakeButton(world, d.card, {.name = name, .pos = {0, -185}, .size = {360, 120}, .text = Tr("OK"),
+                                            .look = {.icon = "check"}, .onClick = std::move(onClick)});
+    ok->focus.mainAction = true;
+    ok->focus.backAction = true;
+}
+
+} // namespace
+
 void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
     Dialog d = MakeDialog(world, menu.panelPause, parent, {880, 540}, Tr("PAUSED"), colors::kViolet);
     auto* pause = d.root->AddComponent<PauseLevel>();
@@ -93,11 +105,7 @@ void BuildDevelopPanel(World& world, GameObject* parent, MenuManager& menu) {
     Label(world, d.card, {.name = "hint", .pos = {0, -70}, .size = {820, 60},
                           .text = Tr("New levels are on their way."), .fontSize = type::kSmall, .color = colors::kMuted,
                           .bold = false});
-    Button* ok = MakeButton(world, d.card, {.name = "btnCloseDevelopPanel", .pos = {0, -185}, .size = {360, 120},
-                                            .text = Tr("OK"), .look = {.icon = "check"},
-                                            .onClick = Call(panel, &DevelopPanel::CloseDevelopPanel)});
-    ok->focus.mainAction = true;
-    ok->focus.backAction = true;
+    OkButton(world, d, "btnCloseDevelopPanel", Call(panel, &DevelopPanel::CloseDevelopPanel));
     d.root->SetActive(false);
 }
 
@@ -111,8 +119,7 @@ void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu) {
     Label(world, d.card, {.name = "hint", .pos = {0, -70}, .size = {820, 60},
                           .text = Tr("You wear it from the next race on."), .fontSize = type::kSmall,
                           .color = colors::kMuted, .bold = false});
-    MakeButton(world, d.card, {.name = "btnCloseNewSkin", .pos = {0, -185}, .size = {360, 120}, .text = Tr("OK"),
-                               .look = {.icon = "check"}, .onClick = Call(&menu, &MenuManager::CloseNewSkin)});
+    OkButton(world, d, "btnCloseNewSkin", Call(&menu, &MenuManager::CloseNewSkin));
     d.root->SetActive(false);
 }
 
@@ -125,9 +132,7 @@ void BuildLevelRefusedPanel(World& world, GameObject* parent) {
                           .color = colors::kText});
     Label(world, d.card, {.name = notice->message, .pos = {0, 10}, .size = {900, 150}, .fontSize = type::kSmall,
                           .color = colors::kMuted, .bold = false});
-    MakeButton(world, d.card, {.name = "btnCloseLevelRefused", .pos = {0, -185}, .size = {360, 120}, .text = Tr("OK"),
-                               .look = {.icon = "check"},
-                               .onClick = Call(notice, &LevelRefusedPanel::CloseLevelRefusedPanel)});
+    OkButton(world, d, "btnCloseLevelRefused", Call(notice, &LevelRefusedPanel::CloseLevelRefusedPanel));
     d.root->SetActive(false);
 }
 

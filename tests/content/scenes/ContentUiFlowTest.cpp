@@ -10,6 +10,7 @@
 #include "platform/Input.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Widgets.h"
+#include "platform/window/WindowInput.h"
 #include "play/race/LevelManager.h"
 #include "play/race/RunnerColors.h"
 #include "play/runner/Movement.h"
@@ -118,6 +119,13 @@ TEST(ContentUiFlow, TheNewSkinOfferGrantsTheRewardSkin) {
     EXPECT_EQ(g.Click("btnCloseNewSkin"), "");
     EXPECT_FALSE(g.Shown("panelNewSkin"));
     EXPECT_TRUE(g.Shown("winMenu"));
+    // The back key puts it away too, and no further: the win panel stays.
+    g.W().FindObjectOfType<MenuManager>()->panelNewSkin->SetActive(true);
+    WindowInput(g.W()).KeyDown(WindowKey::Escape, false, false);
+    g.Frames(2);
+    EXPECT_FALSE(g.Shown("panelNewSkin"));
+    EXPECT_TRUE(g.Shown("winMenu"));
+    EXPECT_EQ(g.Scene(), 1);
 }
 
 TEST(ContentUiFlow, ALostRaceOffersARetryAndASkipByVideo) {
