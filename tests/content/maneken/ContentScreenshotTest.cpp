@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/Stage.h"
 #include "content/maneken/ManekenAnimations.h"
 #include "content/maneken/ManekenRig.h"
 #include "content/maneken/Skins.h"
@@ -53,10 +54,7 @@ GameObject* Posed(World& world, int skin, Vector3 at, const std::string& state,
 TEST(ContentScreenshot, PoseGallery) {
     NoDisplay noDisplay;
     World world;
-    GameObject* camera = world.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform().SetPosition({0, 0, -7.5f});
-    camera->AddComponent<Camera>()->backgroundColor = {0.55f, 0.78f, 0.96f, 1};
+    test::MainCamera(world, {0.55f, 0.78f, 0.96f, 1}, {0, 0, -7.5f});
 
     namespace s = manekenState;
     const std::vector<std::pair<std::string, std::vector<std::pair<std::string, bool>>>> poses = {
@@ -95,10 +93,7 @@ TEST(ContentScreenshot, PoseGallery) {
 TEST(ContentScreenshot, SkinLineup) {
     NoDisplay noDisplay;
     World world;
-    GameObject* camera = world.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform().SetPosition({0, 0.1f, -4.2f});
-    camera->AddComponent<Camera>()->backgroundColor = {0.55f, 0.78f, 0.96f, 1};
+    test::MainCamera(world, {0.55f, 0.78f, 0.96f, 1}, {0, 0.1f, -4.2f});
     for (int i = 0; i < Skins::Count(); ++i)
         Posed(world, i, {-3.9f + 0.78f * static_cast<float>(i), 0, 0}, manekenState::kIdle, {{"Idle", true}}, 0.3f);
     world.Frame(1.0 / 60);
@@ -108,12 +103,8 @@ TEST(ContentScreenshot, SkinLineup) {
 TEST(ContentScreenshot, EverySkinHasItsPortrait) {
     NoDisplay noDisplay;
     World world;
-    GameObject* camera = world.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->AddComponent<Camera>()->backgroundColor = {0.3f, 0.35f, 0.5f, 1};
-    GameObject* canvas = world.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<RectTransform>()->Stretch();
+    test::MainCamera(world, {0.3f, 0.35f, 0.5f, 1});
+    GameObject* canvas = test::ScreenCanvas(world);
     const float cell = 160;
     for (const SkinInfo& skin : Skins::All()) {
         ASSERT_TRUE(Sprites::Has(skin.photo)) << skin.name;
@@ -162,10 +153,7 @@ TEST(ContentScreenshot, MotionStrips) {
     int sheetIndex = 0;
     for (const auto& rows : sheets) {
         World world;
-        GameObject* camera = world.CreateObject("Main Camera");
-        camera->tag = "MainCamera";
-        camera->transform().SetPosition({0, -5.4f, -12});
-        camera->AddComponent<Camera>()->backgroundColor = {0.55f, 0.78f, 0.96f, 1};
+        test::MainCamera(world, {0.55f, 0.78f, 0.96f, 1}, {0, -5.4f, -12});
         for (std::size_t r = 0; r < rows.size(); ++r)
             for (int col = 0; col < 8; ++col) {
                 const float t = static_cast<float>(col) / 8;

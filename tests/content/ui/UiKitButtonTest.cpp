@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Stage.h"
 #include "content/ui/UiKit.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -41,12 +42,8 @@ TEST(UiKitButton, LabelsKeepClearOfTheirIconAtAnyLength) {
     for (const Case& c : cases) {
         test::NoDisplay noDisplay;
         World world;
-        GameObject* cam = world.CreateObject("cam");
-        cam->tag = "MainCamera";
-        cam->AddComponent<Camera>()->backgroundColor = {1, 1, 1, 1};
-        GameObject* canvas = world.CreateObject("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>()->Stretch();
+        test::MainCamera(world, {1, 1, 1, 1});
+        GameObject* canvas = test::ScreenCanvas(world);
         Button* button = ui::MakeButton(world, canvas, {.name = "btn", .size = c.size, .text = c.text, .look = c.look});
         if (!c.later.empty()) ui::ButtonLabel(button)->text = c.later;
         OffscreenRenderer offscreen(kScreenshotWidth, kScreenshotHeight);

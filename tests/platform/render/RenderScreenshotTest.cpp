@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "support/Stage.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -72,11 +73,8 @@ struct KnownScene {
     Button* offButton = nullptr;
 
     KnownScene() {
-        camera = world.CreateObject("Main Camera");
-        camera->tag = "MainCamera";
-        camera->transform().SetPosition({0, 0, -15});
-        auto* view = camera->AddComponent<Camera>();
-        view->backgroundColor = kSky;
+        Camera* view = test::MainCamera(world, kSky, {0, 0, -15});
+        camera = &view->gameObject();
         view->cullingMask = LayerMask{~LayerMask::Of({5}).value};  // layer 5 is the slot's
 
         Shapes(world, "red", {-10, 5}, Shape::Rect({0, 0}, {3, 2}, {1, 0, 0, 1}));
@@ -199,9 +197,7 @@ namespace {
 TEST(RenderScreenshotTest, BadDataDrawsWhatItCanAndNothingElse) {
     NoDisplay noDisplay;
     World world;
-    GameObject* cam = world.CreateObject("cam");
-    cam->tag = "MainCamera";
-    cam->AddComponent<Camera>()->backgroundColor = kSky;  // on the drawing plane: z = 0
+    test::MainCamera(world, kSky);  // on the drawing plane: z = 0
     const float nan = std::nanf(""), inf = INFINITY;
     auto* r = world.CreateObject("odd shapes")->AddComponent<ShapeRenderer>();
     r->Add(Shape::Rect({nan, 0}, {1, 1}, {1, 0, 0, 1}));
@@ -263,12 +259,8 @@ TEST(RenderScreenshotTest, ShrinkToFitKeepsALongNameInsideItsRect) {
     // Columns of the output that the label's white pixels reach, with and without the fit.
     auto reach = [](bool fit) {
         World world;
-        GameObject* cam = world.CreateObject("cam");
-        cam->tag = "MainCamera";
-        cam->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
-        GameObject* canvas = world.CreateObject("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>()->Stretch();
+        test::MainCamera(world, {0, 0, 0, 1});
+        GameObject* canvas = test::ScreenCanvas(world);
         auto* text = Widget(world, "name", &canvas->transform(), {960, 540}, {400, 80})->gameObject().AddComponent<Text>();
         text->text = "Wolfgang Amadeus Mozart";
         text->fontSize = 60;

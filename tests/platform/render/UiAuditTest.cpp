@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Stage.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
@@ -24,24 +25,20 @@ struct Screen {
     World world;
     GameObject* canvas = nullptr;
     Screen() {
-        GameObject* cam = world.CreateObject("cam");
-        cam->tag = "MainCamera";
-        cam->AddComponent<Camera>()->backgroundColor = {0.5f, 0.7f, 1, 1};
-        canvas = world.CreateObject("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>()->Stretch();
+        test::MainCamera(world, {0.5f, 0.7f, 1, 1});
+        canvas = test::ScreenCanvas(world);
     }
+    // A plain rectangle at `center` from the corner of the screen.
     GameObject* Box(const char* name, Vector2 center, Vector2 size, Color color) {
-        GameObject* o = world.CreateObject(name, &canvas->transform());
-        o->AddComponent<RectTransform>()->Place({0, 0}, center, size);
-        auto* image = o->AddComponent<Image>();
-        image->sprite = "rect";
-        image->color = color;
-        return o;
+        return Rect(canvas, name, {0, 0}, center, size, color);
     }
+    // A plain rectangle at `center` from the middle of `on`.
     GameObject* Part(GameObject* on, const char* name, Vector2 center, Vector2 size, Color color) {
+        return Rect(on, name, {0.5f, 0.5f}, center, size, color);
+    }
+    GameObject* Rect(GameObject* on, const char* name, Vector2 anchor, Vector2 center, Vector2 size, Color color) {
         GameObject* o = world.CreateObject(name, &on->transform());
-        o->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, center, size);
+        o->AddComponent<RectTransform>()->Place(anchor, center, size);
         auto* image = o->AddComponent<Image>();
         image->sprite = "rect";
         image->color = color;

@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/Stage.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -232,13 +233,8 @@ struct ButtonScene {
     World world;
     int clicks = 0;
     ButtonScene() {
-        GameObject* cam = world.CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform().SetPosition({0, 0, -15});
-        cam->AddComponent<Camera>()->backgroundColor = {0.9f, 0.3f, 0.1f, 1};
-        GameObject* canvas = world.CreateObject("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>()->Stretch();
+        test::MainCamera(world, {0.9f, 0.3f, 0.1f, 1}, {0, 0, -15});
+        GameObject* canvas = test::ScreenCanvas(world);
         GameObject* button = world.CreateObject("btnStart", &canvas->transform());
         button->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {400, 300});
         button->AddComponent<Image>()->color = {0.1f, 0.8f, 0.2f, 1};

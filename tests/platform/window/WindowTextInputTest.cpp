@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/Stage.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/World.h"
@@ -181,10 +182,7 @@ TEST(WindowInputMapping, WindowPointsBecomeReferencePoints) {
 }
 
 TEST_F(WindowTextInputTest, FocusedFieldShowsTextAndCaret) {
-    GameObject* cam = world.CreateObject("cam");
-    cam->tag = "MainCamera";
-    cam->transform().SetPosition({0, 0, -10});
-    cam->AddComponent<Camera>()->backgroundColor = {1, 1, 1, 1};
+    test::MainCamera(world, {1, 1, 1, 1}, {0, 0, -10});
     field->gameObject().GetComponent<Image>()->color = {1, 1, 1, 1};
     field->textColor = {0, 0, 0, 1};
     OffscreenRenderer offscreen(960, 540);
