@@ -109,8 +109,14 @@ void Shop::SetActiveItem() {
     for (ItemShop* cell : Cells()) cell->upduteVisionItem();
 }
 
+MenuManager* Shop::Menu() {
+    MenuManager* menu = menu_.get();
+    if (!menu || !menu->gameObject().activeInHierarchy()) menu_ = menu = FindObjectOfType<MenuManager>();
+    return menu;
+}
+
 bool Shop::CanAfford(const ItemShop& item) {
-    const MenuManager* menu = FindObjectOfType<MenuManager>();
+    const MenuManager* menu = Menu();
     return menu && menu->GetCoins() >= item.price;
 }
 
@@ -129,7 +135,7 @@ Coroutine Shop::showNotEnoughCoins() {
 }
 
 void Shop::BuyCurManeken() {
-    MenuManager* menu = FindObjectOfType<MenuManager>();
+    MenuManager* menu = Menu();
     ItemShop* item = curItem.get();
     if (!menu || !item) return;
     // An item already owned is not sold twice; one picked on the other page is not sold here.

@@ -16,6 +16,7 @@ namespace mk {
 
 class AdMobScropt;
 class ItemShop;
+class MenuManager;
 class PlayersLevel;
 
 // The shop panel: two pages of cells (skins, win animations), a preview of the player's
@@ -64,13 +65,17 @@ public:
     void DestroyPreview();
     // The cells of both pages, shown or not.
     std::vector<ItemShop*> Cells();
-    static bool CanAfford(const ItemShop& item);
+    bool CanAfford(const ItemShop& item);
 
 private:
     Coroutine checkAdsBtn();
     void RefreshAdsButton();
     Coroutine showNotEnoughCoins();
     std::uint64_t notEnoughCoinsCue = 0;
+    // The menu that keeps the coins, looked up again only when it is gone or hidden: the buy
+    // button's look is checked every frame.
+    MenuManager* Menu();
+    Ref<MenuManager> menu_;
 };
 
 } // namespace mk

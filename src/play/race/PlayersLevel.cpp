@@ -2,7 +2,6 @@
 
 #include "core/EventAggregator.h"
 #include "core/Progress.h"
-#include "play/menus/MenuManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"

@@ -230,6 +230,13 @@ void Movement::OnTriggerEnter2D(Collider2D& other) {
     if (effect->right != controller->right) controller->right = !controller->right;
 }
 
+// Crossings and knock-outs are rare: a runner placed a moment ago may not have looked its
+// manager up yet.
+LevelManager* Movement::Manager() {
+    if (!levelManager) levelManager = FindObjectOfType<LevelManager>();
+    return levelManager.get();
+}
+
 bool Movement::RaceDecided() const {
     const LevelManager* manager = levelManager.get();
     return manager && manager->Decided();
@@ -255,18 +262,14 @@ void Movement::SkipFinish() {
     // A runner whose race is over counts no more laps: a bot knocked out in the same physics
     // step in which it crosses would otherwise "finish" and lose the race the player just won.
     // Once the race is decided nobody's crossing counts.
-    // Crossings are rare: a runner placed a moment ago may not have looked its manager up yet.
-    if (!levelManager) levelManager = FindObjectOfType<LevelManager>();
+    LevelManager* manager = Manager();
     if (win || loose || RaceDecided()) return;
     laps = SaturatingAdd(laps, -1);
     lapDistance = 0;
     const bool last = laps <= 0;
     // The last lap decides the race before the standings hear of it: a knock-out its ranking
     // causes cannot decide it a second time.
-    if (last) {
-        if (LevelManager* manager = levelManager.get())
-            manager->DecideRace(isBot ? LevelManager::Outcome::Lost : LevelManager::Outcome::Won, this);
-    }
+    if (last && manager) manager->DecideRace(isBot ? LevelManager::Outcome::Lost : LevelManager::Outcome::Won, this);
     // The standings see the new count while `win` is still clear.
     EventAggregator::TriggerEvent(BusEvents::kFinish);
     if (!last) return;
@@ -285,8 +288,7 @@ void Movement::LooseLevel() {
     loose = true;
     if (!isBot) {
         // Knocked out by the crossing that already decided the race: that was its outcome.
-        if (!levelManager) levelManager = FindObjectOfType<LevelManager>();
-        LevelManager* manager = levelManager.get();
+        LevelManager* manager = Manager();
         if (!manager || manager->DecideRace(LevelManager::Outcome::Lost, nullptr))
             EventAggregator::TriggerEvent(BusEvents::kLooseLevel);
     } else {

@@ -95,6 +95,7 @@ public:
     void JumpStopping();
 
 private:
+    LevelManager* Manager();
     bool RaceDecided() const;
     void MeasureProgress();
     void SetAnimationParameters(const CharacterController2D& controller);
