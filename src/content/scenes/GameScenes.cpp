@@ -39,7 +39,6 @@ void BuildMenuScene(World& world) {
 
 void BuildLevelScene(World& world, const LevelData& level) {
     LevelWorld levelWorld = BuildLevelWorld(world, level);
-    levelWorld.title = ShownTitle(level);
     Interface ui = BuildInterface(world, InterfaceForm::Level, LevelText(levelWorld.title));
     BuildLevelHud(world, ui, levelWorld);
 }
