@@ -1,7 +1,6 @@
 #include "content/scenes/GameScenes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
