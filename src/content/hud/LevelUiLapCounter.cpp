@@ -15,18 +15,18 @@ void LapCounter::Update() {
     if (!manager || !label) return;
     const int total = std::max(1, static_cast<int>(manager->laps));
     const Movement* player = manager->curMov.get();
-    if (!player) {
-        label->text = Tr("LAP %d/%d", {"1", std::to_string(total)});
-        return;
-    }
-    if (player->win) {
-        label->text = Tr("FINISH!");
-        return;
-    }
     // Laps still to run count down from the total; the one being run is the next one.
-    const long long done = static_cast<long long>(total) - player->laps;
-    const long long lap = std::clamp<long long>(done + 1, 1, total);
-    label->text = Tr("LAP %d/%d", {std::to_string(lap), std::to_string(total)});
+    long long lap = 1;
+    if (player) {
+        const long long done = static_cast<long long>(total) - player->laps;
+        lap = player->win ? kFinished : std::clamp<long long>(done + 1, 1, total);
+    }
+    // Said again only when it would read otherwise, not looked up in the catalog every frame.
+    if (lap == shownLap_ && total == shownTotal_ && Translation::Current() == shownLanguage_) return;
+    shownLap_ = lap;
+    shownTotal_ = total;
+    shownLanguage_ = Translation::Current();
+    label->text = lap == kFinished ? Tr("FINISH!") : Tr("LAP %d/%d", {std::to_string(lap), std::to_string(total)});
 }
 
 } // namespace mk

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/ui/Text.h"
@@ -14,6 +16,12 @@ public:
     Ref<Text> text;
 
     void Update() override;
+
+private:
+    static constexpr long long kFinished = -1;
+    long long shownLap_ = 0;  // none yet
+    int shownTotal_ = 0;
+    std::string shownLanguage_;
 };
 
 } // namespace mk

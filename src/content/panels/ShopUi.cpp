@@ -75,10 +75,10 @@ ItemShop* MakeCell(World& world, Shop& shop, GameObject* page, const CellOffer& 
     name->wrap = false;
     name->shrinkToFit = true;
 
-    GameObject* price = Box(world, item->obPrice, cell, at::kBottom, {0, 32}, {std::min(150.f, size.x - 12), 48});
+    const float priceWidth = std::min(150.f, size.x - 12);
+    GameObject* price = Box(world, item->obPrice, cell, at::kBottom, {0, 32}, {priceWidth, 48});
     Paint(price, "bar", palette::Alpha(colors::kInk, 0.85f));
     // The words start right of the icon and shrink rather than run under it.
-    const float priceWidth = std::min(150.f, size.x - 12);
     const auto besideIcon = [&](const char* icon, Color tint, const Name<Text>& label, const std::string& words,
                                 float fontSize) {
         Icon(world, icon, price, at::kLeft, {25, 0}, 38, icon, tint);

@@ -1,7 +1,6 @@
 #include "content/scenes/GameScenes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -39,7 +38,6 @@ void BuildMenuScene(World& world) {
 
 void BuildLevelScene(World& world, const LevelData& level) {
     LevelWorld levelWorld = BuildLevelWorld(world, level);
-    levelWorld.title = ShownTitle(level);
     Interface ui = BuildInterface(world, InterfaceForm::Level, LevelText(levelWorld.title));
     BuildLevelHud(world, ui, levelWorld);
 }

@@ -5,6 +5,7 @@
 #include "play/track/PhysicsLayers.h"
 #include "content/art/Themes.h"
 #include "content/track/TrackBuilder.h"
+#include "level/LevelTexts.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "play/race/CameraFollow.h"
@@ -34,7 +35,7 @@ LevelWorld BuildLevelWorld(World& world, const LevelData& level) {
     layers::ApplyCollisionMatrix();
     const Theme& theme = ThemeOf(level);
     LevelWorld out;
-    out.title = level.settings.title;
+    out.title = ShownTitle(level);
 
     const TrackBuild track = BuildTrack(world, level, theme);
     out.track = track.root;

@@ -25,7 +25,7 @@ struct LevelWorld {
     Ref<GameObject> finish;
     Ref<GameObject> track;           // "Track": every element of the level
     Ref<GameObject> backdrop;
-    std::string title;               // the level's title for its panels; may be empty
+    std::string title;               // the level's title for its panels, its file's name where it has none
 };
 
 // The race camera trails the player from here: at the distance the renderer's 17.3-unit view

@@ -19,6 +19,14 @@ GameObject* Place(World& world, const std::string& name, GameObject* parent, Vec
     return o;
 }
 
+// Words on a coloured face: one line that shrinks rather than leave it, rimmed in its colour.
+Text* OnFace(Text* text, Color face) {
+    text->wrap = false;
+    text->shrinkToFit = true;
+    RimOn(text, face);
+    return text;
+}
+
 } // namespace
 
 GameObject* Box(World& world, const Name<GameObject>& name, GameObject* parent, Vector2 anchor, Vector2 pos,
@@ -88,12 +96,9 @@ Text* Ribbon(World& world, GameObject* card, const Words& title, Color color, fl
     // Long titles (and long translations) get smaller type so they stay on the band.
     const float band = width * 0.76f - 30;
     const float fit = band / (0.8f * static_cast<float>(std::max(1, Utf8::CountCodePoints(title))));
-    Text* text = Label(world, ribbon, {.name = "title", .pos = {0, 8}, .size = {band, 100}, .text = title,
-                                       .fontSize = std::min(type::kHeading, fit)});
-    text->wrap = false;
-    text->shrinkToFit = true;
-    RimOn(text, color);
-    return text;
+    return OnFace(Label(world, ribbon, {.name = "title", .pos = {0, 8}, .size = {band, 100}, .text = title,
+                                        .fontSize = std::min(type::kHeading, fit)}),
+                  color);
 }
 
 Button* MakeButton(World& world, GameObject* parent, ButtonSpec spec) {
@@ -124,20 +129,16 @@ Button* MakeButton(World& world, GameObject* parent, ButtonSpec spec) {
             Icon(world, "icon", o, at::kCenter, {left + iconSize * 0.5f, lip * 0.5f}, iconSize,
                  std::string(look.icon));
             const float labelLeft = left + iconSize + gap, labelRight = size.x * 0.5f - edge;
-            Text* label = Label(world, o, {.name = "label", .pos = {(labelLeft + labelRight) * 0.5f, lip * 0.5f},
-                                           .size = {std::max(1.f, labelRight - labelLeft), size.y}, .text = text,
-                                           .fontSize = look.fontSize, .color = look.textColor,
-                                           .align = TextAlign::Left});
-            label->wrap = false;
-            label->shrinkToFit = true;  // a longer translation gets smaller type, not a label over the icon
-            RimOn(label, look.color);
+            // A longer translation gets smaller type, not a label over the icon.
+            OnFace(Label(world, o, {.name = "label", .pos = {(labelLeft + labelRight) * 0.5f, lip * 0.5f},
+                                    .size = {std::max(1.f, labelRight - labelLeft), size.y}, .text = text,
+                                    .fontSize = look.fontSize, .color = look.textColor, .align = TextAlign::Left}),
+                   look.color);
         }
     } else if (!text.empty()) {
-        Text* label = Label(world, o, {.name = "label", .pos = {0, lip * 0.5f}, .size = {size.x - 24, size.y},
-                                       .text = text, .fontSize = look.fontSize, .color = look.textColor});
-        label->wrap = false;
-        label->shrinkToFit = true;
-        RimOn(label, look.color);
+        OnFace(Label(world, o, {.name = "label", .pos = {0, lip * 0.5f}, .size = {size.x - 24, size.y},
+                                .text = text, .fontSize = look.fontSize, .color = look.textColor}),
+               look.color);
     }
     return spec.name.Fill(button);
 }
