@@ -17,11 +17,16 @@ public:
     Words whileShown;
     Words otherwise;
 
-    void OnEnable() override { Refresh(); }
-    void LateUpdate() override { Refresh(); }
+    void OnEnable() override { Refresh(true); }
+    void LateUpdate() override { Refresh(false); }
 
 private:
-    void Refresh();
+    // Says the text again only when `force`, or when the widget's showing, the language or
+    // the two texts changed since it was last said: not a catalog lookup every frame.
+    void Refresh(bool force);
+
+    bool saidWhileShown_ = false;
+    std::string saidIn_, saidFromShown_, saidFromOtherwise_;
 };
 
 } // namespace mk
