@@ -98,7 +98,12 @@ void NextOutWarning::PlaceBanner(NextOutTracker* t) {
         b->SetActive(false);
         return;
     }
-    if (Text* text = bannerText.get()) text->text = Tr("%s is out!", {t->knockedOutName.empty() ? Tr("A runner") : t->knockedOutName});
+    Text* text = bannerText.get();
+    if (text && (t->knockedOutTime != bannerSaidFor_ || Translation::Current() != bannerSaidIn_)) {
+        text->text = Tr("%s is out!", {t->knockedOutName.empty() ? Tr("A runner") : t->knockedOutName});
+        bannerSaidFor_ = t->knockedOutTime;
+        bannerSaidIn_ = Translation::Current();
+    }
     // Drops in with a small overshoot, then rises away in the last fifth.
     const float in = std::clamp(static_cast<float>(since) / kDropSeconds, 0.f, 1.f);
     const float settle = 1 - (1 - in) * (1 - in) * (1 - 2.2f * in);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -38,6 +39,9 @@ private:
     void PlaceBanner(NextOutTracker* t);
     Vector2 badgeSize_{};
     double pulse_ = 0;
+    // The knock-out and language the banner's words were last said for.
+    double bannerSaidFor_ = -1;
+    std::string bannerSaidIn_;
 };
 
 // Builds the badge and the banner under the level's interface.
