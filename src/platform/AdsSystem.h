@@ -32,6 +32,8 @@ public:
     bool WatchVideo() { return network_->WatchVideo(); }
     bool CloseVideo() { return network_->CloseVideo(); }
     AdVideoView Video() const;
+    // A video of `world`'s ads covers the screen (false in a world without ads).
+    static bool VideoShowing(const World& world);
 
     void DeliverNotices(double realDeltaSeconds) override;
     bool HoldsGame() const override { return network_->IsShowing(); }

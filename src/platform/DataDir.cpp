@@ -25,16 +25,16 @@ std::string HomeDir() {
     return {};
 }
 
-bool IsDirectory(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
 } // namespace
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 std::string ResolveDataDir(const std::string& cliDataDir) {
     if (!cliDataDir.empty()) return cliDataDir;

@@ -12,4 +12,7 @@ std::string ResolveDataDir(const std::string& cliDataDir);
 // afterwards; otherwise false with the reason in `error` (when given).
 bool EnsureDirectory(const std::string& dir, std::string* error);
 
+// True when `path` names a folder (a link to one counts).
+bool IsDirectory(const std::string& path);
+
 } // namespace mk

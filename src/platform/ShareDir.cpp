@@ -4,20 +4,16 @@
 #include <vector>
 
 #include <limits.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
+#include "platform/DataDir.h"
+
 namespace mk {
 namespace {
-
-bool IsDirectory(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 std::string Parent(const std::string& dir) {
     const auto slash = dir.find_last_of('/');

@@ -5,8 +5,8 @@
 #include <dirent.h>
 #include <map>
 #include <memory>
-#include <sys/stat.h>
 
+#include "platform/DataDir.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PoCatalog.h"
@@ -36,11 +36,6 @@ const PoCatalog* CatalogOf(std::string_view code, std::string_view domain = {}) 
     return it == language->second.end() ? nullptr : &it->second;
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::vector<std::string> PoFiles(const std::string& folder, std::vector<std::string>* subfolders = nullptr) {
     std::vector<std::string> files;
     DIR* dir = opendir(folder.c_str());
@@ -48,7 +43,7 @@ std::vector<std::string> PoFiles(const std::string& folder, std::vector<std::str
     while (dirent* e = readdir(dir)) {
         const std::string name = e->d_name;
         if (name.size() > 3 && name.compare(name.size() - 3, 3, ".po") == 0) files.push_back(name);
-        else if (subfolders && name[0] != '.' && IsFolder(folder + "/" + name)) subfolders->push_back(name);
+        else if (subfolders && name[0] != '.' && IsDirectory(folder + "/" + name)) subfolders->push_back(name);
     }
     closedir(dir);
     std::sort(files.begin(), files.end());

@@ -31,11 +31,9 @@ Words Format(std::string_view pattern, const std::vector<Words>& args, std::stri
 } // namespace
 
 Words Words::Say(std::string_view domain, std::string_view msgid, std::initializer_list<Words> args) {
-    auto source = std::make_shared<Source>(Source{std::string(domain), std::string(msgid), args});
-    Words out = Translation::LookupIn(Translation::Current(), domain, msgid);
-    if (args.size() != 0) out = Format(out, source->args, Translation::Current());
-    out.source_ = std::move(source);
-    return out;
+    Words message;
+    message.source_ = std::make_shared<Source>(Source{std::string(domain), std::string(msgid), args});
+    return message.In(Translation::Current());
 }
 
 Words Words::In(std::string_view language) const {

@@ -607,7 +607,6 @@ void World::InsertSystem(std::type_index type, std::unique_ptr<FrameSystem> syst
     auto at = std::find_if(systems_.begin(), systems_.end(),
                            [rank](const SystemEntry& e) { return e.system->Rank() > rank; });
     systems_.insert(at, SystemEntry{type, std::move(system)});
-    ++systemsAdded_;
 }
 
 void World::SetPreferences(std::unique_ptr<PreferenceStore> store) {

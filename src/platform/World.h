@@ -174,10 +174,9 @@ private:
     void StepSystems(F&& step) {
         for (std::size_t i = 0; i < systems_.size(); ++i) {
             FrameSystem* system = systems_[i].system.get();
-            const std::uint64_t added = systemsAdded_;
             step(*system);
-            if (systemsAdded_ != added)
-                while (systems_[i].system.get() != system) ++i;
+            // Systems only ever join: one inserted before this one moved it along.
+            while (systems_[i].system.get() != system) ++i;
         }
     }
 
@@ -231,7 +230,6 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<SystemEntry> systems_;  // in step order (see FrameSystem.h)
-    std::uint64_t systemsAdded_ = 0;
     std::vector<SceneDefinition> scenes_;
     std::unique_ptr<PendingLoad> pendingLoad_;
     std::string sceneLoadFault_;

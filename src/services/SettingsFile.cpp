@@ -148,9 +148,8 @@ nlohmann::json SettingsFile::ToJson(const GameSettings& settings) const {
     out[kMute] = settings.mute;
     out[kFullscreen] = settings.fullscreen;
     out[kScreenShake] = settings.screenShake;
-    // Following the system is the absence of a choice.
+    // Following the system is the absence of a choice (others_ never holds the key).
     if (!settings.language.empty()) out[kLanguage] = settings.language;
-    else out.erase(kLanguage);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/render/PixelRaster.h"
 #include "platform/render/ShapeDraw.h"
@@ -43,28 +44,19 @@ std::string Rgb(Color c) {
     return text;
 }
 
-// fill="…" or stroke="…" with its opacity when the colour is see-through.
-void Paint(std::string& out, const char* attribute, Color c) {
-    out += ' ';
-    out += attribute;
-    out += "=\"";
-    out += Rgb(c);
-    out += '"';
-    const Rgba8 p = ToRgba8(c);
-    if (p.a == 255) return;
-    out += ' ';
-    out += attribute;
-    out += "-opacity=\"";
-    out += Number(static_cast<float>(p.a) / 255.f);
-    out += '"';
-}
-
-void Attribute(std::string& out, const char* name, const std::string& value) {
+void Attribute(std::string& out, std::string_view name, const std::string& value) {
     out += ' ';
     out += name;
     out += "=\"";
     out += value;
     out += '"';
+}
+
+// fill="…" or stroke="…" with its opacity when the colour is see-through.
+void Paint(std::string& out, const std::string& attribute, Color c) {
+    Attribute(out, attribute, Rgb(c));
+    const Rgba8 p = ToRgba8(c);
+    if (p.a != 255) Attribute(out, attribute + "-opacity", Number(static_cast<float>(p.a) / 255.f));
 }
 
 std::string Points(const std::vector<Vector2>& points, const Affine2D& t) {

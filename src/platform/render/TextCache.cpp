@@ -186,8 +186,7 @@ TextCache::Line TextCache::Render(std::string_view text, int pixelSize, bool bol
     };
     std::vector<Piece> pieces;
     int width = 0, ascent = 0, descent = 0;
-    const std::vector<Run> runs = runs_;
-    for (const Run& run : runs) {
+    for (const Run& run : runs_) {
         if (width >= kMaxLineWidth) break;
         TTF_Font* font = run.face == 0 ? base : FontFor(pixelSize, bold, run.face);
         if (!font) font = base;
@@ -260,9 +259,8 @@ int TextCache::Width(std::string_view text, int pixelSize, bool bold) {
     TTF_Font* base = FontFor(pixelSize, bold);
     if (!base) return 0;
     SplitRuns(text, base);
-    const std::vector<Run> runs = runs_;
     int width = 0;
-    for (const Run& run : runs) {
+    for (const Run& run : runs_) {
         TTF_Font* font = run.face == 0 ? base : FontFor(pixelSize, bold, run.face);
         width += RunWidth(font ? font : base, text.substr(run.begin, run.end - run.begin));
     }

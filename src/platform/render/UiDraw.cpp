@@ -342,15 +342,19 @@ void SceneRenderer::DrawText(std::string_view text, OutRect box, const TextStyle
     float inkRight = box.x;
     const float shadowOffset = std::max(1.f, std::round(2.5f * k));
     forEachLine([&](std::string_view lineText) {
+        TextCache::Line line = text_.Get(lineText, px, bold);
         // A line that still does not fit at the smallest size is cut short rather than run out.
-        const std::string cut = style.shrinkToFit ? Ellipsized(lineText, px, bold, box.w) : std::string(lineText);
-        const TextCache::Line line = text_.Get(cut, px, bold);
+        std::string cut;  // built only for such a line, not for every line of every frame
+        if (style.shrinkToFit && !lineText.empty() && static_cast<float>(line.width) > box.w) {
+            cut = Ellipsized(lineText, px, bold, box.w);
+            line = text_.Get(cut, px, bold);
+        }
         float x = box.x;
         if (style.alignment == TextAlign::Center) x = box.x + (box.w - static_cast<float>(line.width)) * 0.5f;
         if (style.alignment == TextAlign::Right) x = box.x + box.w - static_cast<float>(line.width);
         lastText_.inkX = std::min(lastText_.inkX, x);
         inkRight = std::max(inkRight, x + static_cast<float>(line.width));
-        lastText_.cut = lastText_.cut || cut.size() != lineText.size();
+        lastText_.cut = lastText_.cut || (!cut.empty() && cut.size() != lineText.size());
         if (style.shadow) DrawLine(line, x + shadowOffset, y + shadowOffset, {0, 0, 0, 0.35f * style.color.a});
         if (style.outline.a > 0) {
             const float o = std::max(1.f, std::round(2.5f * k));

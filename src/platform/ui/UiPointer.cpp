@@ -19,11 +19,6 @@
 namespace mk {
 namespace {
 
-bool VideoShowing(World& world) {
-    AdsSystem* ads = world.FindSystem<AdsSystem>();
-    return ads && ads->Video().showing;
-}
-
 bool CatchesPointer(const GameObject& o) {
     if (auto* b = o.GetComponent<Button>(); b && b->IsEnabled()) return true;
     if (auto* f = o.GetComponent<InputField>(); f && f->IsEnabled()) return true;
@@ -62,7 +57,7 @@ std::vector<Canvas*> UiPointer::ScreenCanvases() const {
 
 UiPointer::Hit UiPointer::HitTest(Vector2 point) const {
     Hit hit;
-    if (VideoShowing(world_)) {
+    if (AdsSystem::VideoShowing(world_)) {
         hit.adsOverlay = true;
         return hit;
     }

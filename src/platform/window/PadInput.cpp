@@ -8,14 +8,6 @@
 #include "platform/ui/UiPointer.h"
 
 namespace mk {
-namespace {
-
-bool VideoShowing(World& world) {
-    const AdsSystem* ads = world.FindSystem<AdsSystem>();
-    return ads && ads->Video().showing;
-}
-
-} // namespace
 
 NavCommand PadInput::CommandFor(Held direction) {
     switch (direction) {
@@ -36,7 +28,7 @@ void PadInput::ButtonDown(PadButton button, std::string_view jumpGlyph) {
     Input::State& input = world_.InputState();
     input.lastDevice = InputDevice::Pad;
     if (!jumpGlyph.empty()) input.padJumpGlyph.assign(jumpGlyph);
-    if (VideoShowing(world_)) return;
+    if (AdsSystem::VideoShowing(world_)) return;
     UiPointer& pointer = UiPointer::Of(world_);
     if (pointer.Focused()) pointer.Focus(nullptr);  // a pad cannot type: leave the name field
     UiFocus& focus = UiFocus::Of(world_);
@@ -75,7 +67,7 @@ void PadInput::Stick(float x, float y, std::string_view jumpGlyph) {
     if (std::fmax(ax, ay) < kStickPush) return;
     world_.InputState().lastDevice = InputDevice::Pad;
     if (!jumpGlyph.empty()) world_.InputState().padJumpGlyph.assign(jumpGlyph);
-    if (VideoShowing(world_)) return;
+    if (AdsSystem::VideoShowing(world_)) return;
     stick_ = ax > ay ? (x < 0 ? Held::Left : Held::Right) : (y < 0 ? Held::Up : Held::Down);
     Hold(stick_);
 }
@@ -86,7 +78,7 @@ void PadInput::Tick(double realSeconds) {
     heldFor_ += realSeconds;
     if (heldFor_ < nextRepeat_) return;
     nextRepeat_ = heldFor_ + kRepeatEvery;
-    if (!VideoShowing(world_)) UiFocus::Of(world_).Command(CommandFor(held));
+    if (!AdsSystem::VideoShowing(world_)) UiFocus::Of(world_).Command(CommandFor(held));
 }
 
 void PadInput::ReleaseAll() {

@@ -13,8 +13,7 @@ WindowAction WindowInput::KeyDown(WindowKey key, bool repeat, bool ctrl, bool sh
     UiPointer& ui = UiPointer::Of(world_);
     ui.CheckWidgets();
     const bool typing = ui.Focused() != nullptr;
-    const AdsSystem* ads = world_.FindSystem<AdsSystem>();
-    const bool video = ads && ads->Video().showing;
+    const bool video = AdsSystem::VideoShowing(world_);
     UiFocus& focus = UiFocus::Of(world_);
     const bool steering = !typing && !video;  // keys that act on the game, not on a field
     if (steering && key != WindowKey::Other && key != WindowKey::F11 && key != WindowKey::F12)
