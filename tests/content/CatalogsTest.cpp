@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/TextFile.h"
 #include "level/LevelFile.h"
 #include "level/LevelTexts.h"
 #include "platform/PoCatalog.h"
@@ -18,13 +17,6 @@ using namespace mk;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Unescape(const std::string& s) {
     std::string out;
@@ -45,7 +37,7 @@ std::set<std::string> MessagesInTheCode() {
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(MANEKEN_SOURCE_DIR) / "src")) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
-        const std::string text = ReadFile(entry.path());
+        const std::string text = test::ReadText(entry.path().string());
         for (const char* call : {"Tr(\"", "N_(\""}) {
             const std::string_view opening(call);
             for (std::size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {

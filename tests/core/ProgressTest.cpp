@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "support/TempDirs.h"
 #include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
 #include "core/PrefKeys.h"
@@ -57,9 +57,7 @@ TEST_F(ProgressTest, AStoredEmptyNameStaysEmpty) {
 }
 
 TEST(ProgressFile, ANameOfAnotherKindInTheFileReadsAsNoNameAndIsReplaced) {
-    char pattern[] = "/tmp/maneken-progress-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern, path = dir + "/prefs.json";
+    const std::string path = test::FreshDir("progress") + "/prefs.json";
     std::ofstream(path) << R"({"NamePlayer": 42, "Coins": 70})";
     World world{7};
     auto store = std::make_unique<PreferenceStore>(path);
@@ -72,7 +70,6 @@ TEST(ProgressFile, ANameOfAnotherKindInTheFileReadsAsNoNameAndIsReplaced) {
     std::ifstream in(path);
     const nlohmann::json saved = nlohmann::json::parse(in);
     EXPECT_EQ(saved, nlohmann::json({{"NamePlayer", name}, {"Coins", 70}}));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ProgressTest, CoinsRefreshTheLabelWhenThereIsOne) {

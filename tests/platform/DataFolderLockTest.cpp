@@ -7,19 +7,15 @@
 
 #include <unistd.h>
 
+#include "support/TempDirs.h"
+
 namespace mk {
 namespace {
 
 namespace fs = std::filesystem;
 
 struct DataFolderLockTest : ::testing::Test {
-    void SetUp() override {
-        char pattern[] = "/tmp/maneken-lock-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string dir;
+    std::string dir = test::FreshDir("lock");
 };
 
 TEST_F(DataFolderLockTest, OneHolderAtATimeNamedByItsPid) {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
+#include "support/TempDirs.h"
 #include "platform/GameObject.h"
 #include "platform/PoCatalog.h"
 #include "platform/Translation.h"
@@ -78,13 +78,8 @@ msgstr "Português \"BR\""
 
 // Two catalogs in a temporary folder; the shipped ones are checked with the content.
 struct TranslationTest : ::testing::Test {
-    // One folder a test: CTest runs the tests of this suite side by side.
-    fs::path dir = fs::path(::testing::TempDir()) /
-                   ("maneken-translation-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                    "-" + std::to_string(getpid()));
+    fs::path dir = test::FreshDir("translation");
     void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         Write("de.po", "msgctxt \"language name\"\nmsgid \"English\"\nmsgstr \"Deutsch\"\n"
                        "msgid \"PLAY\"\nmsgstr \"SPIELEN\"\nmsgid \"LAP %d/%d\"\nmsgstr \"RUNDE %d/%d\"\n"
                        "msgid \"%s is out!\"\nmsgstr \"%s ist raus!\"\n");
@@ -97,10 +92,7 @@ struct TranslationTest : ::testing::Test {
         Translation::Forget();
         Translation::LoadFolder(dir.string());
     }
-    void TearDown() override {
-        Translation::Forget();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { Translation::Forget(); }
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 };
 

@@ -27,6 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TextFile.h"
+
 namespace mk::test {
 
 namespace fs = std::filesystem;
@@ -52,13 +54,6 @@ public:
 private:
     std::string path_;
 };
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

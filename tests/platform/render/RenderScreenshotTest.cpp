@@ -108,9 +108,7 @@ struct KnownScene {
         tagImage->AddComponent<Image>()->color = {1, 1, 0, 1};
         tagImage->GetComponent<Image>()->sprite = "rect";
 
-        GameObject* canvas = world.CreateObject("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>()->Stretch();
+        GameObject* canvas = test::ScreenCanvas(world);
         Widget(world, "panel", &canvas->transform(), {200, 200}, {300, 200})->gameObject().AddComponent<Image>()->color = {1, 1, 1, 1};
         auto* label = Widget(world, "label", &canvas->transform(), {1500, 900}, {560, 150})->gameObject().AddComponent<Text>();
         label->text = "HELLO";
@@ -218,9 +216,7 @@ TEST(RenderScreenshotTest, BadDataDrawsWhatItCanAndNothingElse) {
     far->AddComponent<ShapeRenderer>()->Add(Shape::Circle({0, 0}, 1, {1, 0, 0, 1}));
     far->AddComponent<ParallaxLayer>()->factor = nan;
 
-    GameObject* canvas = world.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<RectTransform>()->Stretch();
+    GameObject* canvas = test::ScreenCanvas(world);
     auto* text = Widget(world, "text", &canvas->transform(), {960, 540}, {0, 0})->gameObject().AddComponent<Text>();
     text->text = "bad \xFF\xFE bytes\r\n\r\n\n" + std::string(3000, 'W');
     text->fontSize = 1e9f;

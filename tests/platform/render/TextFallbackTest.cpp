@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "support/TempDirs.h"
 #include "platform/render/FontLocator.h"
 #include "platform/render/TextCache.h"
 
@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(FontLocatorTest, FindsTheFallbackFacesBestFirst) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("maneken-fallback-fonts-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const fs::path dir = test::FreshDir("fallback-fonts");
     fs::create_directories(dir / "opentype/noto");
     fs::create_directories(dir / "truetype/wqy");
     for (const char* file : {"opentype/noto/NotoSansCJK-Regular.ttc", "truetype/wqy/wqy-microhei.ttc"})
@@ -28,7 +27,6 @@ TEST(FontLocatorTest, FindsTheFallbackFacesBestFirst) {
     EXPECT_EQ(found[0].bold, found[0].regular) << "no bold file: the regular face serves";
     EXPECT_EQ(found[1].name, "WenQuanYi Micro Hei");
     EXPECT_TRUE(FindFallbackFonts({(dir / "nowhere").string()}).empty());
-    fs::remove_all(dir);
 }
 
 // Lines drawn by a software renderer, with and without the fallback faces of this machine.

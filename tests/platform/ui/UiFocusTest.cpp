@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Stage.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/World.h"
@@ -27,9 +28,7 @@ struct FocusFixture : ::testing::Test {
     std::vector<std::string> clicked;
 
     void SetUp() override {
-        canvas = world.CreateObject("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>()->Stretch();
+        canvas = test::ScreenCanvas(world);
     }
     Button* Add(const std::string& name, Vector2 center, Vector2 size, GameObject* parent = nullptr) {
         GameObject* o = world.CreateObject(name, &(parent ? parent : canvas)->transform());

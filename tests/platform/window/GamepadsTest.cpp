@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Stage.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/World.h"
@@ -58,9 +59,7 @@ struct GamepadsTest : ::testing::Test {
     void SetUp() override {
         pads = Gamepads::Open(world);
         if (!pads) GTEST_SKIP() << "SDL's game controller support cannot start here";
-        canvas = world.CreateObject("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>()->Stretch();
+        canvas = test::ScreenCanvas(world);
     }
     Button* Add(const std::string& name, Vector2 center) {
         GameObject* o = world.CreateObject(name, &canvas->transform());
@@ -145,9 +144,7 @@ TEST_F(GamepadsTest, AJumpsInARaceAndStartPauses) {
 // Held directions repeat after a pause, on the pad's own clock.
 TEST(PadInput, AHeldDirectionRepeats) {
     World world;
-    GameObject* canvas = world.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<RectTransform>()->Stretch();
+    GameObject* canvas = test::ScreenCanvas(world);
     const char* names[] = {"b0", "b1", "b2", "b3", "b4", "b5"};
     for (int i = 0; i < 6; ++i) {
         GameObject* o = world.CreateObject(names[i], &canvas->transform());

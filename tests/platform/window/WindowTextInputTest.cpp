@@ -27,9 +27,7 @@ struct WindowTextInputTest : ::testing::Test {
     int changes = 0;
 
     void SetUp() override {
-        canvas = world.CreateObject("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>()->Stretch();
+        canvas = test::ScreenCanvas(world);
         GameObject* o = world.CreateObject("inputName", &canvas->transform());
         o->AddComponent<RectTransform>()->Place({0, 0}, {960, 700}, {800, 120});
         o->AddComponent<Image>()->raycastTarget = true;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -64,7 +63,6 @@ TEST(EndOfRace, TheLevelIsWrittenOutBeforeTheCoins) {
     EXPECT_FALSE(onDisk().contains("Coins")) << "the coins wait for the frame's write-out";
     g.world.Frame(kFrame);
     EXPECT_EQ(onDisk().value("Coins", 0), 100);
-    std::remove(path.c_str());
 }
 
 TEST(EndOfRace, WinningLevel2OpensTheRatePromptOnceEver) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -377,7 +376,6 @@ TEST(Shop, APurchaseIsWrittenOutWhole) {
     EXPECT_EQ(after.value("Coins", 0), 100);
     EXPECT_EQ(after.value("Maneken2", 0), 1);
     EXPECT_EQ(after.value("ActiveManeken", 0), 2);
-    std::remove(path.c_str());
 }
 
 TEST(Shop, ClosingKeepsTheCoinPanelOnlyInTheMainMenu) {

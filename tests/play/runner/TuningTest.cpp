@@ -2,23 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/TextFile.h"
 #include "platform/Time.h"
 #include "platform/physics/Physics2D.h"
 #include "play/runner/Tuning.h"
 
 namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // As the texts write numbers: one decimal, none when it is a whole number.
 std::string Units(float value) {
@@ -49,7 +42,7 @@ TEST(Tuning, AgreesWithTheEngine) {
 
 TEST(Tuning, TheReadmeAndTheLevelGeneratorStateItsNumbers) {
     using namespace mk::tuning;
-    const std::string readme = ReadText(MANEKEN_SOURCE_DIR "/README.md");
+    const std::string readme = mk::test::ReadText(MANEKEN_SOURCE_DIR "/README.md");
     ASSERT_FALSE(readme.empty());
     struct Case {
         const char* row;
@@ -71,7 +64,7 @@ TEST(Tuning, TheReadmeAndTheLevelGeneratorStateItsNumbers) {
         EXPECT_NE(row.find(c.says), std::string::npos) << row << "\n  should say: " << c.says;
     }
 
-    const std::string generator = ReadText(MANEKEN_SOURCE_DIR "/tools/levels/make_levels.py");
+    const std::string generator = mk::test::ReadText(MANEKEN_SOURCE_DIR "/tools/levels/make_levels.py");
     for (const std::string& says :
          {"runs at " + Units(kRunSpeed) + " units/s; a jump rises " + Units(kJumpHeight) + " units and carries " +
               Whole(kJumpDistance) + " units forward",
