@@ -170,6 +170,7 @@ void ReadSettings(const json& root, LevelSettings& s, LevelFaults& faults) {
     s.title = props.String("title").value_or("");
     s.theme = props.String("theme").value_or("");
     s.winExplosion = props.String("winExplosion").value_or("");
+    s.parSeconds = static_cast<float>(props.Number("par", 0, 3600).value_or(s.parSeconds));
     props.ReportUnread("the map");
 }
 

@@ -23,6 +23,7 @@ struct LevelSettings {
     std::string theme;          // background and palette name; empty: the content's default
     std::string winExplosion;   // victory effect template name; empty: the content's default
     std::optional<Color> background;  // the map's own background colour, when set
+    float parSeconds = 0;  // a good player's winning time, for the third star; 0: none
 };
 
 enum class ElementKind {

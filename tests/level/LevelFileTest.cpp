@@ -127,7 +127,7 @@ TEST(LevelFileRead, GoodFileRoundTripsToElementsAndSettings) {
     map["properties"] = {Prop("timeScale", "float", 1.25), Prop("indexComplexity", "float", 0.5),
                          Prop("laps", "int", 5), Prop("maxLapsPlayer", "int", 4),
                          Prop("title", "string", "Hills"), Prop("theme", "string", "desert"),
-                         Prop("winExplosion", "string", "confetti")};
+                         Prop("winExplosion", "string", "confetti"), Prop("par", "float", 42.5)};
     json& objs = Objects(map);
     // Tiled turns about the top-left corner, clockwise on screen.
     json wall = Rect(4, "wall", 64, 64, 64, 32);
@@ -173,6 +173,7 @@ TEST(LevelFileRead, GoodFileRoundTripsToElementsAndSettings) {
     EXPECT_EQ(s.title, "Hills");
     EXPECT_EQ(s.theme, "desert");
     EXPECT_EQ(s.winExplosion, "confetti");
+    EXPECT_FLOAT_EQ(s.parSeconds, 42.5f);
     ASSERT_TRUE(s.background.has_value());
     EXPECT_FLOAT_EQ(s.background->r, 128 / 255.f);
     EXPECT_FLOAT_EQ(s.background->b, 1.f);
@@ -479,6 +480,8 @@ const BrokenCase kBroken[] = {
      "setting \"timeScale\" = 11 is out of range 0..10"},
     {"indexComplexity negative", [](json& m) { m["properties"] = {Prop("indexComplexity", "float", -1)}; },
      "setting \"indexComplexity\" = -1 is out of range 0..100"},
+    {"par negative", [](json& m) { m["properties"] = {Prop("par", "float", -3)}; },
+     "setting \"par\" = -3 is out of range 0..3600"},
     {"maxLapsPlayer negative", [](json& m) { m["properties"] = {Prop("maxLapsPlayer", "int", -1)}; },
      "setting \"maxLapsPlayer\" = -1 is out of range 0..2147483647"},
     {"unknown setting", [](json& m) { m["properties"] = {Prop("lap", "int", 3)}; },
