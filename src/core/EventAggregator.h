@@ -49,7 +49,8 @@ public:
 private:
     // Ordered, so nothing depends on hashing; keys compare exactly.
     std::unique_ptr<std::map<std::string, Event, std::less<>>> eventDictionary;
-    static Ref<EventAggregator> eventAggregator;
+    // One bus per thread, as the current world is.
+    static thread_local Ref<EventAggregator> eventAggregator;
 };
 
 } // namespace mk

@@ -17,14 +17,15 @@ struct ObjectHandle {
 
 namespace detail {
 // The current world's objects, readable without a call: per slot the generation of the object
-// in it while that object is alive and not destroyed, 0 otherwise.
+// in it while that object is alive and not destroyed, 0 otherwise. One per thread, as the
+// current world is.
 struct HandleTable {
     std::uint32_t world = 0;
     const std::uint32_t* live = nullptr;
     std::uint32_t size = 0;
 };
-extern HandleTable g_currentHandles;
-// For handles of a world other than the current one (alive or long gone).
+extern constinit thread_local HandleTable g_currentHandles;
+// For handles of a world other than the current one (alive or long gone) made on this thread.
 bool IsHandleAliveElsewhere(ObjectHandle handle);
 
 inline bool IsHandleAlive(ObjectHandle handle) {

@@ -15,7 +15,7 @@
 
 namespace mk {
 
-Ref<AdMobScropt> AdMobScropt::instance;
+thread_local Ref<AdMobScropt> AdMobScropt::instance;
 
 void AdMobScropt::Awake() {
     if (instance && instance.get() != this) {

@@ -20,7 +20,7 @@ public:
     // The current rewarded ad; absent until the first request, replaced by every request.
     std::shared_ptr<RewardedAd> rewardedAd;
 
-    static Ref<AdMobScropt> instance;
+    static thread_local Ref<AdMobScropt> instance;  // one per thread, as the current world is
 
     // Waits before the next request after failed loads in a row: 2, 4, 8, ... up to 64 s.
     static constexpr double kFirstRetrySeconds = 2;

@@ -1,5 +1,6 @@
 // Circle queries: one broad-phase query each, or one per region shared by several.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <box2d/b2_distance.h>
@@ -97,8 +98,9 @@ void Log(PhysicsWorld2D::Impl& impl, Vector2 point, float radius, LayerMask mask
 } // namespace
 
 std::uint64_t NextPhysicsEpoch() {
-    static std::uint64_t next = 0;
-    return ++next;
+    // Worlds on other threads draw from the same count: no two physics worlds share a value.
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // ---------------------------------------------------------------- one query each

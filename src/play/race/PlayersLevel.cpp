@@ -9,7 +9,7 @@
 
 namespace mk {
 
-Ref<PlayersLevel> PlayersLevel::instance;
+thread_local Ref<PlayersLevel> PlayersLevel::instance;
 
 void PlayersLevel::Awake() {
     if (instance) {

@@ -26,8 +26,8 @@ public:
     // Every character template, in id order; id 0 is the free default character.
     std::vector<const ObjectTemplate*> manekens;
 
-    // The one live roster.
-    static Ref<PlayersLevel> instance;
+    // The one live roster (of this thread's world).
+    static thread_local Ref<PlayersLevel> instance;
 
     static constexpr std::array<const char*, 14> kNames = {
         "Albert", "Alex",    "vasia19",  "Maria2", "ProstoMaria", "Gena",   "Babe",
