@@ -6,7 +6,7 @@
 
 namespace mk {
 
-thread_local Ref<EventAggregator> EventAggregator::eventAggregator;
+MK_THREAD_LOCAL Ref<EventAggregator> EventAggregator::eventAggregator;
 
 EventAggregator* EventAggregator::instance() {
     if (EventAggregator* bus = eventAggregator.get()) return bus;

@@ -8,6 +8,7 @@
 #include "core/Listener.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/ThreadLocal.h"
 
 namespace mk {
 
@@ -50,7 +51,7 @@ private:
     // Ordered, so nothing depends on hashing; keys compare exactly.
     std::unique_ptr<std::map<std::string, Event, std::less<>>> eventDictionary;
     // One bus per thread, as the current world is.
-    static thread_local Ref<EventAggregator> eventAggregator;
+    static MK_THREAD_LOCAL Ref<EventAggregator> eventAggregator;
 };
 
 } // namespace mk

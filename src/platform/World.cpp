@@ -26,7 +26,7 @@ thread_local World* g_current = nullptr;
 } // namespace
 
 namespace detail {
-constinit thread_local HandleTable g_currentHandles;
+constinit MK_THREAD_LOCAL HandleTable g_currentHandles;
 
 bool IsHandleAliveElsewhere(ObjectHandle handle) {
     for (World* w : LiveWorlds())

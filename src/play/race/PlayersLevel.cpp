@@ -9,7 +9,7 @@
 
 namespace mk {
 
-thread_local Ref<PlayersLevel> PlayersLevel::instance;
+MK_THREAD_LOCAL Ref<PlayersLevel> PlayersLevel::instance;
 
 void PlayersLevel::Awake() {
     if (instance) {

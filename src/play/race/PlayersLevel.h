@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/Ref.h"
+#include "platform/ThreadLocal.h"
 
 namespace mk {
 
@@ -27,7 +28,7 @@ public:
     std::vector<const ObjectTemplate*> manekens;
 
     // The one live roster (of this thread's world).
-    static thread_local Ref<PlayersLevel> instance;
+    static MK_THREAD_LOCAL Ref<PlayersLevel> instance;
 
     static constexpr std::array<const char*, 14> kNames = {
         "Albert", "Alex",    "vasia19",  "Maria2", "ProstoMaria", "Gena",   "Babe",
