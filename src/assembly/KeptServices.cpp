@@ -7,7 +7,7 @@
 #include "platform/World.h"
 #include "play/race/NextOutTracker.h"
 #include "play/race/PlayersLevel.h"
-#include "play/race/RaceChoice.h"
+#include "core/RaceChoice.h"
 #include "services/SettingsController.h"
 
 namespace mk {

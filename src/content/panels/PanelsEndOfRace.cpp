@@ -115,12 +115,11 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const Wo
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1) * 74 - 250;
         record->stars[i] = Icon(world, "star" + std::to_string(i + 1), recordRow, at::kCenter, {x, 0}, 68, "star", colors::kGold);
-        Text* mark = Label(world, recordRow, {.name = "newStar", .at = at::kCenter, .pos = {x, -44}, .size = {90, 30},
-                                              .text = Tr("NEW"), .fontSize = type::kSmall * 0.7f, .color = colors::kGreen});
-        mark->shadow = false;
-        record->newStarMarks[i] = mark;
+        // A sparkle on a star earned for the first time.
+        record->newStarMarks[i] = &Icon(world, "newStar", recordRow, at::kCenter, {x + 30, 30}, 40, "sparkle", colors::kPink)
+                                       ->gameObject();
     }
-    Text* best = Label(world, recordRow, {.name = record->textBest, .at = at::kCenter, .pos = {110, 0}, .size = {500, 90},
+    Text* best = Label(world, recordRow, {.name = record->textBest, .at = at::kCenter, .pos = {130, 0}, .size = {470, 90},
                                           .fontSize = type::kBody * 0.85f, .color = colors::kText});
     best->shadow = false;
     best->shrinkToFit = true;

@@ -39,19 +39,24 @@ void BuildMapCell(World& world, GameObject* grid, LevelMap& map, int level, doub
     GameObject* face = &button->gameObject();
     cell.button = button;
     cell.face = face->GetComponent<Image>();
-    cell.number = Label(world, face, {.name = "number", .at = at::kTop, .pos = {0, -40}, .size = {size.x - 20, 64},
-                                      .text = number, .fontSize = type::kHeading * 0.9f});
+    Text* numberText = Label(world, face, {.name = "number", .at = at::kTop, .pos = {0, -40}, .size = {size.x - 20, 64},
+                                           .text = number, .fontSize = type::kHeading * 0.9f});
+    // The face changes colour with the level's state; a deep rim reads on each of them.
+    RimOn(numberText, colors::kNight);
+    cell.number = numberText;
     const float starY = 70;  // above the time line
     for (int i = 0; i < 3; ++i) {
         cell.stars[i] = Icon(world, "star" + std::to_string(i + 1), face, at::kBottom,
                              {(static_cast<float>(i) - 1) * 52, starY}, 48, "star", map.starOff);
     }
     Text* noPar = Label(world, face, {.name = "noPar", .at = at::kBottom, .pos = {52, starY}, .size = {52, 48},
-                                      .text = "–", .fontSize = type::kBody, .color = palette::Alpha(colors::kWhite, 0.8f)});
+                                      .text = "–", .fontSize = type::kBody});
+    RimOn(noPar, colors::kNight);
     cell.noPar = noPar;
     Text* time = Label(world, face, {.name = "bestTime", .at = at::kBottom, .pos = {0, 22}, .size = {size.x - 20, 36},
                                      .fontSize = type::kSmall * 0.85f});
     time->shrinkToFit = true;
+    RimOn(time, colors::kNight);
     cell.time = time;
     Image* lock = Icon(world, "lock", face, at::kCenter, {0, 0}, 84, "lock", palette::Alpha(colors::kWhite, 0.85f));
     cell.lock = &lock->gameObject();
@@ -83,8 +88,8 @@ LevelMap* BuildLevelMapPanel(World& world, GameObject* parent, const std::vector
         const float y = -static_cast<float>(i / columns) * (cell.y + gap.y) - cell.y * 0.5f;
         BuildMapCell(world, grid, *map, i + 1, parSeconds[static_cast<std::size_t>(i)], {x, y}, cell);
     }
-    Label(world, d.card, {.name = "legend", .at = at::kBottom, .pos = {0, 58}, .size = {kScreenCard.x - 120, 60},
-                          .text = Tr("Stars: win; never be last at the line; beat the par time (– no par time)"),
+    Label(world, d.card, {.name = "legend", .at = at::kBottom, .pos = {0, 64}, .size = {kScreenCard.x - 120, 80},
+                          .text = Tr("Stars: win · never last at the line · beat the par time (–: no par)"),
                           .fontSize = type::kSmall * 0.9f, .color = colors::kMuted, .bold = false});
     d.root->SetActive(false);
     return map;
@@ -149,14 +154,15 @@ AchievementsMenu* BuildAchievementsPanel(World& world, GameObject* parent) {
         Text* text = Label(world, row, {.name = "text", .at = at::kLeft, .pos = {120 + (rowWidth - 330) * 0.5f, -rowHeight * 0.22f},
                                         .size = {rowWidth - 330, rowHeight * 0.4f},
                                         .text = Words::Say(Achievements::kTextDomain, e.text), .fontSize = type::kSmall * 0.85f,
-                                        .color = colors::kMuted, .bold = false, .align = TextAlign::Left});
+                                        .color = colors::kText, .bold = false, .align = TextAlign::Left});
         text->shrinkToFit = true;
         Text* progress = Label(world, row, {.name = "progress", .at = at::kRight, .pos = {-110, 0}, .size = {170, 60},
                                             .fontSize = type::kBody * 0.85f, .color = colors::kText});
         progress->shadow = false;
         progress->shrinkToFit = true;
         r.progress = progress;
-        r.tick = &Icon(world, "tick", row, at::kRight, {-110, 0}, 64, "check", colors::kGreen)->gameObject();
+        // On the trophy's shoulder, clear of the count.
+        r.tick = &Icon(world, "tick", row, at::kLeft, {96, rowHeight * 0.28f}, 44, "check", colors::kGreen)->gameObject();
         screen->rows.push_back(r);
     }
     d.root->SetActive(false);

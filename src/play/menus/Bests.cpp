@@ -50,7 +50,8 @@ void RaceBests::OnFinish() {
     const double now = Time::Get().time;
     const double lap = now - lastCrossing_;
     lastCrossing_ = now;
-    if (lap > 0 && (bestLap_ <= 0 || lap < bestLap_)) bestLap_ = lap;
+    // The start is short of the line: the run up to the first crossing is no whole lap.
+    if (crossings_++ > 0 && lap > 0 && (bestLap_ <= 0 || lap < bestLap_)) bestLap_ = lap;
 
     const RaceStanding mine = StandingOf(*player);
     bool behindAll = true;

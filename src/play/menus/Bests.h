@@ -6,7 +6,7 @@
 #include "core/LevelRecords.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
-#include "play/race/RaceChoice.h"
+#include "core/RaceChoice.h"
 
 namespace mk {
 
@@ -45,6 +45,7 @@ private:
     double startTime_ = -1;     // game time of the start; below 0: not started
     double lastCrossing_ = 0;
     int lastLaps_ = -1;
+    int crossings_ = 0;
     double bestLap_ = 0;
     bool everLast_ = false;
 };

@@ -8,7 +8,7 @@
 #include "platform/World.h"
 #include "play/menus/LevelMap.h"
 #include "play/menus/MenuManager.h"
-#include "play/race/RaceChoice.h"
+#include "core/RaceChoice.h"
 
 namespace mk {
 

@@ -7,7 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/World.h"
 #include "play/menus/MenuManager.h"
-#include "play/race/RaceChoice.h"
+#include "core/RaceChoice.h"
 
 namespace mk {
 
@@ -36,7 +36,11 @@ void LevelMap::Refresh() {
     for (Cell& c : cells) {
         const LevelRecords::Record record = LevelRecords::Read(c.level);
         const State state = StateOf(c.level, cur);
-        if (Button* b = c.button.get()) b->interactable = state != State::Locked;
+        if (Button* b = c.button.get()) {
+            b->interactable = state != State::Locked;
+            // Keys and pads start on the current level, or on the last one once all are won.
+            b->focus.mainAction = state == State::Current || (cur > static_cast<int>(cells.size()) && &c == &cells.back());
+        }
         if (GameObject* lock = c.lock.get()) lock->SetActive(state == State::Locked);
         if (Text* n = c.number.get()) n->gameObject().SetActive(state != State::Locked);
         if (Image* face = c.face.get())

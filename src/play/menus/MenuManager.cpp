@@ -15,7 +15,7 @@
 #include "platform/ui/UiFocus.h"
 #include "play/race/LevelLoader.h"
 #include "play/race/LevelManager.h"
-#include "play/race/RaceChoice.h"
+#include "core/RaceChoice.h"
 #include "play/menus/Bests.h"
 #include "play/runner/Movement.h"
 #include "services/AdMobScropt.h"

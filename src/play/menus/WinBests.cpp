@@ -23,7 +23,7 @@ void WinBests::Refresh() {
             star->gameObject().SetActive(!daily);
             star->color = (bests->gain.stars & bits[i]) ? starOn : starOff;
         }
-        if (Text* mark = newStarMarks[i].get()) mark->gameObject().SetActive(!daily && (bests->gain.newStars & bits[i]));
+        if (GameObject* mark = newStarMarks[i].get()) mark->SetActive(!daily && (bests->gain.newStars & bits[i]));
     }
     Text* line = textBest.get();
     if (!line) return;

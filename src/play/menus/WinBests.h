@@ -16,7 +16,7 @@ public:
     WidgetRef<Text> textBest{"textBest"};
     WidgetRef<GameObject> recordRow{"recordRow"};
     Ref<Image> stars[3];
-    Ref<Text> newStarMarks[3];  // "NEW" over a star earned for the first time
+    Ref<GameObject> newStarMarks[3];  // over a star earned for the first time
     Color starOn{1, 1, 0, 1};
     Color starOff{0.5f, 0.5f, 0.5f, 1};
 

@@ -10,7 +10,7 @@
 #include "play/race/CameraFollow.h"
 #include "play/race/NextOut.h"
 #include "play/race/PlayersLevel.h"
-#include "play/race/RaceChoice.h"
+#include "core/RaceChoice.h"
 #include "play/race/RunnerColors.h"
 #include "play/runner/Movement.h"
 #include "services/AdMobScropt.h"

@@ -1,6 +1,7 @@
-#include "play/race/RaceChoice.h"
+#include "core/RaceChoice.h"
 
 #include "core/EventAggregator.h"
+#include "core/Progress.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/World.h"
@@ -21,6 +22,11 @@ RaceChoice::Kind RaceChoice::KindOfThisRace() {
     const RaceChoice* choice = Find();
     if (!choice || choice->level != SceneManager::GetActiveScene().buildIndex) return Kind::Current;
     return choice->kind;
+}
+
+int RaceChoice::ChosenLevel() {
+    const RaceChoice* choice = Find();
+    return choice && choice->level > 0 ? choice->level : Progress::ReadCurLevel();
 }
 
 void RaceChoice::Choose(Kind chosen, int chosenLevel, std::uint64_t chosenSeed, int chosenDay) {

@@ -22,6 +22,9 @@ public:
     // nothing was chosen for this scene (a level scene built directly, tests).
     static Kind KindOfThisRace();
     static bool ThisRaceIsCurrent() { return KindOfThisRace() == Kind::Current; }
+    // The level of the race chosen last (the one loading or running); the current level when
+    // none was chosen.
+    static int ChosenLevel();
 
     // Makes this the choice, and starts drawing from its seed when it has one.
     void Choose(Kind chosen, int chosenLevel, std::uint64_t chosenSeed = 0, int chosenDay = 0);
