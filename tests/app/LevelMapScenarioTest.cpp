@@ -121,4 +121,30 @@ TEST(LevelMapScenario, TheDailyRaceIsTheSameAllDayAndAnotherTheNextDay) {
     EXPECT_NE(first["runners"], next["runners"]);
 }
 
+TEST(LevelMapScenario, TheDailyWinPaysOnceADayMoreForAStreakAndNothingForADayGoneBackTo) {
+    TempDir dir;
+    const std::string data = dir / "progress";
+    const std::string race = TappedRace("btnStartDaily") + "dump prefs\ndump ui\nclick btnGoStartMenu\nwait 1\n";
+    // Coins after each daily win, and the win panel's reward line.
+    auto play = [&](const std::string& date, int races) {
+        std::string script = "wait 2\n";
+        for (int i = 0; i < races; ++i) script += "click btnDailyRace\nwait 0.5\n" + race;
+        HeadlessRun r = RunHeadless(dir, script + "quit\n", {"--seed", "5", "--levels", kMapLevels}, Today(date), data);
+        EXPECT_EQ(r.run.status, 0) << date << ": " << Describe(r.run);
+        std::vector<std::pair<int, std::string>> out;
+        const auto prefs = Dumps(r.trace, "prefs");
+        const auto ui = Dumps(r.trace, "ui");
+        for (std::size_t i = 0; i < prefs.size() && i < ui.size(); ++i) {
+            const nlohmann::json* reward = FindUi(ui[i], "rewardText");
+            out.emplace_back(prefs[i].value("Coins", 50), reward ? (*reward)["text"].get<std::string>() : "");
+        }
+        return out;
+    };
+    using Wins = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(play("2027-01-03", 2), (Wins{{80, "Reward +30"}, {80, "Reward +0"}})) << "once a day";
+    EXPECT_EQ(play("2027-01-04", 1), (Wins{{120, "Reward +40"}})) << "the second day in a row";
+    EXPECT_EQ(play("2027-01-03", 1), (Wins{{120, "Reward +0"}})) << "the clock set back";
+    EXPECT_EQ(play("2027-01-06", 1), (Wins{{150, "Reward +30"}})) << "a day missed: the streak starts again";
+}
+
 } // namespace

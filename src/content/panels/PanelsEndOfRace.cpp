@@ -27,6 +27,8 @@ namespace {
 // Both end panels sit right of the standings card.
 constexpr Vector2 kResultCardAt{380, -20};
 constexpr Vector2 kStandingsAt{-470, -20};
+// The record line of the win panel, right of its stars.
+constexpr float kBestLineX = 130;
 
 UiTween* PopIn(GameObject* object, Vector2 from, float delay) {
     auto* pop = UiTween::Add(*object, UiTween::Kind::PopIn);
@@ -119,10 +121,11 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const Wo
         record->newStarMarks[i] = &Icon(world, "newStar", recordRow, at::kCenter, {x + 30, 30}, 40, "sparkle", colors::kPink)
                                        ->gameObject();
     }
-    Text* best = Label(world, recordRow, {.name = record->textBest, .at = at::kCenter, .pos = {130, 0}, .size = {470, 90},
+    Text* best = Label(world, recordRow, {.name = record->textBest, .at = at::kCenter, .pos = {kBestLineX, 0}, .size = {470, 90},
                                           .fontSize = type::kBody * 0.85f, .color = colors::kText});
     best->shadow = false;
     best->shrinkToFit = true;
+    record->lineBesideStars = kBestLineX;
     recordRow->SetActive(false);
 
     GameObject* reward = Box(world, "reward", card, at::kTop, {0, -610}, {600, 96});

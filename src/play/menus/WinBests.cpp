@@ -4,6 +4,7 @@
 
 #include "core/LevelRecords.h"
 #include "platform/Translation.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/World.h"
 #include "play/menus/Bests.h"
 #include "play/menus/LevelMap.h"
@@ -27,6 +28,7 @@ void WinBests::Refresh() {
     }
     Text* line = textBest.get();
     if (!line) return;
+    if (auto* rect = line->gameObject().GetComponent<RectTransform>()) rect->anchoredPosition.x = daily ? 0 : lineBesideStars;
     const std::string time = LevelMap::TimeText(LevelRecords::ToMs(bests->seconds));
     if (daily) {
         line->text = bests->daily.newBest ? Tr("Today's new best: %s!", {time})

@@ -17,6 +17,8 @@ public:
     WidgetRef<GameObject> recordRow{"recordRow"};
     Ref<Image> stars[3];
     Ref<GameObject> newStarMarks[3];  // over a star earned for the first time
+    // Where the line sits beside the stars, and alone (the daily race has no stars).
+    float lineBesideStars = 0;
     Color starOn{1, 1, 0, 1};
     Color starOff{0.5f, 0.5f, 0.5f, 1};
 
