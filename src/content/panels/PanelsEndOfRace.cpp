@@ -128,6 +128,15 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const Wo
     record->lineBesideStars = kBestLineX;
     recordRow->SetActive(false);
 
+    // Under the standings: the achievements this race reached.
+    GameObject* plate = Box(world, record->achievementPlate, root, at::kBottom, {kStandingsAt.x, 90}, {680, 100});
+    Paint(plate, "bar", palette::Alpha(colors::kNight, 0.92f));
+    Icon(world, "trophy", plate, at::kLeft, {56, 0}, 72, "trophy", colors::kGold);
+    Text* achieved = Label(world, plate, {.name = record->textAchievement, .at = at::kLeft, .pos = {384, 0},
+                                          .size = {540, 90}, .fontSize = type::kBody * 0.8f});
+    achieved->shrinkToFit = true;
+    plate->SetActive(false);
+
     GameObject* reward = Box(world, "reward", card, at::kTop, {0, -610}, {600, 96});
     Paint(reward, "bar", colors::kWell);
     Icon(world, "coin", reward, at::kLeft, {56, 0}, 80, "coin");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Achievements.h"
 #include "core/LevelRecords.h"
 #include "platform/Translation.h"
 #include "platform/ui/RectTransform.h"
@@ -15,6 +16,13 @@ void WinBests::Refresh() {
     const RaceBests* bests = FindObjectOfType<RaceBests>();
     const bool shown = bests && bests->settled && bests->won;
     Show(recordRow, shown);
+    Show(achievementPlate, bests && bests->settled && !bests->achievements.empty());
+    if (bests && !bests->achievements.empty()) {
+        Words names;
+        for (const std::string& title : bests->achievements)
+            names += (names.empty() ? "" : ", ") + Words::Say(Achievements::kTextDomain, title);
+        if (Text* t = textAchievement.get()) t->text = Tr("Achievement: %s", {names});
+    }
     if (!shown) return;
 
     const bool daily = bests->kind == RaceChoice::Kind::Daily;

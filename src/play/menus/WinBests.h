@@ -15,6 +15,9 @@ class WinBests : public Component {
 public:
     WidgetRef<Text> textBest{"textBest"};
     WidgetRef<GameObject> recordRow{"recordRow"};
+    // Names the achievements the race reached, on a plate shown only then.
+    WidgetRef<GameObject> achievementPlate{"achievementPlate"};
+    WidgetRef<Text> textAchievement{"textAchievement"};
     Ref<Image> stars[3];
     Ref<GameObject> newStarMarks[3];  // over a star earned for the first time
     // Where the line sits beside the stars, and alone (the daily race has no stars).
