@@ -24,7 +24,7 @@ inline std::string LevelWon(int level) { return "LevelWon" + std::to_string(leve
 inline std::string LevelStars(int level) { return "LevelStars" + std::to_string(level); }  // stars earned, bits
 inline std::string BestTimeMs(int level) { return "BestTimeMs" + std::to_string(level); }  // best win, ms
 inline std::string BestLapMs(int level) { return "BestLapMs" + std::to_string(level); }    // best lap, ms
-inline std::string TimesRaced(int level) { return "TimesRaced" + std::to_string(level); }
+inline std::string TimesRaced(int level) { return "TimesRaced" + std::to_string(level); }  // races decided
 inline std::string TimesWon(int level) { return "TimesWon" + std::to_string(level); }
 inline std::string LastRaced(int level) { return "LastRaced" + std::to_string(level); }    // text, YYYY-MM-DD
 inline constexpr const char* kReplays = "Replays";  // races of a level already passed

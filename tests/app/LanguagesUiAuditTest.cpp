@@ -98,6 +98,18 @@ void EveryLevelsStart(UiGame& g, AuditedScreens& a) {
     g.Seconds(2.5);
     const int levels = SceneManager::sceneCountInBuildSettings() - 1;
     ASSERT_GT(levels, 20);
+    // The map of every shipped level, the first few passed.
+    for (int level = 1; level <= 3; ++level) {
+        g.Prefs().SetInt(PrefKeys::LevelWon(level), 1);
+        g.Prefs().SetInt(PrefKeys::LevelStars(level), level);
+        g.Prefs().SetInt(PrefKeys::BestTimeMs(level), 600000 - level);
+    }
+    g.Prefs().SetInt(PrefKeys::kCurLevel, 4);
+    a.Click("btnLevelMap");
+    g.Seconds(1);
+    a.Screen("level map, every shipped level");
+    a.Click("btnCloseLevelMap");
+    g.Seconds(0.5);
     for (int level = 1; level <= levels; ++level) {
         g.Prefs().SetInt(PrefKeys::kCurLevel, level);
         a.Click("btnStartLevel");

@@ -39,21 +39,21 @@ void BuildMapCell(World& world, GameObject* grid, LevelMap& map, int level, doub
     GameObject* face = &button->gameObject();
     cell.button = button;
     cell.face = face->GetComponent<Image>();
-    Text* numberText = Label(world, face, {.name = "number", .at = at::kTop, .pos = {0, -40}, .size = {size.x - 20, 64},
-                                           .text = number, .fontSize = type::kHeading * 0.9f});
+    Text* numberText = Label(world, face, {.name = "number", .at = at::kTop, .pos = {0, -34}, .size = {size.x - 20, 56},
+                                           .text = number, .fontSize = type::kHeading * 0.8f});
     // The face changes colour with the level's state; a deep rim reads on each of them.
     RimOn(numberText, colors::kNight);
     cell.number = numberText;
-    const float starY = 70;  // above the time line
+    const float starY = 68;  // above the time line
     for (int i = 0; i < 3; ++i) {
         cell.stars[i] = Icon(world, "star" + std::to_string(i + 1), face, at::kBottom,
-                             {(static_cast<float>(i) - 1) * 52, starY}, 48, "star", map.starOff);
+                             {(static_cast<float>(i) - 1) * 50, starY}, 44, "star", map.starOff);
     }
-    Text* noPar = Label(world, face, {.name = "noPar", .at = at::kBottom, .pos = {52, starY}, .size = {52, 48},
+    Text* noPar = Label(world, face, {.name = "noPar", .at = at::kBottom, .pos = {50, starY}, .size = {48, 44},
                                       .text = "–", .fontSize = type::kBody});
     RimOn(noPar, colors::kNight);
     cell.noPar = noPar;
-    Text* time = Label(world, face, {.name = "bestTime", .at = at::kBottom, .pos = {0, 22}, .size = {size.x - 20, 36},
+    Text* time = Label(world, face, {.name = "bestTime", .at = at::kBottom, .pos = {0, 20}, .size = {size.x - 20, 32},
                                      .fontSize = type::kSmall * 0.85f});
     time->shrinkToFit = true;
     RimOn(time, colors::kNight);
