@@ -180,8 +180,9 @@ TEST(ReliabilityBadInput, CommandLineMistakesAreNamedWithoutStartingTheGame) {
     }
 }
 
-// The disk is full (every file write past the limit fails): the old file stays, each failed
-// write-out says so once, and the game plays on to the end of its script.
+// The disk is full (every file write past the limit fails, as under `ulimit -f 0`): the old file
+// stays, each failed write-out says so once, the game plays on to the end of its script and its
+// exit says that what changed is lost.
 TEST(ReliabilityBadInput, FailingWriteOutKeepsTheOldFileAndPlayGoesOn) {
     TempDir dir;
     ASSERT_FALSE(dir.Path().empty());
@@ -216,7 +217,7 @@ quit
     const RunResult r = RunProcess({GameBinary(), "--headless", "--script", dir / "script.txt", "--data-dir", dir / "data",
                              "--seed", "2"},
                             full);
-    ASSERT_EQ(r.status, 0) << Describe(r);
+    ASSERT_EQ(r.status, 1) << Describe(r);
     const auto trace = TraceLines(r.out);
 
     // Play went on: the purchase and the skipped level are in the game, if not on disk.
@@ -232,8 +233,11 @@ quit
     int failedSaves = 0;
     for (const auto& line : LogTexts(trace, "error"))
         if (line.rfind("Could not save preferences to ", 0) == 0) ++failedSaves;
-    // One line for the whole run of failures, however many write-outs were tried.
+    // One line for the whole run of failures, however many write-outs were tried, and one at exit.
     EXPECT_EQ(failedSaves, 1);
+    const auto errors = LogTexts(trace, "error");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "The progress of this game could not be saved to " + dir / "data/prefs.json" + "; it is lost");
     for (const auto& entry : fs::directory_iterator(dir / "data"))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }

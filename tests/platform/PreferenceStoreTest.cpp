@@ -386,15 +386,15 @@ TEST_F(PreferenceStoreFile, FailedWriteStaysOwedAndIsRetriedUntilItWorks) {
     ASSERT_TRUE(store.Save());
     const std::string before = ReadFile(Prefs());
 
-    // A folder where the temporary file goes stops even root from writing it.
-    const std::string blocker = Prefs() + ".tmp-" + std::to_string(getpid());
-    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
+    // A file-size limit stops even root from writing.
+    auto disk = std::make_unique<test::FullDisk>(Dir(), test::FullDisk::Kind::FileSizeLimit);
+    ASSERT_TRUE(disk->Ready());
     LogCapture log;
     store.SetInt("Maneken3", 1);
     store.SaveAtFrameEnd(1.0 / 60);
     ASSERT_EQ(ErrorCount(log), 1);
     EXPECT_NE(log.Lines()[0].text.find(Prefs()), std::string::npos) << log.Lines()[0].text;
-    EXPECT_NE(log.Lines()[0].text.find(std::strerror(EISDIR)), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find(std::strerror(EFBIG)), std::string::npos) << log.Lines()[0].text;
     EXPECT_TRUE(store.IsDirty()) << "the purchase is still owed to the disk";
 
     // Many frames and more changes while the disk refuses: still the one line.
@@ -406,7 +406,7 @@ TEST_F(PreferenceStoreFile, FailedWriteStaysOwedAndIsRetriedUntilItWorks) {
     EXPECT_EQ(ReadFile(Prefs()), before);
 
     // Space is back: a later frame end writes it all without another change, and says so once.
-    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    disk.reset();
     RunFrames(store, PendingSave::kLongestWait + 1);
     EXPECT_FALSE(store.IsDirty());
     EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 79}, {"CurLevel", 1}, {"Maneken3", 1}}));
@@ -418,13 +418,13 @@ TEST_F(PreferenceStoreFile, FailedWriteStaysOwedAndIsRetriedUntilItWorks) {
 
 TEST_F(PreferenceStoreFile, TheExitWritesWhatAFailedFrameEndOwes) {
     PreferenceStore store(Prefs());
-    const std::string blocker = Prefs() + ".tmp-" + std::to_string(getpid());
-    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
+    auto disk = std::make_unique<test::FullDisk>(Dir(), test::FullDisk::Kind::FileSizeLimit);
+    ASSERT_TRUE(disk->Ready());
     LogCapture log;
     store.SetInt("Maneken3", 1);
     store.SaveAtFrameEnd(1.0 / 60);
     ASSERT_TRUE(store.IsDirty());
-    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    disk.reset();
     store.SaveIfChanged();  // at once, whatever wait is running
     EXPECT_FALSE(store.IsDirty());
     EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Maneken3", 1}}));
@@ -494,6 +494,17 @@ TEST_F(PreferenceStoreFile, ALinkPlantedAsTheTemporaryFileIsNotWrittenThrough) {
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 3}}));
     EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"prefs.json", "victim"}));
+}
+
+TEST_F(PreferenceStoreFile, AFolderAtTheTemporaryNameIsPassedBy) {
+    const std::string blocker = Prefs() + ".tmp-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
+    PreferenceStore store(Prefs());
+    store.SetInt("Coins", 3);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 3}}));
+    EXPECT_TRUE(fs::is_directory(blocker)) << "not ours to remove";
+    EXPECT_EQ(NamesIn(Dir()).size(), 2u);
 }
 
 // ---------------------------------------------------------------- a full disk
@@ -637,6 +648,7 @@ TEST_F(PreferenceStoreFile, PlayerPrefsUsesTheCurrentWorldsStore) {
     EXPECT_EQ(world.Preferences().GetInt("Coins"), 70);
 
     PlayerPrefs::Save();
+    world.Frame(1.0 / 60);
     EXPECT_FALSE(world.Preferences().IsDirty());
     EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 70}, {"NamePlayer", "Bo"}}));
 }
