@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
 #include "platform/Log.h"
 #include "platform/PendingSave.h"
@@ -610,6 +611,71 @@ TEST_F(PreferenceStoreFile, KilledWriterLeavesOldOrNewValuesNeverHalf) {
     }
     for (const auto& name : NamesIn(Dir()))
         EXPECT_TRUE(name == "prefs.json" || name.rfind("prefs.json.tmp-", 0) == 0) << name;
+}
+
+TEST_F(PreferenceStoreFile, StartClearsEveryTemporaryLeftByAKilledWriter) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    for (const std::string& name : std::vector<std::string>{"settings.json.tmp-" + dead, "prefs.json.tmp-" + dead + ".3", "replay.json.tmp-" + dead,
+                                    "prefs.json.tmp-1", "notes.txt", "prefs.json.tmp-" + dead + ".x"})
+        WriteFile(Dir() + "/" + name, "{");
+    ASSERT_EQ(mkdir((Dir() + "/old.tmp-" + dead).c_str(), 0755), 0);
+    RemoveLeftoverTemporaries(Dir());
+    // Kept: a live writer's, names that are not ours, and a folder.
+    EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"notes.txt", "old.tmp-" + dead, "prefs.json.tmp-1",
+                                                        "prefs.json.tmp-" + dead + ".x"}));
+}
+
+// ---------------------------------------------------------------- what the reader takes
+
+// The file is written as its reader will take it back: compact, and within the size limit even
+// when an entry the game does not use grows on the way through (a number written longer than it
+// was read). The game's own entries always stay.
+TEST_F(PreferenceStoreFile, TheWriterNeverWritesWhatTheReaderWouldRefuse) {
+    json object = json::object();
+    for (int i = 0; i < 60000; ++i) object[std::to_string(i)] = i;
+    std::string numbers = "[1e1";
+    for (int i = 1; i < 220000; ++i) numbers.append(",1e1");
+    numbers.push_back(']');
+    struct Case {
+        const char* what;
+        std::string junk;
+        bool fits;
+    } cases[] = {
+        {"a large object that fits as it was", object.dump(), true},
+        // 220,000 times "1e1," (880 kB, read) written as "10.0," (1.1 MB, which would not be).
+        {"numbers that grow when written", numbers, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string& junk = c.junk;
+        const std::string file = "{\"Other\":" + junk + ",\"Maneken3\":1,\"Coins\":70}";
+        ASSERT_LE(file.size(), kMaxJsonFileBytes);
+        WriteFile(Prefs(), file);
+        PreferenceStore store(Prefs());
+        store.Load();
+        LogCapture log;
+        store.SetInt("Coins", store.GetInt("Coins") + 5);
+        ASSERT_TRUE(store.Save());
+        const std::string written = ReadFile(Prefs());
+        EXPECT_LE(written.size(), kMaxJsonFileBytes);
+        EXPECT_EQ(written.find('\n'), written.size() - 1) << "compact, one line";
+        json back;
+        std::string fault;
+        ASSERT_EQ(ReadJsonObjectFile(Prefs(), back, fault), JsonFileState::Ok) << fault;
+        EXPECT_EQ(back.value("Coins", 0), 75);
+        EXPECT_EQ(back.value("Maneken3", 0), 1) << "small entries stay";
+        EXPECT_EQ(back.contains("Other"), c.fits);
+        EXPECT_EQ(ErrorCount(log), c.fits ? 0 : 1);
+        if (!c.fits) {
+            ASSERT_FALSE(log.Lines().empty());
+            EXPECT_NE(log.Lines()[0].text.find("left out 1 entries the game does not use (\"Other\")"), std::string::npos)
+                << log.Lines()[0].text;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the facade
