@@ -152,6 +152,9 @@ TEST(ReliabilityBadInput, CommandLineMistakesAreNamedWithoutStartingTheGame) {
     WriteText(dir / "huge.txt", std::string(10 << 20, 'x') + "\n");
     WriteText(dir / "quit.txt", "quit\n");
     WriteText(dir / "file", "not a folder");
+    // A gigabyte that takes no room: only its first 16 MiB and a byte are ever read.
+    WriteText(dir / "gigabyte.txt", "");
+    fs::resize_file(dir / "gigabyte.txt", std::uintmax_t{1} << 30);
     const std::string traceTo = dir / "trace.jsonl";
     const std::vector<Case> cases = {
         {{"--frobnicate"}, 2, "maneken: unknown option: --frobnicate (see --help)"},
@@ -161,6 +164,8 @@ TEST(ReliabilityBadInput, CommandLineMistakesAreNamedWithoutStartingTheGame) {
         {{"--seed", "-4", "--headless", "--script", dir / "missing.txt"}, 2, "--seed"},
         {{"--headless", "--script", dir / "controls.txt"}, 1, ":2: unknown command: \"ju\\x1b[2Jmp\\x07\""},
         {{"--headless", "--script", dir / "huge.txt"}, 1, ":1: unknown command: \"" + std::string(60, 'x') + "...\""},
+        {{"--headless", "--script", dir / "gigabyte.txt"}, 1,
+         "maneken: the script " + dir / "gigabyte.txt" + " is larger than 16 MiB"},
         {{"--headless", "--script", dir / "quit.txt", "--trace", traceTo, "--data-dir", dir / "file/data"}, 1,
          "maneken: cannot use the data folder " + dir / "file/data"},
     };
