@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
 #include <utility>
-#include <functional>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,7 +151,6 @@ int CreateTemporary(const std::string& path, std::string& temp, std::string* err
         if (!firstError) firstError = errno;
         if (errno != EEXIST && errno != EISDIR && errno != EPERM) break;
     }
-    temp = base;
     Fail(error, "cannot create " + base + ": " + ErrnoText(firstError));
     return -1;
 }
@@ -245,8 +244,8 @@ std::string JsonObjectFileText(nlohmann::json object, const std::vector<std::str
     fault = JsonTextFault(out);
     if (fault.empty()) return out;
     std::vector<std::pair<std::size_t, std::string>> bySize;
-    for (const std::string& key : droppable)
-        if (auto it = object.find(key); it != object.end()) bySize.emplace_back(text(*it).size() + key.size() + 4, key);  // "key":value,
+    for (const std::string& key : droppable)  // each as "key":value,
+        if (auto it = object.find(key); it != object.end()) bySize.emplace_back(text(*it).size() + key.size() + 4, key);
     std::sort(bySize.begin(), bySize.end(), std::greater<>());
     std::size_t size = out.size();
     for (const auto& [entrySize, key] : bySize) {
