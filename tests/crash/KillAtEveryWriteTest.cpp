@@ -173,6 +173,8 @@ TEST(KillAtEveryWriteSession, CommitsWholeHappeningsOnly) {
     for (const json& state : run.log.commits.at("prefs.json")) {
         const std::pair<int, int> now{state.value("CurLevel", 1), state.value("Coins", 50)};
         if (now != std::pair{1, 50} && (seen.empty() || seen.back() != now)) seen.push_back(now);
+        EXPECT_EQ(state.value("Maneken1", 0) == 1, now == expected.back()) << "the skin apart from its price: "
+                                                                           << state.dump();
     }
     EXPECT_EQ(seen, expected);
     EXPECT_TRUE(run.log.commits.count("settings.json"));
