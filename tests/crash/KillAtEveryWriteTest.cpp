@@ -68,7 +68,9 @@ RunResult RunTraced(const Folder& f, const std::string& inject, const std::strin
     std::string calls;
     for (const std::string& c : kWriteCalls) calls += (calls.empty() ? "" : ",") + c;
     std::vector<std::string> argv = {"/bin/sh", "-c",
-                                     "d=$1; l=$2; shift 2; exec " + kStrace +
+                                     // The leak checker of a sanitizer build cannot work under ptrace.
+                                     "d=$1; l=$2; shift 2; export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                                     "detect_leaks=0\"; exec " + kStrace +
                                          " -D -f -qq -xx -s 4194304 -yy -o \"$l\" -e trace=" + calls + " " + inject +
                                          " -P \"$d\" -P \"$d/" + f.leftover + "\"",
                                      "sh", f.data, log};
