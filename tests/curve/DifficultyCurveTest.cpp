@@ -32,10 +32,12 @@ constexpr int kCurveRaces = 100;
 constexpr int kOtherRaces = 30;
 constexpr bool kCheckCurve = true;
 #endif
-// A shipped par may be this far off the median the simulator derives: par_times.py writes it
-// to a tenth of a second, and a good player's winning times spread over several seconds, so
-// half a second moves the share of wins under par by a few races in a hundred at most.
-constexpr double kParTolerance = 0.5;
+// A par is the next tenth of a second above the median winning time (par_times.py), so that a
+// good player's median run, which many of its runs match to the hundredth, is under par. No
+// looser tolerance: good's winning times cluster so tightly that half a second either way
+// would hand the star to nearly every win or to almost none.
+constexpr double kParStep = 0.1;
+constexpr double kFloatSlack = 1e-4;  // the par is read as a float
 
 std::vector<LevelChoice> ShippedLevelChoices() {
     std::vector<std::string> files;
@@ -139,8 +141,10 @@ TEST(DifficultyCurve, EveryShippedLevelCarriesTheParAGoodPlayerSets) {
             EXPECT_EQ(par, 0) << level.file << ": a level a good player never wins has no par";
             continue;
         }
-        EXPECT_NEAR(par, Median(wins), kParTolerance)
-            << level.file << ": run tools/levels/par_times.py, then make_levels.py";
+        const double median = Median(wins);
+        EXPECT_TRUE(par > median - kFloatSlack && par <= median + kParStep + kFloatSlack)
+            << level.file << ": par " << par << " for a median win of " << median
+            << " s; run tools/levels/par_times.py, then make_levels.py";
     }
 }
 

@@ -1,18 +1,18 @@
 #!/usr/bin/env python3
 """Derives every shipped level's par time, the median winning time of the simulator's `good`
-player over races 1-100, and writes them to tools/levels/par_times.json, where
+player over races 1-100 (to the next tenth of a second above it), and writes them to tools/levels/par_times.json, where
 make_levels.py takes them for the map property `par` (the third star).
 
     python3 tools/levels/par_times.py build/release/maneken-sim
     python3 tools/levels/make_levels.py
 
 Run it after changing a level or anything that changes races; the suite's curve check
-(`ctest -L curve`) fails while a shipped par is more than its tolerance off what the simulator
-derives.
+(`ctest -L curve`) fails while a shipped par is not what the simulator derives.
 """
 
 import argparse
 import json
+import math
 import os
 import statistics
 import subprocess
@@ -23,13 +23,19 @@ TABLE = os.path.join(HERE, "par_times.json")
 RACES = 100  # seeds 1..100, the races the suite derives the par from
 
 
+def par_of(median):
+    """The next tenth of a second above the median: the star goes to a time under par, so a good
+    player's median run earns it (many of its runs take just that time, to the hundredth)."""
+    return round(math.floor(median * 10 + 1e-9) / 10 + 0.1, 1)
+
+
 def median_wins(report):
     pars = {}
     for level in report["levels"]:
         wins = [race["gameSeconds"] for race in level["races"] if race["outcome"] == "player won"]
         name = os.path.splitext(level["file"])[0]
         # A level `good` never wins has no par: winning at all earns the star.
-        pars[name] = round(statistics.median(wins), 1) if wins else 0.0
+        pars[name] = par_of(statistics.median(wins)) if wins else 0.0
     return pars
 
 
