@@ -127,7 +127,7 @@ int RunHeadless(const GameOptions& o) {
     GameSession session;
     std::string error;
     if (!session.Start(ConfigFrom(o), error)) return Refuse(error);
-    const ScriptResult result = RunScript(session, script);
+    const ScriptResult result = RunScript(session, script, o.frameMs);
     session.Shutdown();
     if (!result.ok) return Refuse(scriptName + ": " + result.error);
     return 0;

@@ -412,7 +412,7 @@ void Window::Run() {
         [](void* arg) {
             Loop& l = *static_cast<Loop*>(arg);
             const Uint64 start = SDL_GetPerformanceCounter();
-            l.window->impl_->world.Frame(static_cast<double>(start - l.last) / l.frequency);
+            l.window->impl_->world.DisplayFrame(static_cast<double>(start - l.last) / l.frequency);
             l.last = start;
             if (l.window->impl_->quit) emscripten_cancel_main_loop();
         },
@@ -421,7 +421,7 @@ void Window::Run() {
 #endif
     while (!impl_->quit) {
         const Uint64 start = SDL_GetPerformanceCounter();
-        impl_->world.Frame(static_cast<double>(start - last) / frequency);
+        impl_->world.DisplayFrame(static_cast<double>(start - last) / frequency);
         last = start;
         if (impl_->quit) break;
         if (impl_->input.Minimized()) {
