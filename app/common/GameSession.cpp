@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Translation.h"
+#include "replay/ReplayStore.h"
 #include "services/SettingsController.h"
 
 namespace mk {
@@ -51,6 +52,8 @@ bool GameSession::Start(const SessionConfig& config, std::string& error) {
 
     GameObject* kept = AddKeptServices(*world_);
     if (!ownsFolder) kept->GetComponent<SettingsController>()->LeaveFileAlone();
+    // Every race is kept as a replay, by the game that owns the folder.
+    if (ownsFolder) AddReplayRecording(*world_, dataDir_ + "/" + ReplayStore::kFolderName);
 
     world_->SetSceneList(BuildSceneList(levelFiles));
     if (!world_->LoadSceneNow(0)) {

@@ -407,6 +407,12 @@ void World::DisplayFrame(double realDeltaSeconds) {
     RenderFrame();
 }
 
+void World::SetGameClock(double time, float deltaTime, double physicsLag) {
+    if (std::isfinite(time) && time >= 0) time_.time = time;
+    if (std::isfinite(deltaTime) && deltaTime >= 0 && deltaTime <= Time::kMaxFrameTime * 100) time_.deltaTime = deltaTime;
+    if (std::isfinite(physicsLag)) physicsAccumulator_ = std::clamp(physicsLag, 0.0, static_cast<double>(time_.fixedDeltaTime));
+}
+
 bool World::SystemsHoldGame() const {
     for (auto& s : systems_)
         if (s.system->HoldsGame()) return true;
@@ -414,6 +420,7 @@ bool World::SystemsHoldGame() const {
 }
 
 void World::RunGameSteps(double dt) {
+    StepSystems([](FrameSystem& s) { s.BeforeGameStep(); });
     AdvanceTime(dt);
     RunPendingStarts();
     RunPhysicsSteps();

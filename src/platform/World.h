@@ -78,6 +78,11 @@ public:
     void DisplayFrame(double realDeltaSeconds);
     // Every drawing path calls this right before it draws the World (see FrameSystem).
     void PrepareDraw();
+    // Game seconds run into the next fixed step. With the clock's time and this frame's game
+    // time, all a race needs to go on exactly as it went: a replay puts them back at its level's
+    // first frame (before that frame's fixed steps).
+    double PhysicsLag() const { return physicsAccumulator_; }
+    void SetGameClock(double time, float deltaTime, double physicsLag);
     Time& Clock() { return time_; }
     const Time& Clock() const { return time_; }
 
