@@ -19,6 +19,7 @@ struct GameOptions {
     std::string levelFile;  // --level FILE: play this one level
     std::string levelsDir;  // --levels DIR: replaces the level set
     std::vector<double> frameMs;  // --frame-ms LIST: headless display-frame intervals
+    std::string replay;     // --replay FILE: watch this replay
 };
 
 struct ParsedOptions {

@@ -25,12 +25,14 @@ public:
         const std::int64_t frame = recorder->Frame() + 1;
         if (frame == given_) return;  // a held frame does not run the race on
         given_ = frame;
+        // The replay's taps are the only ones: someone watching cannot change the race.
+        std::erase(World::Get().InputState().down, std::string("Jump"));
         LevelManager* manager = World::Get().FindObjectOfType<LevelManager>();
         if (!manager) return;
         if (frame == replay_.startFrame) manager->StartGame();
         while (nextJump_ < replay_.jumps.size() && replay_.jumps[nextJump_] < frame) ++nextJump_;
-        if (nextJump_ < replay_.jumps.size() && replay_.jumps[nextJump_] == frame)
-            if (Movement* player = manager->curMov.get()) player->jumpMob = true;
+        const bool jumps = nextJump_ < replay_.jumps.size() && replay_.jumps[nextJump_] == frame;
+        if (Movement* player = manager->curMov.get()) player->jumpMob = jumps;
     }
 
 private:
@@ -70,12 +72,7 @@ RaceWorld BuildReplayRace(World& world, const LevelData& level, const Replay& re
         if (driver) driver(o);
     };
     RaceWorld race = BuildRace(world, level, options);
-    if (race.roster) {
-        race.roster->player = {replay.player.skin, replay.player.name};
-        PlayersLevel::dataBot* opponents[] = {&race.roster->opponent1, &race.roster->opponent2};
-        for (std::size_t i = 0; i < 2 && i < replay.opponents.size(); ++i)
-            *opponents[i] = {replay.opponents[i].skin, replay.opponents[i].name};
-    }
+    if (race.roster) SetRoster(*race.roster, replay);
     if (recorder) AddReplayInput(world, replay, *recorder);
     return race;
 }
@@ -101,8 +98,11 @@ ReplayCheck VerifyReplay(const Replay& replay, const LevelData& level) {
         world.Frame(Time::kFrameSeconds);
         if (!recorder->Recording()) break;
     }
-    const Replay& again = recorder->Current();
+    return CompareRuns(replay, recorder->Current());
+}
 
+ReplayCheck CompareRuns(const Replay& replay, const Replay& again) {
+    ReplayCheck check;
     std::int64_t differs = -1;
     auto note = [&](std::int64_t frame) {
         if (frame >= 0 && (differs < 0 || frame < differs)) differs = frame;
@@ -118,7 +118,7 @@ ReplayCheck VerifyReplay(const Replay& replay, const LevelData& level) {
     note(FirstDifference(again.jumps, replay.jumps));
     // An undecided replay (quit, skipped) ends where it was left; a decided one where it was decided.
     const bool decided = replay.result == "won" || replay.result == "lost";
-    const bool againDecided = !again.result.empty() && again.result != "quit" && again.result != "skipped";
+    const bool againDecided = again.result == "won" || again.result == "lost";
     if (decided != againDecided || (decided && again.result != replay.result) || (decided && again.endFrame != replay.endFrame))
         note(std::min(again.endFrame, replay.endFrame));
     if (differs >= 0) {
@@ -129,6 +129,13 @@ ReplayCheck VerifyReplay(const Replay& replay, const LevelData& level) {
     }
     check.line = "verified (" + replay.result + (decided ? " in " : " after ") + FramesText(replay.RaceFrames()) + ")";
     return check;
+}
+
+void SetRoster(PlayersLevel& roster, const Replay& replay) {
+    roster.player = {replay.player.skin, replay.player.name};
+    PlayersLevel::dataBot* opponents[] = {&roster.opponent1, &roster.opponent2};
+    for (std::size_t i = 0; i < 2 && i < replay.opponents.size(); ++i)
+        *opponents[i] = {replay.opponents[i].skin, replay.opponents[i].name};
 }
 
 } // namespace mk

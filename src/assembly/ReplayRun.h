@@ -7,6 +7,7 @@
 
 namespace mk {
 
+class PlayersLevel;
 class RaceRecorder;
 struct LevelData;
 
@@ -31,5 +32,10 @@ RaceWorld BuildReplayRace(World& world, const LevelData& level, const Replay& re
 // Runs `replay` again headless on `level` (the file it names) and compares every state hash,
 // lap crossing and the result.
 ReplayCheck VerifyReplay(const Replay& replay, const LevelData& level);
+// What a run of a replay recorded (`again`) says of the replay: the same race or where it parts.
+ReplayCheck CompareRuns(const Replay& replay, const Replay& again);
+
+// The replay's runners in the roster, for the level about to start.
+void SetRoster(PlayersLevel& roster, const Replay& replay);
 
 } // namespace mk

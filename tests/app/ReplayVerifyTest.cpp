@@ -124,3 +124,31 @@ TEST(ReplayVerify, AMovedTapADamagedFileAndAnotherLevelEachGetOneLine) {
 }
 
 } // namespace
+
+namespace {
+
+// Watching shows the same race and leaves the player's files as they were.
+TEST(ReplayWatch, AReplayPlaysHeadlessToTheSameRaceAndWritesNothing) {
+    TempDir dir;
+    const HeadlessRun run = RunHeadless(dir, kRace, {"--seed", "5"});
+    ASSERT_EQ(run.run.status, 0) << Describe(run.run);
+    const std::vector<std::string> files = Replays(dir / "data");
+    ASSERT_EQ(files.size(), 1u);
+    const std::string prefs = ReadText(dir / "data/prefs.json");
+    const RunResult watched = RunProcess({GameBinary(), "--headless", "--replay", files[0], "--data-dir", dir / "data",
+                                          "--frame-ms", "7,16,33"});
+    ASSERT_EQ(watched.status, 0) << Describe(watched);
+    bool verified = false;
+    for (const nlohmann::json& line : TraceLines(watched.out))
+        if (line.value("kind", "") == "replay") verified = line.value("verified", false);
+    EXPECT_TRUE(verified) << watched.out.substr(watched.out.size() > 2000 ? watched.out.size() - 2000 : 0);
+    EXPECT_EQ(Replays(dir / "data"), files);
+    EXPECT_EQ(ReadText(dir / "data/prefs.json"), prefs);
+
+    WriteText(dir / "bad.json", "{}");
+    const RunResult refused = RunProcess({GameBinary(), "--headless", "--replay", dir / "bad.json", "--data-dir", dir / "data"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("is damaged: no whole number \"format\""), std::string::npos) << refused.err;
+}
+
+} // namespace

@@ -216,7 +216,9 @@ void Window::PlatformEvents(double) {
     while (SDL_PollEvent(&e)) {
         if (pads && pads->Handle(e)) continue;
         impl_->Handle(e);
-        if (e.type == SDL_KEYDOWN) {
+        if (e.type == SDL_KEYDOWN && escapeFirst && onEscape && e.key.keysym.sym == SDLK_ESCAPE) {
+            onEscape();
+        } else if (e.type == SDL_KEYDOWN) {
             const WindowAction action = impl_->input.KeyDown(MapKey(e.key.keysym.sym), e.key.repeat != 0,
                                                              (e.key.keysym.mod & KMOD_CTRL) != 0,
                                                              (e.key.keysym.mod & KMOD_SHIFT) != 0);
