@@ -95,13 +95,14 @@ class PlayedScript : public FrameSystem {
 public:
     PlayedScript(World& world, ParsedScript script, std::string name)
         : script_(std::move(script)), name_(std::move(name)), player_(world, script_) {}
-    void PlatformEvents(double) override {
+    void PlatformEvents(double realDeltaSeconds) override {
         if (reported_) return;
-        if (waiting_ > 0) {
-            --waiting_;
+        // A wait is real time, whatever the display's rate (and while a video holds the game).
+        if (waiting_ > 1e-9) {
+            waiting_ -= realDeltaSeconds;
             return;
         }
-        waiting_ = player_.Next();
+        waiting_ += static_cast<double>(player_.Next()) * Time::kFrameSeconds;
         if (!player_.Done()) return;
         reported_ = true;
         const ScriptResult& r = player_.Result();
@@ -113,7 +114,7 @@ private:
     ParsedScript script_;
     std::string name_;
     ScriptPlayer player_;
-    long long waiting_ = 0;
+    double waiting_ = 0;  // real seconds before the next commands
     bool reported_ = false;
 };
 

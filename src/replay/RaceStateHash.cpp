@@ -1,6 +1,5 @@
 #include "replay/RaceStateHash.h"
 
-#include <bit>
 #include <cstring>
 
 #include "platform/physics/Rigidbody2D.h"
@@ -19,7 +18,11 @@ public:
             hash_ *= 0x100000001b3ull;
         }
     }
-    void Add(float value) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value))); }
+    void Add(float value) {
+        std::uint32_t bits = 0;  // no std::bit_cast in every standard library the game is built with
+        std::memcpy(&bits, &value, sizeof bits);
+        Add(static_cast<std::uint64_t>(bits));
+    }
     std::uint64_t Value() const { return hash_; }
 
 private:
