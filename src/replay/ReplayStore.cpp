@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/WebStorage.h"
 #include "platform/World.h"
 #include "replay/RaceRecorder.h"
 
@@ -78,12 +79,15 @@ void ReplayStore::Trim() const {
     for (const auto& [level, e] : best) keep.insert(e->path);
     for (std::size_t i = entries.size() > kKeepRecent ? entries.size() - kKeepRecent : 0; i < entries.size(); ++i)
         keep.insert(entries[i].path);
+    bool removed = false;
     for (const Entry& e : entries) {
         if (keep.count(e.path)) continue;
         std::error_code ec;
-        fs::remove(e.path, ec);
+        removed = fs::remove(e.path, ec) || removed;
         if (ec) Log::Error("cannot remove the old replay " + e.path + ": " + ec.message());
     }
+    // In a browser the folder is a copy of IndexedDB: what went must go there too.
+    if (removed) PersistWrites();
 }
 
 std::optional<std::string> ReplayStore::BestWon(const std::string& levelFile, Replay* out) const {
