@@ -227,6 +227,11 @@ bool ParseReplay(const std::string& text, Replay& out, std::string& fault) {
         fault = "larger than " + std::to_string(ReplayLimits::kMaxFileBytes >> 20) + " MiB";
         return false;
     }
+    // The parser takes a NUL byte for the end: whatever follows would go unseen.
+    if (text.find('\0') != std::string::npos) {
+        fault = "holds a NUL byte";
+        return false;
+    }
     // A replay is four levels deep at most.
     if (NestedDeeperThan(text, 4)) {
         fault = "nested deeper than a replay is";

@@ -88,6 +88,7 @@ TEST(ReplayFile, DamagedOrImpossibleFilesAreRefusedWithAReason) {
         {"", "not JSON"},
         {"{\"format\": 1,", "not JSON"},
         {"[1, 2]", "not a JSON object"},
+        {ReplayToJson(Sample()) + std::string(1, '\0') + "x", "NUL"},
         {std::string(100, '[') + std::string(100, ']'), "nested deeper"},
         {std::string(ReplayLimits::kMaxFileBytes + 1, ' '), "larger than"},
     };
