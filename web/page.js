@@ -8,11 +8,12 @@ const canvas = document.getElementById('canvas');
 const bar = document.querySelector('#bar > div');
 const status = document.getElementById('status');
 
-// Command-line arguments from the address (?arg=--seed&arg=7), and a script of the headless
-// game's language to play along (?script=...), as the browser test does.
-const query = new URLSearchParams(location.search);
-const args = query.getAll('arg');
-const script = query.get('script');
+// The page players get takes nothing from its address: a link must not play someone's game.
+// Only the browser test's own page (tests/web/test-hooks.js, served by the test, never built
+// into the site) hands the game options and a script of the headless language.
+const hooks = self.manekenTestHooks || { args: [], script: null };
+const args = hooks.args.slice();
+const script = hooks.script;
 if (script !== null) args.push('--script', '/tmp/page-script.txt');
 
 let syncing = false, again = false;

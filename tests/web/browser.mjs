@@ -35,9 +35,23 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
                 '.data': 'application/octet-stream', '.svg': 'image/svg+xml',
                 '.webmanifest': 'application/manifest+json' };
 
+// The test's own copy of the page, with the hooks that let an address drive the game; the
+// site in WEB_DIR has no such page.
+const hooksFile = path.join(path.dirname(new URL(import.meta.url).pathname), 'test-hooks.js');
+function testPage(dir) {
+  const page = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+  return page.replace('<script src="page.js">', '<script src="test-hooks.js"></script>\n<script src="page.js">');
+}
+
 function serve(dir) {
   const server = http.createServer((req, res) => {
     const wanted = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const extra = { '/test.html': () => testPage(dir), '/test-hooks.js': () => fs.readFileSync(hooksFile) }[wanted];
+    if (extra) {
+      res.writeHead(200, { 'Content-Type': types[path.extname(wanted)], 'Cache-Control': 'no-store' });
+      res.end(extra());
+      return;
+    }
     const file = path.resolve(dir, '.' + (wanted.endsWith('/') ? wanted + 'index.html' : wanted));
     if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
@@ -172,7 +186,7 @@ class Page {
     q.set('script', script);
     this.trace = [];
     this.openedAt = Date.now();
-    return this.cdp.send('Page.navigate', { url: `${this.base}/index.html?${q}` });
+    return this.cdp.send('Page.navigate', { url: `${this.base}/test.html?${q}` });
   }
 
   // The first trace line (from now on, or already there) that `test` accepts.
