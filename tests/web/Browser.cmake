@@ -5,7 +5,9 @@
 #   WebBuild                   scripts/build-web.sh into build/<preset>/web (the libraries once,
 #                              into ~/.cache/maneken-web)
 #   WebSimulatorMatchesNative  the same --json results from both simulators, 48 races
-#   BrowserPlaysTheGame        menu, a race with three runners, a tap that jumps, a reload
+#   BrowserPlaysTheGame        menu, a race with three runners, a tap that jumps, a reload; on a
+#                              phone: sound after a tap, typing, fullscreen, touch targets; two
+#                              tabs, a full store, the real page ignoring its address
 if(MANEKEN_SANITIZE)
   return()
 endif()

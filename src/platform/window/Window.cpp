@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/window/Gamepads.h"
+#include "platform/window/WebPage.h"
 
 namespace mk {
 
@@ -75,10 +76,15 @@ struct Window::Impl {
     void UpdateTextInput();
     bool Capture(Picture& out, std::string* error);
     void SaveAskedScreenshot(const Picture& picture);
+#ifdef __EMSCRIPTEN__
+    void SetFullscreen(bool on) { web_page::SetFullscreen(on); }
+    bool IsFullscreen() const { return web_page::IsFullscreen(); }
+#else
     void SetFullscreen(bool on) {
         SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
     bool IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+#endif
 };
 
 namespace {
@@ -311,6 +317,7 @@ void Window::Impl::UpdateTextInput() {
     textInput = wanted;
     if (!wanted) {
         SDL_StopTextInput();
+        web_page::TextInput(false, 0, 0, 0, 0);
         return;
     }
     // Tell the input method where the field is, for its candidate window.
@@ -326,6 +333,7 @@ void Window::Impl::UpdateTextInput() {
         SDL_Rect rect{whole(topLeft.x * toWindow), whole(topLeft.y * toWindow), whole(r.width * lb.scale * toWindow),
                       whole(r.height * lb.scale * toWindow)};
         SDL_SetTextInputRect(&rect);
+        web_page::TextInput(true, rect.x, rect.y, rect.w, rect.h);
     }
     SDL_StartTextInput();
 }
