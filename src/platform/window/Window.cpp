@@ -217,6 +217,8 @@ int Window::OutputHeight() const {
 }
 
 void Window::PlatformEvents(double) {
+    // The screen canvases lay out in this frame's screen, before a press is placed on them.
+    Letterbox::For(OutputWidth(), OutputHeight()).ApplyTo(impl_->world);
     SDL_Event e;
     Gamepads* pads = impl_->world.FindSystem<Gamepads>();
     while (SDL_PollEvent(&e)) {
