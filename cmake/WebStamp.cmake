@@ -14,6 +14,6 @@ string(SHA256 hash "${all}")
 string(SUBSTRING "${hash}" 0 16 hash)
 file(READ "${DIR}/sw.js" worker)
 string(REGEX REPLACE "/\\* build: \\*/[^\n]*/\\* :build \\*/"
-       "/* build: */ { hash: '${hash}', files: { ${files} } } /* :build */" worker "${worker}")
+       "/* build: */ { \"hash\": \"${hash}\", \"files\": { ${files} } } /* :build */" worker "${worker}")
 file(WRITE "${DIR}/sw.js.new" "${worker}")
 file(RENAME "${DIR}/sw.js.new" "${DIR}/sw.js")

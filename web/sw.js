@@ -10,11 +10,11 @@ const kept = `maneken-${build.hash}`;
 async function fetchChecked(name) {
   const answer = await fetch(new Request(name, { cache: 'no-store' }));
   if (!answer.ok) throw new Error(`${name}: ${answer.status}`);
-  const bytes = await answer.clone().arrayBuffer();
+  const bytes = await answer.arrayBuffer();
   const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)),
                             (b) => b.toString(16).padStart(2, '0')).join('');
   if (digest !== build.files[name]) throw new Error(`${name} is not of build ${build.hash}`);
-  return answer;
+  return new Response(bytes, { headers: answer.headers });
 }
 
 self.addEventListener('install', (e) => {

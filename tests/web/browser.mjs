@@ -7,6 +7,7 @@
 // The page gets a script of the headless game's language (?script=) and writes its trace to
 // the console (--trace /dev/stdout), where this reads it back. Exit 77 when no browser is there.
 import { spawn, execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -43,10 +44,14 @@ function testPage(dir) {
   return page.replace('<script src="page.js">', '<script src="test-hooks.js"></script>\n<script src="page.js">');
 }
 
+// Files served in place of the site's own, as a web host in the middle of an upload would.
+const replaced = new Map();
+
 function serve(dir) {
   const server = http.createServer((req, res) => {
     const wanted = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const extra = { '/test.html': () => testPage(dir), '/test-hooks.js': () => fs.readFileSync(hooksFile) }[wanted];
+    const extra = { '/test.html': () => testPage(dir), '/test-hooks.js': () => fs.readFileSync(hooksFile),
+                    ...Object.fromEntries([...replaced].map(([name, text]) => [`/${name}`, () => text])) }[wanted];
     if (extra) {
       res.writeHead(200, { 'Content-Type': types[path.extname(wanted)], 'Cache-Control': 'no-store' });
       res.end(extra());
@@ -348,7 +353,54 @@ async function runTest(page) {
               `${phoneFrames.median.toFixed(1)} ms (90%: ${phoneFrames.p90.toFixed(1)})`);
   await twoTabs(page);
   await fullStorage(page);
+  await updates(page);
   check(page.errors.length === 0, `no errors logged ${page.errors.join(' | ')}`);
+}
+
+// A new build's service worker (sw.js) naming each of the build's files by its SHA-256.
+function workerFor(files) {
+  const sums = Object.fromEntries(Object.entries(files).map(([name, bytes]) =>
+    [name, createHash('sha256').update(bytes).digest('hex')]));
+  const hash = createHash('sha256').update(JSON.stringify(sums)).digest('hex').slice(0, 16);
+  return fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8')
+    .replace(/\/\* build: \*\/.*\/\* :build \*\//, `/* build: */ ${JSON.stringify({ hash, files: sums })} /* :build */`);
+}
+
+// The page runs one build whole: a new one whose files are not all there yet is not taken; a
+// complete one is offered ("new version - reload") and runs after the player's word.
+async function updates(page) {
+  await page.size(smallDesktop);
+  await page.cdp.send('Page.navigate', { url: `${page.base}/index.html` });
+  await page.until('the page kept by its service worker', 'navigator.serviceWorker.controller !== null', 30);
+  const names = Object.keys(JSON.parse(/\/\* build: \*\/(.*)\/\* :build \*\//.exec(
+    fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8'))[1]).files);
+  const files = Object.fromEntries(names.map((n) => [n, fs.readFileSync(path.join(webDir, n))]));
+  const next = Buffer.concat([files['page.js'], Buffer.from('\n// the next build\n')]);
+  // Asks for an update; what became of the new worker: 'installed' (complete) or 'redundant'.
+  const update = `navigator.serviceWorker.getRegistration().then((r) => new Promise((done) => {
+    r.addEventListener('updatefound', () => {
+      const w = r.installing;
+      w.addEventListener('statechange', () => { if (w.state === 'installed' || w.state === 'redundant') done(w.state); });
+    }, { once: true });
+    r.update().catch(() => done('no update'));
+  }))`;
+  const offered = "!!document.querySelector('[data-topic=update] button')";
+
+  // The new worker is up, the new page.js not yet: its check fails and nothing is offered.
+  replaced.set('sw.js', workerFor({ ...files, 'page.js': next }));
+  const half = await page.eval(update);
+  check(half === 'redundant' && !await page.eval(offered), `a build not all uploaded is not taken (${half})`);
+
+  replaced.set('page.js', next);
+  const whole = await page.eval(update);
+  check(whole === 'installed', `a whole build is kept beside the running one (${whole})`);
+  await page.until('"new version - reload" offered', offered, 20);
+  const still = await page.eval("fetch('page.js').then((r) => r.text())");
+  check(!still.includes('the next build'), 'until the player says so the page keeps its build');
+  await page.eval("document.querySelector('[data-topic=update] button').click()");
+  await page.until('the new build running after the reload', "fetch('page.js').then((r) => r.text()).then((t) => t.includes('the next build'))", 20);
+  check(true, 'after "new version - reload" the page runs the new build');
+  replaced.clear();
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
