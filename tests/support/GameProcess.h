@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // The headless game and the simulator as child processes, for the end-to-end reliability tests:
 // a fresh data folder, a script file, the run with its exit status, trace and messages.
 #include <gtest/gtest.h>
@@ -96,12 +97,14 @@ struct RunResult {
 };
 
 struct RunOptions {
-    std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE: file writes past it fail as on a full disk
+    std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE (ulimit -f): file writes past it fail as on a full disk
     // Only a guard against a hang: far above the time of any run, also on a slow or busy machine.
     std::chrono::milliseconds timeout{300000};
     std::string workingDir;  // empty: the test's own
     // The child's locale (LC_ALL), so the game speaks the same language on every machine.
     std::string locale = "C";
+    // More variables for the child, NAME=VALUE.
+    std::vector<std::string> env;
     // Runs on its own thread while the child runs, given a pidfd of the child (-1 if none could be
     // had): readable once the child has ended, and for KillByPidfd. It must return when the child
     // ends; the child is reaped only after that.
@@ -146,9 +149,13 @@ inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptio
         const std::string_view entry(*e);
         const bool locale = entry.rfind("LANGUAGE=", 0) == 0 || entry.rfind("LANG=", 0) == 0 ||
                             entry.rfind("LC_ALL=", 0) == 0 || entry.rfind("LC_MESSAGES=", 0) == 0;
-        if (!locale) envText.emplace_back(entry);
+        const bool overridden = std::any_of(options.env.begin(), options.env.end(), [&](const std::string& set) {
+            return entry.substr(0, entry.find('=') + 1) == std::string_view(set).substr(0, set.find('=') + 1);
+        });
+        if (!locale && !overridden) envText.emplace_back(entry);
     }
     envText.push_back("LC_ALL=" + options.locale);
+    envText.insert(envText.end(), options.env.begin(), options.env.end());
     std::vector<char*> env;
     for (const std::string& e : envText) env.push_back(const_cast<char*>(e.c_str()));
     env.push_back(nullptr);
@@ -158,8 +165,8 @@ inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptio
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
         if (options.fileSizeLimit) {
-            // Ignored, a write past the limit fails with EFBIG instead of killing the process.
-            std::signal(SIGXFSZ, SIG_IGN);
+            // The game itself must keep SIGXFSZ from ending it.
+            std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
