@@ -23,6 +23,11 @@ int StarCount(int stars) {
     return ((stars & kWinStar) ? 1 : 0) + ((stars & kNeverLastStar) ? 1 : 0) + ((stars & kParStar) ? 1 : 0);
 }
 
+int StoredMs(std::string_view key) {
+    const int ms = PlayerPrefs::GetInt(key);
+    return ms > 0 && ms <= kMaxMs ? ms : 0;
+}
+
 int ToMs(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
     const double ms = std::round(seconds * 1000);
@@ -33,8 +38,8 @@ Record Read(int level) {
     Record r;
     r.won = PlayerPrefs::GetInt(PrefKeys::LevelWon(level)) == 1;
     r.stars = PlayerPrefs::GetInt(PrefKeys::LevelStars(level)) & kAllStars;
-    r.bestMs = std::max(0, PlayerPrefs::GetInt(PrefKeys::BestTimeMs(level)));
-    r.bestLapMs = std::max(0, PlayerPrefs::GetInt(PrefKeys::BestLapMs(level)));
+    r.bestMs = StoredMs(PrefKeys::BestTimeMs(level));
+    r.bestLapMs = StoredMs(PrefKeys::BestLapMs(level));
     r.raced = std::max(0, PlayerPrefs::GetInt(PrefKeys::TimesRaced(level)));
     r.wins = std::max(0, PlayerPrefs::GetInt(PrefKeys::TimesWon(level)));
     r.lastRaced = PlayerPrefs::GetString(PrefKeys::LastRaced(level));

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace mk {
 
@@ -48,6 +49,9 @@ Gain Add(int level, const Race& race);
 
 // Seconds as whole milliseconds, within 1 ms .. 24 hours; 0 for none (0, negative, not finite).
 int ToMs(double seconds);
+// A time kept in the store under `key`, or 0 for none: a hand-edited value no race gives (outside
+// ToMs's range, not a number) is none, so the next race replaces it.
+int StoredMs(std::string_view key);
 
 } // namespace LevelRecords
 } // namespace mk

@@ -18,9 +18,9 @@ LevelMap::State LevelMap::StateOf(int level, int curLevel) {
 
 std::string LevelMap::TimeText(int ms) {
     if (ms <= 0) return "–";
-    const int tenths = (ms + 50) / 100;
-    char text[24];
-    std::snprintf(text, sizeof text, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
+    const long long tenths = (ms + 50LL) / 100;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld.%lld", tenths / 600, tenths / 10 % 60, tenths % 10);
     return text;
 }
 
