@@ -20,7 +20,9 @@ bool Beats(int ms, int best) { return ms > 0 && (best <= 0 || ms < best); }
 } // namespace
 
 int StarCount(int stars) {
-    return ((stars & kWinStar) ? 1 : 0) + ((stars & kNeverLastStar) ? 1 : 0) + ((stars & kParStar) ? 1 : 0);
+    int count = 0;
+    for (int bit : kStarBits) count += (stars & bit) ? 1 : 0;
+    return count;
 }
 
 int StoredMs(std::string_view key) {

@@ -11,6 +11,8 @@ namespace LevelRecords {
 // A level's three stars, as bits: winning it, winning without ever being last when crossing the
 // line, winning faster than its par time.
 enum Star : int { kWinStar = 1, kNeverLastStar = 2, kParStar = 4, kAllStars = 7 };
+// In the order the map and the win panel show them.
+inline constexpr int kStarBits[3] = {kWinStar, kNeverLastStar, kParStar};
 int StarCount(int stars);
 
 struct Record {

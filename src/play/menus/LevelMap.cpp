@@ -46,13 +46,12 @@ void LevelMap::Refresh() {
         if (Image* face = c.face.get())
             face->color = state == State::Current ? currentColor : state == State::Open ? openColor : lockedColor;
         if (Text* t = c.time.get()) t->text = record.bestMs > 0 ? TimeText(record.bestMs) : std::string();
-        const int bits[3] = {LevelRecords::kWinStar, LevelRecords::kNeverLastStar, LevelRecords::kParStar};
         for (int i = 0; i < 3; ++i) {
             Image* star = c.stars[i].get();
             if (!star) continue;
             const bool shown = state != State::Locked && (i < 2 || c.parSeconds > 0);
             star->gameObject().SetActive(shown);
-            star->color = (record.stars & bits[i]) ? starOn : starOff;
+            star->color = (record.stars & LevelRecords::kStarBits[i]) ? starOn : starOff;
         }
         if (Text* noPar = c.noPar.get()) noPar->gameObject().SetActive(state != State::Locked && c.parSeconds <= 0);
     }
