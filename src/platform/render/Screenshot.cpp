@@ -67,13 +67,23 @@ Picture OffscreenRenderer::Read() const {
     picture.width = s->w;
     picture.height = s->h;
     picture.pixels.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w),
-                    static_cast<const unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
-                    static_cast<std::size_t>(s->w) * 4);
-    SDL_UnlockSurface(s);
+    CopyPixelsTo(picture.pixels.data(), s->w * 4);
     return picture;
+}
+
+void OffscreenRenderer::CopyPixelsTo(void* pixels, int pitch) const {
+    SDL_Surface* s = impl_->surface;
+    if (!s || !Ok()) return;
+    SDL_LockSurface(s);
+    const auto rowBytes = static_cast<std::size_t>(s->w) * 4;
+    if (pitch == s->pitch) {
+        std::memcpy(pixels, s->pixels, rowBytes + static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h - 1));
+    } else {
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(static_cast<unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                        static_cast<const unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, rowBytes);
+    }
+    SDL_UnlockSurface(s);
 }
 
 bool SaveScreenshot(World& world, const std::string& path, std::string* error, int width, int height) {

@@ -28,6 +28,9 @@ public:
     bool Render(World& world);
     // What the last Render drew.
     Picture Read() const;
+    // The same pixels (ARGB8888) written into rows of `pitch` bytes at `pixels`, such as a
+    // locked streaming texture.
+    void CopyPixelsTo(void* pixels, int pitch) const;
     // The faults AuditDrawnUi finds in the world's current frame, drawn at this size.
     std::vector<std::string> Audit(World& world);
 
