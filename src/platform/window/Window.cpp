@@ -166,6 +166,9 @@ Window* Window::Open(World& world, const WindowOptions& options, std::string* er
     SDL_SetWindowMinimumSize(impl->window, 480, 270);
     const Uint32 vsync = options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
     if (!options.softwareRenderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // SDL would show a software renderer's pixels through an OpenGL texture of its own; X11's
+    // shared-memory image puts them on screen several times faster and starts no GL driver.
+    if (!impl->renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | vsync);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) return fail(std::string("cannot create a renderer for the window: ") + SDL_GetError());
@@ -451,7 +454,7 @@ void Window::Render() {
     SDL_RenderPresent(impl_->renderer);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     impl_->times = {static_cast<double>(drawn - start) / frequency,
-                    static_cast<double>(SDL_GetPerformanceCounter() - drawn) / frequency};
+                    static_cast<double>(SDL_GetPerformanceCounter() - drawn) / frequency, std::chrono::steady_clock::now()};
 }
 
 bool Window::CaptureFrame(Picture& out, std::string* error) {

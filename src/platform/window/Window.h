@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ struct WindowOptions {
 struct WindowFrameTimes {
     double drawSeconds = 0;
     double presentSeconds = 0;
+    std::chrono::steady_clock::time_point presentedAt;  // when the present returned
 };
 
 // The game's window as a frame system: SDL events in frame step 1 (keys, pointer and touch
