@@ -400,7 +400,11 @@ bool Window::Impl::MakeRaster(int w, int h, std::string* error) {
         raster.reset();
         return false;
     }
-    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, raster->Width(), raster->Height());
+    // The raster's bytes are the window's own where it keeps 32-bit xRGB: copied as they are,
+    // not converted pixel by pixel (the raster's alpha is always opaque).
+    Uint32 format = SDL_GetWindowPixelFormat(window);
+    if (format != SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_ARGB8888;
+    frame = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, raster->Width(), raster->Height());
     if (!frame) {
         if (error) *error = std::string("cannot create the window's frame texture: ") + SDL_GetError();
         raster.reset();
