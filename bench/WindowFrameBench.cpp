@@ -22,8 +22,8 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
-// range(0): 0 SDL's software renderer (the raster), 1 the default renderer on its own path,
-// 2 the default renderer drawn by the raster; range(1): the output height (16:9).
+// range(0): 0 SDL's software renderer, 1 the default renderer drawing triangles, 2 the default
+// renderer showing the raster; range(1): the output height (16:9).
 void BM_WindowRaceFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs an X display (xvfb-run)");
@@ -40,7 +40,7 @@ void BM_WindowRaceFrame(benchmark::State& state) {
         options.width = height * 16 / 9;
         options.height = height;
         options.softwareRenderer = kind == 0;
-        options.framePath = kind == 2 ? FramePath::Raster : FramePath::ByRenderer;
+        options.framePath = kind == 1 ? FramePath::Triangles : FramePath::Raster;
         WindowRace race(1, options);
         if (!race.Ok()) {
             state.SkipWithError(race.error.c_str());

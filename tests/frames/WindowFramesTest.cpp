@@ -47,8 +47,8 @@ TEST_F(WindowFrames, ARaceShowsTheOffscreenPictureWithFewAllocationsPerFrame) {
         bool raster;               // the path the window is expected to take
         std::uint64_t allocations;  // at most, in any frame of the race
     };
-    for (const Case& c : {Case{true, FramePath::ByRenderer, true, 64}, Case{false, FramePath::ByRenderer, false, 2000},
-                          Case{false, FramePath::Raster, true, 64}}) {
+    for (const Case& c : {Case{true, FramePath::ByRenderer, true, 64}, Case{false, FramePath::ByRenderer, true, 64},
+                          Case{false, FramePath::Triangles, false, 2000}}) {
         WindowOptions options;
         options.title = "maneken-window-frames";
         options.softwareRenderer = c.software;
