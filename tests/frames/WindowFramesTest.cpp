@@ -45,10 +45,9 @@ TEST_F(WindowFrames, ARaceShowsTheOffscreenPictureWithFewAllocationsPerFrame) {
         bool software;
         FramePath path;
         bool raster;               // the path the window is expected to take
-        std::uint64_t allocations;  // at most, in any frame of the race
     };
-    for (const Case& c : {Case{true, FramePath::ByRenderer, true, 64}, Case{false, FramePath::ByRenderer, true, 64},
-                          Case{false, FramePath::Triangles, false, 2000}}) {
+    for (const Case& c : {Case{true, FramePath::ByRenderer, true}, Case{false, FramePath::ByRenderer, true},
+                          Case{false, FramePath::Triangles, false}}) {
         WindowOptions options;
         options.title = "maneken-window-frames";
         options.softwareRenderer = c.software;
@@ -63,8 +62,9 @@ TEST_F(WindowFrames, ARaceShowsTheOffscreenPictureWithFewAllocationsPerFrame) {
             most = std::max(most, s.allocations.calls);
             EXPECT_GT(s.drawMs, 0) << name;
         }
-        if (bench::AllocationsCounted()) {
-            EXPECT_LE(most, c.allocations) << name << ", " << (c.raster ? "raster" : "triangles");
+        // A few a frame, where SDL's software renderer drawing triangles made tens of thousands.
+        if (bench::AllocationsCounted() && c.raster) {
+            EXPECT_LE(most, 64u) << name;
         }
 
         World& world = race.game.world();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <system_error>
 #include <utility>
 
 #include "platform/Log.h"
@@ -113,13 +114,21 @@ AudioSystem::SoundId AudioSystem::AddSoundMadeBy(std::function<std::vector<float
     into->data = make();  // a page without threads makes it now
     into->ready.store(true, std::memory_order_release);
 #else
-    std::lock_guard<std::mutex> hold(jobsLock_);
-    jobs_.push_back({into, std::move(make)});
-    if (!making_) {
-        if (maker_.joinable()) maker_.join();  // it has left its loop: nothing was left to make
-        making_ = true;
-        maker_ = std::thread([this] { MakeSounds(); });
+    bool here = false;
+    {
+        std::lock_guard<std::mutex> hold(jobsLock_);
+        jobs_.push_back({into, std::move(make)});
+        if (!making_) {
+            if (maker_.joinable()) maker_.join();  // it has left its loop: nothing was left to make
+            making_ = true;
+            try {
+                maker_ = std::thread([this] { MakeSounds(); });
+            } catch (const std::system_error&) {
+                here = true;  // no thread to be had: made now, as a page without threads does
+            }
+        }
     }
+    if (here) MakeSounds();
 #endif
     return static_cast<SoundId>(sounds_.size());
 }
