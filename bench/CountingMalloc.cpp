@@ -12,14 +12,16 @@
 namespace {
 std::atomic<std::uint64_t> calls{0};
 std::atomic<std::uint64_t> bytes{0};
+} // namespace
 
+#if MANEKEN_COUNTS_ALLOCATIONS
+namespace {
 void Count(std::size_t n) {
     calls.fetch_add(1, std::memory_order_relaxed);
     bytes.fetch_add(n, std::memory_order_relaxed);
 }
 } // namespace
 
-#if MANEKEN_COUNTS_ALLOCATIONS
 // glibc's own entry points, which its malloc family calls; free stays the library's.
 extern "C" {
 void* __libc_malloc(std::size_t);
