@@ -436,11 +436,17 @@ void Window::Impl::DrawFrame() {
         return;
     }
     if (!raster) return;
-    raster->Render(world);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(frame, nullptr, &pixels, &pitch) != 0) return;
-    raster->CopyPixelsTo(pixels, pitch);
+    // Straight into the texture where its rows are the raster's; else drawn, then copied.
+    if (raster->DrawInto(pixels, pitch)) {
+        raster->Render(world);
+        raster->DrawInto(nullptr, 0);
+    } else {
+        raster->Render(world);
+        raster->CopyPixelsTo(pixels, pitch);
+    }
     SDL_UnlockTexture(frame);
     SDL_RenderCopy(renderer, frame, nullptr, nullptr);
 }
