@@ -46,8 +46,8 @@ TEST_F(WindowFrames, ARaceShowsTheOffscreenPictureWithFewAllocationsPerFrame) {
         FramePath path;
         bool raster;               // the path the window is expected to take
     };
-    for (const Case& c : {Case{true, FramePath::ByRenderer, true}, Case{false, FramePath::ByRenderer, true},
-                          Case{false, FramePath::Triangles, false}}) {
+    for (const Case& c : {Case{true, FramePath::ByRenderer, true}, Case{false, FramePath::ByRenderer, false},
+                          Case{false, FramePath::Raster, true}}) {
         WindowOptions options;
         options.title = "maneken-window-frames";
         options.softwareRenderer = c.software;

@@ -173,11 +173,7 @@ Window* Window::Open(World& world, const WindowOptions& options, std::string* er
     impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || impl->rendererName == "software";
     impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     const FramePath path = options.framePath;
-#ifdef __EMSCRIPTEN__
     impl->byRaster = path == FramePath::Raster || (path == FramePath::ByRenderer && impl->software);
-#else
-    impl->byRaster = path != FramePath::Triangles;
-#endif
     std::string fontError;
     if (impl->byRaster) {
         int w = 0, h = 0;

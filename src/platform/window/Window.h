@@ -13,10 +13,8 @@ namespace mk {
 class World;
 
 // How the window puts a frame on screen: the game's own raster into one streaming texture,
-// or the renderer's triangles (SDL_RenderGeometry). By default the raster on the desktop, with
-// SDL's software renderer and with an accelerated one alike (bench WindowRaceFrame: several
-// times faster than the triangles even through Mesa's OpenGL), and the triangles in a page,
-// where WebGL draws them.
+// or the renderer's triangles (SDL_RenderGeometry). By default the raster with SDL's software
+// renderer and the triangles with an accelerated one, which a GPU draws.
 enum class FramePath { ByRenderer, Raster, Triangles };
 
 struct WindowOptions {
