@@ -35,7 +35,7 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
             state.SkipWithError(game.Ok() ? renderer.Error().c_str() : game.error.c_str());
             return;
         }
-        game.world().Frame(1.0 / 60);
+        game.world().Frame(mk::Time::kFrameSeconds);
         renderer.Render(game.world());
         state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - t0));
     }
@@ -144,7 +144,7 @@ void BM_LevelLoad(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         const bool loaded = world.LoadSceneNow(level);
-        world.Frame(1.0 / 60);
+        world.Frame(mk::Time::kFrameSeconds);
         state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - t0));
         if (!loaded) {
             state.SkipWithError("level refused");
@@ -152,7 +152,7 @@ void BM_LevelLoad(benchmark::State& state) {
         }
         state.PauseTiming();
         world.LoadSceneNow(0);
-        world.Frame(1.0 / 60);
+        world.Frame(mk::Time::kFrameSeconds);
         state.ResumeTiming();
     }
 }

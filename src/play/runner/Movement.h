@@ -44,6 +44,7 @@ public:
     bool jumpTime = false;            // a jump just started: ground contact keeps the animation
     bool start = true;                // the race has not started
     bool jumpMob = false;             // on-screen jump button
+    std::uint32_t jumpsTaken = 0;     // jump wishes taken since the race started (a replay's taps)
     bool isMenu = false;              // display copy: idle, never moves
     float zPos = 0;
     Ref<GameObject> body;

@@ -33,7 +33,7 @@ using mk::test::SystemVideoLeaksIgnored;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 
 // Runs a program with fixed arguments and waits for it; its exit status, or -1.
 int RunProgram(std::vector<std::string> args) {
