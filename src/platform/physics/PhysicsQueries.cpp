@@ -91,8 +91,9 @@ bool Within(const b2AABB& inner, Vector2 lower, Vector2 upper) {
            inner.upperBound.y <= upper.y;
 }
 
-void Log(PhysicsWorld2D::Impl& impl, Vector2 point, float radius, LayerMask mask, bool all) {
-    if (impl.queryLog) impl.queryLog->push_back({point, radius, mask, all});
+void Log(PhysicsWorld2D::Impl& impl, Vector2 point, float radius, LayerMask mask, bool all,
+         const void* asker = nullptr) {
+    if (impl.queryLog) impl.queryLog->push_back({point, radius, mask, all, asker});
 }
 
 } // namespace
@@ -141,7 +142,7 @@ void OverlapRegionAccess::Query(PhysicsWorld2D::Impl& impl, OverlapRegion& regio
                                 LayerMask mask, Hits& hits) {
     Circle circle;
     if (!MakeCircle(point, radius, circle)) return;
-    Log(impl, point, radius, mask, hits.all != nullptr);
+    Log(impl, point, radius, mask, hits.all != nullptr, &region);
     impl.FlushIfPending();
     const b2BroadPhase& broadPhase = impl.b2world.GetContactManager().m_broadPhase;
     if (region.physics_ != &impl || region.epoch_ != impl.epoch ||
