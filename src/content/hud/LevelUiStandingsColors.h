@@ -10,7 +10,7 @@ namespace mk {
 class LevelManager;
 
 // The race manager writes the standings readouts as plain names; this paints each in the
-// colour of the runner it names, and fades the names of runners that are out.
+// colour of the runner the manager put in that row (readouts in place order).
 class StandingsColors : public Component {
 public:
     Ref<LevelManager> levelManager;

@@ -415,3 +415,28 @@ TEST(ContentUiScene, LevelsWithoutTrainingHaveNoOverlay) {
     EXPECT_EQ(g.Find("trainingOverlay"), nullptr);
     EXPECT_EQ(g.Click("btnJump"), "") << "the jump button works without a tutorial";
 }
+
+TEST(ContentUiScene, StandingsWearTheColourOfTheRunnerInEachRowEvenWhenNamesMatch) {
+    UiGame g("ui-standings-same-name");
+    g.Frames(2);
+    // The player named themself like the first opponent.
+    PlayersLevel* roster = PlayersLevel::instance.get();
+    ASSERT_NE(roster, nullptr);
+    g.Prefs().SetString(PrefKeys::kNamePlayer, "Gena");
+    roster->opponent1.name = "Gena";
+    ASSERT_TRUE(g.W().LoadSceneNow(1));
+    g.Frames(2);
+    auto* manager = g.W().FindObjectOfType<LevelManager>();
+    ASSERT_NE(manager, nullptr);
+    g.W().PrepareDraw();
+    std::vector<Color> worn;
+    for (const WidgetRef<Text>* row : {&manager->pos1text, &manager->pos2text, &manager->pos3text}) {
+        const Movement* runner = nullptr;
+        for (const Ref<Movement>& m : manager->movementsBot)
+            if (m && m->position == static_cast<int>(worn.size()) + 1) runner = m.get();
+        ASSERT_NE(runner, nullptr);
+        EXPECT_EQ((*row)->color, runner->colorArrow) << "row " << worn.size() + 1 << " shows " << (*row)->text;
+        worn.push_back((*row)->color);
+    }
+    EXPECT_EQ(std::count(worn.begin(), worn.end(), RunnerColors::kPlayer), 1) << "one row is the player's";
+}
