@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PressSettle.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPointer.h"
 
@@ -164,7 +165,7 @@ bool UiFocus::Command(NavCommand command) {
     ringShown_ = true;
     GameObject* current = Focused();
     if (!current) return false;
-    if (command == NavCommand::Press) return Press(*current);
+    if (command == NavCommand::Press) return PressSettle::Settled(*current) && Press(*current);
     // The first key only reveals where the focus is.
     if (!wasShown) return true;
     const std::vector<GameObject*> candidates = Candidates();

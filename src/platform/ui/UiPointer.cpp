@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PressSettle.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/RectTransform.h"
 
@@ -78,7 +79,9 @@ UiPointer::Hit UiPointer::HitTest(Vector2 point) const {
     return hit;
 }
 
-void UiPointer::PointerDown(Vector2 point) {
+void UiPointer::PointerDown(Vector2 point) { Press(point, true); }
+
+void UiPointer::Press(Vector2 point, bool byPlayer) {
     PointerCancel();
     if (auto* focus = world_.FindSystem<UiFocus>()) focus->PointerUsed();
     world_.InputState().lastDevice = InputDevice::Pointer;
@@ -87,6 +90,9 @@ void UiPointer::PointerDown(Vector2 point) {
         adsClosePressed_ = AdsOverlayCloseRect().Contains(point);
         return;
     }
+    // A panel still coming up swallows the player's press: it was meant for what was there.
+    const GameObject* reached = hit.button ? &hit.button->gameObject() : hit.inputField ? &hit.inputField->gameObject() : nullptr;
+    if (byPlayer && reached && !PressSettle::Settled(*reached)) return;
     Focus(hit.inputField);
     if (hit.button) {
         pressed_ = hit.button;
@@ -143,7 +149,9 @@ std::string UiPointer::ClickWidget(GameObject& widget) {
     if (!hit.object) return "not shown on a screen canvas";
     GameObject* reached = hit.button ? &hit.button->gameObject() : hit.inputField ? &hit.inputField->gameObject() : nullptr;
     if (reached != &widget) return "covered by " + hit.object->name;
-    Click(center);
+    // Named on purpose, so a panel need not settle first.
+    Press(center, false);
+    PointerUp(center);
     return {};
 }
 

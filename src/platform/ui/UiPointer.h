@@ -46,8 +46,9 @@ public:
     void PointerCancel();
     // A press and a release at `point`; true when a button was clicked or a field took focus.
     bool Click(Vector2 point);
-    // Clicks the centre of `widget` as a user would; the empty text when done, else why not
-    // ("not shown", "not clickable", "not interactable", "covered by NAME").
+    // Clicks the centre of `widget` as a user would, but on a panel still settling too (a script
+    // or test names what it means); the empty text when done, else why not ("not shown",
+    // "not clickable", "not interactable", "covered by NAME").
     std::string ClickWidget(GameObject& widget);
 
     // The object of that name under a screen canvas, the shown one first; a hidden one only when
@@ -75,6 +76,9 @@ public:
     void PlatformEvents(double) override { CheckWidgets(); }
 
 private:
+    // `byPlayer`: a press that a panel still settling swallows (PressSettle).
+    void Press(Vector2 point, bool byPlayer);
+
     World& world_;
     Ref<Button> pressed_;
     Ref<InputField> focused_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,11 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/World.h"
+#include "platform/ui/PressSettle.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/Widgets.h"
+#include "platform/window/PadInput.h"
 #include "platform/window/WindowInput.h"
 
 using namespace mk;
@@ -171,6 +174,54 @@ TEST_F(FocusFixture, InARaceTheJumpKeysJumpAndEnterJumpsUnlessAWidgetWasPicked) 
     EXPECT_EQ(clicked.back(), "btnOpenPanelMenu") << "a widget picked with Tab takes Enter";
     keys.KeyDown(WindowKey::Escape, false, false);
     EXPECT_EQ(clicked.size(), 3u) << "Escape presses the pause button, the race's back action";
+}
+
+// The end of a race: the jump control goes and a panel comes up by itself. A press that lands as
+// it appears (Space, Enter, a pad's A, a tap) is a jump meant for the race, not a press on NEXT.
+TEST_F(FocusFixture, APanelThatComesUpByItselfTakesOnlyPressesBegunOnceItHasSettled) {
+    Button* jump = Add("btnJump", {1700, 200}, {320, 320});
+    jump->focus.jumpControl = true;
+    GameObject* panel = world.CreateObject("winMenu", &canvas->transform());
+    panel->AddComponent<RectTransform>()->Stretch();
+    panel->AddComponent<PressSettle>();
+    Add("btnNextLevel", {960, 300}, {460, 136}, panel)->focus.mainAction = true;
+    panel->SetActive(false);
+    for (int i = 0; i < 60; ++i) world.Frame(kFrame);
+
+    PadInput pad{world};
+    const std::vector<std::pair<const char*, std::function<void()>>> presses = {
+        {"Space", [&] { keys.KeyDown(WindowKey::Space, false, false); }},
+        {"Enter", [&] { keys.KeyDown(WindowKey::Return, false, false); }},
+        {"pad A", [&] { pad.ButtonDown(PadButton::A); }},
+        {"tap", [&] { UiPointer::Of(world).Click({960, 300}); }},
+    };
+    for (const auto& [what, press] : presses) {
+        clicked.clear();
+        panel->SetActive(false);
+        jump->gameObject().SetActive(true);
+        world.Frame(kFrame);
+        jump->gameObject().SetActive(false);
+        panel->SetActive(true);
+        press();  // the very frame the panel shows
+        for (int i = 0; i < 12; ++i) {
+            world.Frame(kFrame);
+            press();  // and while it is still coming up
+        }
+        EXPECT_TRUE(clicked.empty()) << what << " pressed a panel that had just come up";
+        for (int i = 0; i < 15; ++i) world.Frame(kFrame);
+        press();
+        EXPECT_EQ(clicked, (std::vector<std::string>{"btnNextLevel"})) << what << " once the panel has settled";
+    }
+
+    // A finger already down when the panel comes up lifts off over NEXT: no click either.
+    clicked.clear();
+    panel->SetActive(false);
+    for (int i = 0; i < 30; ++i) world.Frame(kFrame);
+    UiPointer::Of(world).PointerDown({960, 300});
+    panel->SetActive(true);
+    for (int i = 0; i < 30; ++i) world.Frame(kFrame);
+    UiPointer::Of(world).PointerUp({960, 300});
+    EXPECT_TRUE(clicked.empty());
 }
 
 } // namespace
