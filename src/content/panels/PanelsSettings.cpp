@@ -116,38 +116,44 @@ namespace {
 
 constexpr float kRowLeft = 70;      // captions, from the card's left edge
 constexpr float kControlX = 60;     // the controls' centre, from the card's centre
+constexpr float kCardWidth = 1060;
+constexpr float kRowHeight = 110;
 
-void Caption(World& world, GameObject* card, float y, const Words& text) {
-    Label(world, card, {.name = "caption", .at = at::kLeft, .pos = {kRowLeft + 160, y}, .size = {320, 80}, .text = text,
-                        .color = colors::kText, .align = TextAlign::Left})
+// A row of the dialog: its caption on the left; its controls are placed in the row, whose
+// centre is the card's centre at height y, and are read with the caption.
+GameObject* Row(World& world, GameObject* card, float y, const std::string& what, const Words& text) {
+    GameObject* row = Box(world, "row" + what, card, at::kCenter, {0, y}, {kCardWidth, kRowHeight});
+    Label(world, row, {.name = "caption", .at = at::kLeft, .pos = {kRowLeft + 160, 0}, .size = {320, 80}, .text = text,
+                       .color = colors::kText, .align = TextAlign::Left})
         ->shadow = false;
+    return row;
 }
 
 // A volume row: a caption, − and + buttons around a bar, and the value in per cent.
 void VolumeRow(World& world, GameObject* card, float y, const Words& caption, const std::string& what,
                SettingsPanel* panel, void (SettingsPanel::*down)(), void (SettingsPanel::*up)(), WidgetRef<Slider>& bar,
                WidgetRef<Text>& value) {
-    Caption(world, card, y, caption);
+    GameObject* row = Row(world, card, y, what, caption);
     const ButtonLook look{.color = colors::kBlue, .fontSize = type::kHeading, .cornerRadius = 30};
-    MakeButton(world, card, {.name = "btn" + what + "Down", .pos = {kControlX - 230, y}, .size = {96, 96}, .text = "-",
-                             .look = look, .onClick = Call(panel, down)});
-    MakeButton(world, card, {.name = "btn" + what + "Up", .pos = {kControlX + 230, y}, .size = {96, 96}, .text = "+",
-                             .look = look, .onClick = Call(panel, up)});
-    GameObject* barObject = Box(world, bar.name(), card, at::kCenter, {kControlX, y}, {320, 40});
+    MakeButton(world, row, {.name = "btn" + what + "Down", .pos = {kControlX - 230, 0}, .size = {96, 96}, .text = "-",
+                            .look = look, .onClick = Call(panel, down)});
+    MakeButton(world, row, {.name = "btn" + what + "Up", .pos = {kControlX + 230, 0}, .size = {96, 96}, .text = "+",
+                            .look = look, .onClick = Call(panel, up)});
+    GameObject* barObject = Box(world, bar.name(), row, at::kCenter, {kControlX, 0}, {320, 40});
     auto* slider = barObject->AddComponent<Slider>();
     slider->fillColor = colors::kViolet;
     slider->backgroundColor = colors::kWellDark;
     bar = slider;
-    Text* t = Label(world, card, {.name = value, .at = at::kRight, .pos = {-90, y}, .size = {140, 80},
-                                  .color = colors::kViolet, .align = TextAlign::Right});
+    Text* t = Label(world, row, {.name = value, .at = at::kRight, .pos = {-90, 0}, .size = {140, 80},
+                                 .color = colors::kViolet, .align = TextAlign::Right});
     t->shadow = false;
 }
 
 // An on/off row: a caption and a toggle button showing the state.
-void ToggleRow(World& world, GameObject* card, float y, const Words& caption, SettingsPanel* panel,
-               void (SettingsPanel::*toggle)(), Ref<Text>& state, WidgetRef<Image>& face) {
-    Caption(world, card, y, caption);
-    Button* b = MakeButton(world, card, {.name = face.name(), .pos = {kControlX, y}, .size = {240, 96},
+void ToggleRow(World& world, GameObject* card, float y, const std::string& what, const Words& caption,
+               SettingsPanel* panel, void (SettingsPanel::*toggle)(), Ref<Text>& state, WidgetRef<Image>& face) {
+    GameObject* row = Row(world, card, y, what, caption);
+    Button* b = MakeButton(world, row, {.name = face.name(), .pos = {kControlX, 0}, .size = {240, 96},
                                          .text = Tr("OFF"),
                                          .look = {.color = colors::kMuted, .fontSize = type::kBody, .cornerRadius = 30},
                                          .onClick = Call(panel, toggle)});
@@ -167,15 +173,15 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
               panel->musicBar, panel->musicValue);
     VolumeRow(world, card, 150, Tr("Effects"), "Effects", panel, &SettingsPanel::EffectsDown, &SettingsPanel::EffectsUp,
               panel->effectsBar, panel->effectsValue);
-    ToggleRow(world, card, 30, Tr("Mute"), panel, &SettingsPanel::ToggleMute, panel->muteState, panel->muteFace);
-    ToggleRow(world, card, -90, Tr("Fullscreen"), panel, &SettingsPanel::ToggleFullscreen, panel->fullscreenState,
+    ToggleRow(world, card, 30, "Mute", Tr("Mute"), panel, &SettingsPanel::ToggleMute, panel->muteState, panel->muteFace);
+    ToggleRow(world, card, -90, "Fullscreen", Tr("Fullscreen"), panel, &SettingsPanel::ToggleFullscreen, panel->fullscreenState,
               panel->fullscreenFace);
-    ToggleRow(world, card, -210, Tr("Screen shake"), panel, &SettingsPanel::ToggleScreenShake, panel->shakeState,
+    ToggleRow(world, card, -210, "Shake", Tr("Screen shake"), panel, &SettingsPanel::ToggleScreenShake, panel->shakeState,
               panel->shakeFace);
     // The language, named in itself; each press goes on to the next one.
-    Caption(world, card, -330, Tr("Language"));
-    Button* language = MakeButton(world, card,
-                                  {.name = "btnNextLanguage", .pos = {kControlX + 80, -330}, .size = {400, 96},
+    GameObject* languageRow = Row(world, card, -330, "Language", Tr("Language"));
+    Button* language = MakeButton(world, languageRow,
+                                  {.name = "btnNextLanguage", .pos = {kControlX + 80, 0}, .size = {400, 96},
                                    .text = "English",
                                    .look = {.color = colors::kBlue, .fontSize = type::kBody, .cornerRadius = 30},
                                    .onClick = Call(panel, &SettingsPanel::NextLanguage)});
