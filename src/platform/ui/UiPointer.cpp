@@ -173,7 +173,10 @@ void UiPointer::Focus(InputField* field) {
     if (current) current->focused = false;
     composition_.clear();
     focused_ = field;
-    if (field) field->focused = true;
+    if (field) {
+        field->focused = true;
+        field->SelectAll();  // a new name replaces the old one at once
+    }
 }
 
 void UiPointer::TypeText(std::string_view utf8) {
@@ -195,6 +198,15 @@ void UiPointer::Backspace() {
     InputField* field = Focused();
     // While composing, the input method edits its own text.
     if (field && composition_.empty()) field->Backspace();
+}
+
+void UiPointer::DeleteWord() {
+    InputField* field = Focused();
+    if (field && composition_.empty()) field->DeleteWord();
+}
+
+void UiPointer::SelectAll() {
+    if (InputField* field = Focused(); field && composition_.empty()) field->SelectAll();
 }
 
 void UiPointer::SetComposition(std::string_view text) {

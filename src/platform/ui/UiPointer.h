@@ -61,12 +61,15 @@ public:
 
     // ---- text ----
     InputField* Focused() const;
-    // Null blurs. Focus shows a caret; the window turns the system's text input on only then.
+    // Null blurs. Focus shows a caret and selects the field's text; the window turns the
+    // system's text input on only then.
     void Focus(InputField* field);
     // Typed or pasted text for the focused field: line breaks and tabs become spaces, other
     // control characters are dropped.
     void TypeText(std::string_view utf8);
     void Backspace();
+    void DeleteWord();  // Ctrl+Backspace
+    void SelectAll();   // Ctrl+A
     // The input method's text not yet committed, shown after the field's text.
     void SetComposition(std::string_view text);
     const std::string& Composition() const { return composition_; }

@@ -100,6 +100,7 @@ WindowKey MapKey(SDL_Keycode key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return WindowKey::Return;
         case SDLK_v: return WindowKey::V;
+        case SDLK_a: return WindowKey::A;
         default: return WindowKey::Other;
     }
 }

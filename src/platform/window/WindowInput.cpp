@@ -54,7 +54,11 @@ WindowAction WindowInput::KeyDown(WindowKey key, bool repeat, bool ctrl, bool sh
         case WindowKey::F11: return repeat ? WindowAction::None : WindowAction::ToggleFullscreen;
         case WindowKey::F12: return repeat ? WindowAction::None : WindowAction::Screenshot;
         case WindowKey::Backspace:
-            if (typing) ui.Backspace();
+            if (typing && ctrl) ui.DeleteWord();
+            else if (typing) ui.Backspace();
+            return WindowAction::None;
+        case WindowKey::A:
+            if (typing && ctrl) ui.SelectAll();
             return WindowAction::None;
         case WindowKey::Return:
             if (repeat) return WindowAction::None;

@@ -5,7 +5,7 @@ namespace mk {
 
 class World;
 
-enum class WindowKey { Other, Space, W, Up, Down, Left, Right, Tab, Escape, Back, F11, F12, Backspace, Return, V };
+enum class WindowKey { Other, Space, W, Up, Down, Left, Right, Tab, Escape, Back, F11, F12, Backspace, Return, V, A };
 // What the window itself does after a key.
 enum class WindowAction { None, Escape, ToggleFullscreen, Screenshot, Paste };
 

@@ -42,7 +42,8 @@ const AnimatorParameterId kIdAnimation = Animator::ParameterId("IdAnimation");
 } // namespace
 
 std::string Movement::ShownName(std::string_view name) {
-    std::string clean = Utf8::Sanitize(name);
+    // A name stored before the field refused control characters still shows on one line.
+    std::string clean = Utf8::WithoutControls(name);
     if (Utf8::CountCodePoints(clean) <= kShownNameLength) return clean;
     return Utf8::Prefix(clean, kShownNameLength - 1) + "\u2026";
 }

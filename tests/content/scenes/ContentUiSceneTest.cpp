@@ -227,18 +227,33 @@ TEST(ContentUiScene, ShopSellsTenSkinsAndFiveDancesAtRisingPrices) {
     }
 }
 
-TEST(ContentUiScene, NameFieldKeepsSixteenCodePoints) {
+TEST(ContentUiScene, NameFieldKeepsLongNamesWholeAndSaysWhenAPasteIsCut) {
     UiGame g("ui-name");
     g.Frames(2);
     MenuManager* m = Menu(g);
     InputField* field = m->text_Name.get();
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->characterLimit, 16);
     EXPECT_EQ(field->GetText(), g.Prefs().GetString(PrefKeys::kNamePlayer));
-    // Seventeen code points, several of them more than one byte.
-    field->SetText("Ёжик-Бегун-Ракета!");
-    EXPECT_EQ(g.Prefs().GetString(PrefKeys::kNamePlayer), "Ёжик-Бегун-Ракет");
-    EXPECT_EQ(Utf8::CountCodePoints(field->GetText()), 16);
+    // Eighteen code points, several of them more than one byte, and an emoji: stored unchanged.
+    const std::string longName = "Ёжик-Бегун-Ракета! \U0001F98A";
+    field->SetText(longName);
+    EXPECT_EQ(g.Prefs().GetString(PrefKeys::kNamePlayer), longName);
+    g.Frames(1);
+    EXPECT_FALSE(g.Shown("nameLimitNote"));
+
+    // A control character (a typed CR) never reaches the name: it would break the standings line.
+    field->SetText("Ann\rBob\x01");
+    EXPECT_EQ(g.Prefs().GetString(PrefKeys::kNamePlayer), "AnnBob");
+
+    // A pasted flood stops at the cap, and the menu says so.
+    field->SetText(std::string(1 << 20, 'x'));
+    EXPECT_EQ(Utf8::CountCodePoints(g.Prefs().GetString(PrefKeys::kNamePlayer)), field->characterLimit);
+    EXPECT_GE(field->characterLimit, 64) << "a generous cap";
+    g.Frames(1);
+    EXPECT_TRUE(g.Shown("nameLimitNote"));
+    field->SetText("Ann");
+    g.Frames(1);
+    EXPECT_FALSE(g.Shown("nameLimitNote"));
 }
 
 TEST(ContentUiScene, MenuButtonsReachTheirOperations) {
