@@ -4,6 +4,7 @@
 
 #include "content/hud/LevelUiLapCounter.h"
 #include "content/hud/LevelUiNextOut.h"
+#include "content/hud/LevelStartLineup.h"
 #include "content/hud/LevelUiStandingsColors.h"
 #include "content/scenes/LevelWorld.h"
 #include "content/ui/UiTween.h"
@@ -139,6 +140,7 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
     manager->rewiewM = menu->reviewM;
 
     BuildStartPrompt(world, uiLevel, *manager, LevelText(level.title));
+    uiLevel->AddComponent<LevelStartLineup>()->levelManager = manager;
 
     if (Button* jump = menu->btnJump ? menu->btnJump->GetComponent<Button>() : nullptr) {
         jump->AddListener(Call(manager, &LevelManager::JumpLevel));

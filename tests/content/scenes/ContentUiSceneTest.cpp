@@ -9,6 +9,7 @@
 #include "support/ContentUiFixture.h"
 #include "content/maneken/ManekenAnimations.h"
 #include "content/maneken/Skins.h"
+#include "platform/animation/Animator.h"
 #include "core/PrefKeys.h"
 #include "play/menus/DevelopPanel.h"
 #include "play/menus/ItemShop.h"
@@ -454,4 +455,34 @@ TEST(ContentUiScene, StandingsWearTheColourOfTheRunnerInEachRowEvenWhenNamesMatc
         worn.push_back((*row)->color);
     }
     EXPECT_EQ(std::count(worn.begin(), worn.end(), RunnerColors::kPlayer), 1) << "one row is the player's";
+}
+
+TEST(ContentUiScene, TheStartPromptPresentsTheRunnersSideBySideAndTheStartLinesThemUp) {
+    UiGame g("ui-start-lineup");
+    g.Frames(2);
+    ASSERT_TRUE(g.W().LoadSceneNow(1));
+    g.Frames(30);
+    auto* manager = g.W().FindObjectOfType<LevelManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->movementsBot.size(), 3u);
+    auto drawnX = [&] {
+        g.W().PrepareDraw();
+        std::vector<float> xs;
+        for (const Ref<Movement>& m : manager->movementsBot) xs.push_back(m->animator->transform().GetPosition().x);
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    };
+    const std::vector<float> presented = drawnX();
+    EXPECT_GT(presented[1] - presented[0], 0.56f) << "a body's width apart, not stacked";
+    EXPECT_GT(presented[2] - presented[1], 0.56f);
+    for (const Ref<Movement>& m : manager->movementsBot)
+        EXPECT_EQ(m->transform().GetPosition().x, manager->startPosPlayer1->GetPosition().x)
+            << "the bodies stand on the start point: only the look moves";
+
+    EXPECT_EQ(g.Click("btnStartGame"), "");
+    g.Seconds(0.6);
+    g.W().PrepareDraw();
+    for (const Ref<Movement>& m : manager->movementsBot)
+        EXPECT_NEAR(m->animator->transform().GetPosition().x, m->transform().GetPosition().x, 1e-4f)
+            << "lined up on their bodies once the race runs";
 }
