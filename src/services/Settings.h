@@ -11,6 +11,8 @@ struct GameSettings {
     bool fullscreen = false;
     bool screenShake = true;
     std::string language;  // a catalog's code ("ru", "pt_BR"), "en"; empty follows the system
+    bool reducedMotion = false;  // clouds, confetti, bursts and pulsing buttons keep still
+    bool forgivingInput = true;  // a jump pressed a moment early or late still jumps
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/AtomicFile.h"
+#include "platform/Presentation.h"
 #include "platform/Time.h"
 #include "platform/Translation.h"
 #include "platform/World.h"
@@ -58,6 +59,9 @@ void SettingsController::Apply() {
     }
     if (Window* window = world->FindSystem<Window>())
         if (window->IsFullscreen() != settings_.fullscreen) window->SetFullscreen(settings_.fullscreen);
+    Presentation& looks = Presentation::Of(*world);
+    looks.reducedMotion = settings_.reducedMotion;
+    looks.forgivingInput = settings_.forgivingInput;
 }
 
 bool SettingsController::Save() {
@@ -96,8 +100,10 @@ void SettingsController::ToggleFullscreen() {
     Changed();
 }
 
-void SettingsController::ToggleScreenShake() {
-    settings_.screenShake = !settings_.screenShake;
+void SettingsController::ToggleScreenShake() { Toggle(&GameSettings::screenShake); }
+
+void SettingsController::Toggle(bool GameSettings::*flag) {
+    settings_.*flag = !(settings_.*flag);
     Changed();
 }
 

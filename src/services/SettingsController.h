@@ -30,6 +30,8 @@ public:
     void ToggleMute();
     void ToggleFullscreen();
     void ToggleScreenShake();
+    // Any on/off setting (reduced motion, forgiving input, ...).
+    void Toggle(bool GameSettings::*flag);
     // The next language of the game's list (following the system counts as its language).
     void NextLanguage();
     void SetLanguage(const std::string& code);

@@ -19,6 +19,8 @@ constexpr const char* kMute = "mute";
 constexpr const char* kFullscreen = "fullscreen";
 constexpr const char* kScreenShake = "screenShake";
 constexpr const char* kLanguage = "language";
+constexpr const char* kReducedMotion = "reducedMotion";
+constexpr const char* kForgivingInput = "forgivingInput";
 
 // Within 0..1 and to the file's precision (a non-number counts as 0).
 double Rounded(float volume) {
@@ -92,7 +94,7 @@ private:
 
 bool IsOurs(const std::string& key) {
     return key == kMusicVolume || key == kEffectsVolume || key == kMute || key == kFullscreen || key == kScreenShake ||
-           key == kLanguage;
+           key == kLanguage || key == kReducedMotion || key == kForgivingInput;
 }
 
 } // namespace
@@ -135,6 +137,8 @@ GameSettings SettingsFile::Load() {
     read.Flag(kMute, settings.mute);
     read.Flag(kFullscreen, settings.fullscreen);
     read.Flag(kScreenShake, settings.screenShake);
+    read.Flag(kReducedMotion, settings.reducedMotion);
+    read.Flag(kForgivingInput, settings.forgivingInput);
     read.Code(kLanguage, settings.language);
     for (auto& [key, value] : parsed.items())
         if (!IsOurs(key)) others_[key] = value;
@@ -148,6 +152,8 @@ nlohmann::json SettingsFile::ToJson(const GameSettings& settings) const {
     out[kMute] = settings.mute;
     out[kFullscreen] = settings.fullscreen;
     out[kScreenShake] = settings.screenShake;
+    out[kReducedMotion] = settings.reducedMotion;
+    out[kForgivingInput] = settings.forgivingInput;
     // Following the system is the absence of a choice (others_ never holds the key).
     if (!settings.language.empty()) out[kLanguage] = settings.language;
     return out;

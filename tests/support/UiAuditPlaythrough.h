@@ -103,6 +103,9 @@ struct AuditedScreens {
         Click("btnOpenSettings");
         g.Seconds(1);
         Screen("settings");
+        Click("btnSettingsNext");
+        g.Seconds(0.2);
+        Screen("settings, second page");
         Click("btnCloseSettings");
         g.Seconds(0.5);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -32,7 +34,15 @@ public:
     WidgetRef<Image> muteFace{"btnToggleMute"};
     WidgetRef<Image> fullscreenFace{"btnToggleFullscreen"};
     WidgetRef<Image> shakeFace{"btnToggleScreenShake"};
+    Ref<Text> reducedMotionState;
+    WidgetRef<Image> reducedMotionFace{"btnToggleReducedMotion"};
+    Ref<Text> forgivingState;
+    WidgetRef<Image> forgivingFace{"btnToggleForgivingInput"};
     Ref<Text> languageName;
+    // The dialog shows one page of rows at a time.
+    std::vector<Ref<GameObject>> pages;
+    WidgetRef<Text> pageNumber{"textSettingsPage"};
+    int page = 0;
 
     void OpenSettings();
     void CloseSettings();
@@ -43,13 +53,18 @@ public:
     void ToggleMute();
     void ToggleFullscreen();
     void ToggleScreenShake();
+    void ToggleReducedMotion();
+    void ToggleForgivingInput();
     void NextLanguage();
+    void NextPage();
+    void PreviousPage();
 
     void Update() override;
 
 private:
     SettingsController* Controller();
     void Refresh();
+    void ShowPage(int index);
 };
 
 namespace panels {

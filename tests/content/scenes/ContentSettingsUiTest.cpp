@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/ContentUiFixture.h"
+#include "platform/Presentation.h"
 #include "content/hud/LevelUiNextOut.h"
 #include "core/PrefKeys.h"
 #include "platform/Time.h"
@@ -113,12 +114,21 @@ TEST(ContentSettingsUi, TheMenuDialogChangesTheSettingsAndKeepsThem) {
     EXPECT_NEAR(Current(g).effectsVolume, 0.1f, 1e-6);
 
     ASSERT_EQ(g.Click("btnToggleMute"), "");
+    EXPECT_NE(g.Click("btnToggleFullscreen"), "") << "on the second page";
+    ASSERT_EQ(g.Click("btnSettingsNext"), "");
     ASSERT_EQ(g.Click("btnToggleFullscreen"), "");
+    ASSERT_EQ(g.Click("btnToggleReducedMotion"), "");
+    ASSERT_EQ(g.Click("btnToggleForgivingInput"), "");
+    ASSERT_EQ(g.Click("btnSettingsPrevious"), "");
     ASSERT_EQ(g.Click("btnToggleScreenShake"), "");
     g.Frames(1);
     EXPECT_EQ(Current(g).mute, !before.mute);
     EXPECT_EQ(Current(g).fullscreen, !before.fullscreen);
     EXPECT_EQ(Current(g).screenShake, !before.screenShake);
+    EXPECT_EQ(Current(g).reducedMotion, !before.reducedMotion);
+    EXPECT_EQ(Current(g).forgivingInput, !before.forgivingInput);
+    EXPECT_EQ(Presentation::Of(g.W()).reducedMotion, Current(g).reducedMotion) << "handed to the looks at once";
+    EXPECT_EQ(Presentation::Of(g.W()).forgivingInput, Current(g).forgivingInput);
     EXPECT_EQ(TextOf(g, "btnToggleMute"), Current(g).mute ? "ON" : "OFF");
     EXPECT_EQ(TextOf(g, "btnToggleScreenShake"), Current(g).screenShake ? "ON" : "OFF");
 
