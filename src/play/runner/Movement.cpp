@@ -6,6 +6,7 @@
 #include "core/Progress.h"
 #include "play/menus/MenuManager.h"
 #include "platform/Input.h"
+#include "platform/Presentation.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -15,6 +16,7 @@
 #include "play/race/CanvasName.h"
 #include "play/race/LevelManager.h"
 #include "play/runner/JumpPointReach.h"
+#include "play/runner/Tuning.h"
 #include "play/track/TrackMarkers.h"
 
 namespace mk {
@@ -112,7 +114,7 @@ void Movement::Update() {
         wish = jumpingBot;
         jumpingBot = false;
     } else {
-        wish = (Input::GetButtonDown("Jump") && !start) || jumpMob;
+        wish = Forgiven((Input::GetButtonDown("Jump") && !start) || jumpMob, *controller);
     }
     jumpMob = false;
 
@@ -138,6 +140,25 @@ void Movement::Update() {
     if (!jumpAnim) controller->m_MiniJump = false;
 
     SetAnimationParameters(*controller);
+}
+
+bool Movement::Forgiven(bool pressed, const CharacterController2D& controller) {
+    const double now = Time::Get().time;
+    if (start || exactPresses || !Presentation::Of(gameObject().world()).forgivingInput) {
+        heldPressUntil_ = -1;
+        return pressed;
+    }
+    const bool canJump = controller.m_CountJumps >= 1;
+    if (pressed) {
+        // Handed to Move all the same (it ignores it); held over in case a jump comes back.
+        heldPressUntil_ = canJump ? -1 : now + tuning::kJumpBufferSeconds;
+        return true;
+    }
+    if (canJump && now <= heldPressUntil_) {
+        heldPressUntil_ = -1;
+        return true;
+    }
+    return false;
 }
 
 void Movement::SetAnimationParameters(const CharacterController2D& controller) {

@@ -44,6 +44,8 @@ public:
     bool jumpTime = false;            // a jump just started: ground contact keeps the animation
     bool start = true;                // the race has not started
     bool jumpMob = false;             // on-screen jump button
+    // The presses come from a pilot that times them itself: never held over for a landing.
+    bool exactPresses = false;
     bool isMenu = false;              // display copy: idle, never moves
     float zPos = 0;
     Ref<GameObject> body;
@@ -95,6 +97,9 @@ public:
     void JumpStopping();
 
 private:
+    // The player's jump wish, with a press that found no jump left held over for a moment
+    // (when the player asked for forgiving jumps).
+    bool Forgiven(bool pressed, const CharacterController2D& controller);
     LevelManager* Manager();
     bool RaceDecided() const;
     void MeasureProgress();
@@ -109,6 +114,7 @@ private:
     Coroutine explosionnWin();
     Coroutine DestroyBot();
 
+    double heldPressUntil_ = -1;  // game time
     Vector2 lastStepPosition_;
     bool measuring_ = false;
 };
