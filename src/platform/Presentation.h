@@ -17,6 +17,8 @@ public:
     // A jump pressed a moment before landing, or a moment after running off an edge, still
     // jumps (the player's runner only).
     bool forgivingInput = true;
+    // The race's sound cues (a knock-out, a lap, the start) also show as words.
+    bool soundCaptions = false;
 };
 
 } // namespace mk

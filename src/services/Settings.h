@@ -13,6 +13,7 @@ struct GameSettings {
     std::string language;  // a catalog's code ("ru", "pt_BR"), "en"; empty follows the system
     bool reducedMotion = false;  // clouds, confetti, bursts and pulsing buttons keep still
     bool forgivingInput = true;  // a jump pressed a moment early or late still jumps
+    bool soundCaptions = false;  // the race's sound cues also show as words (always when muted)
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

@@ -62,6 +62,8 @@ void SettingsController::Apply() {
     Presentation& looks = Presentation::Of(*world);
     looks.reducedMotion = settings_.reducedMotion;
     looks.forgivingInput = settings_.forgivingInput;
+    // Played muted, the cues are words or nothing.
+    looks.soundCaptions = settings_.soundCaptions || settings_.mute || !(settings_.effectsVolume > 0);
 }
 
 bool SettingsController::Save() {

@@ -21,6 +21,7 @@ constexpr const char* kScreenShake = "screenShake";
 constexpr const char* kLanguage = "language";
 constexpr const char* kReducedMotion = "reducedMotion";
 constexpr const char* kForgivingInput = "forgivingInput";
+constexpr const char* kSoundCaptions = "soundCaptions";
 
 // Within 0..1 and to the file's precision (a non-number counts as 0).
 double Rounded(float volume) {
@@ -94,7 +95,8 @@ private:
 
 bool IsOurs(const std::string& key) {
     return key == kMusicVolume || key == kEffectsVolume || key == kMute || key == kFullscreen || key == kScreenShake ||
-           key == kLanguage || key == kReducedMotion || key == kForgivingInput;
+           key == kLanguage || key == kReducedMotion || key == kForgivingInput ||
+           key == kSoundCaptions;
 }
 
 } // namespace
@@ -139,6 +141,7 @@ GameSettings SettingsFile::Load() {
     read.Flag(kScreenShake, settings.screenShake);
     read.Flag(kReducedMotion, settings.reducedMotion);
     read.Flag(kForgivingInput, settings.forgivingInput);
+    read.Flag(kSoundCaptions, settings.soundCaptions);
     read.Code(kLanguage, settings.language);
     for (auto& [key, value] : parsed.items())
         if (!IsOurs(key)) others_[key] = value;
@@ -154,6 +157,7 @@ nlohmann::json SettingsFile::ToJson(const GameSettings& settings) const {
     out[kScreenShake] = settings.screenShake;
     out[kReducedMotion] = settings.reducedMotion;
     out[kForgivingInput] = settings.forgivingInput;
+    out[kSoundCaptions] = settings.soundCaptions;
     // Following the system is the absence of a choice (others_ never holds the key).
     if (!settings.language.empty()) out[kLanguage] = settings.language;
     return out;

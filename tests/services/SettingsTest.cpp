@@ -68,7 +68,7 @@ protected:
     std::string dir, path;
 };
 
-const GameSettings kChanged{0.25f, 0.35f, true, true, false, "de", true, false};
+const GameSettings kChanged{0.25f, 0.35f, true, true, false, "de", true, false, true};
 
 } // namespace
 
@@ -97,7 +97,7 @@ TEST_F(SettingsFolder, SettingsComeBackAsSavedWithReadableNumbersAndForeignEntri
     const json written = json::parse(Read(path));
     EXPECT_EQ(written, json::parse(R"({"keyboardLayout": "eo", "musicVolume": 0.25, "effectsVolume": 0.35,
                                       "mute": true, "fullscreen": true, "screenShake": false, "language": "de",
-                                      "reducedMotion": true, "forgivingInput": false})"));
+                                      "reducedMotion": true, "forgivingInput": false, "soundCaptions": true})"));
     EXPECT_NE(Read(path).find("0.35"), std::string::npos);
     EXPECT_EQ(SettingsFile(path).Load(), kChanged);
 

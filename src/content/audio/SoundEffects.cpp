@@ -58,7 +58,9 @@ bool SoundEffects::Ready() {
 }
 
 void SoundEffects::Play(Sound sound) {
-    if (sound == Sound::Count || !Ready()) return;
+    if (sound == Sound::Count) return;
+    cue_ = {sound, sound == Sound::Lap ? cue_.lapsLeft : 0, cue_.serial + 1};
+    if (!Ready()) return;
     audio_->PlayEffect(ids_[static_cast<std::size_t>(sound)]);
 }
 
@@ -143,7 +145,10 @@ void SoundEffects::OnFinish() {
     Movement* runner = PlayerRunner();
     if (!runner) return;
     // Only the player's own crossings ring; the last one is the win's to sound.
-    if (runner->laps < watch_.laps && runner->laps > 0) Play(Sound::Lap);
+    if (runner->laps < watch_.laps && runner->laps > 0) {
+        cue_.lapsLeft = runner->laps;
+        Play(Sound::Lap);
+    }
     watch_.laps = runner->laps;
 }
 

@@ -44,6 +44,14 @@ public:
     }
     int MusicId() const { return musicId_; }
 
+    // The last sound played, heard or not (muted, no device): what captions show.
+    struct Cue {
+        Sound sound = Sound::Count;
+        int lapsLeft = 0;  // a lap's ding: the player's laps still to run
+        int serial = 0;    // grows with every sound
+    };
+    const Cue& LastCue() const { return cue_; }
+
 private:
     struct Watch {
         bool water = false;
@@ -60,6 +68,7 @@ private:
     AudioSystem* audio_ = nullptr;  // identity only, compared with the world's current system
     std::array<int, Sounds::kCount> ids_{};
     int musicId_ = 0;
+    Cue cue_;
     bool musicStarted_ = false;
 
     Ref<Movement> player_;

@@ -97,6 +97,11 @@ void SettingsPanel::ToggleForgivingInput() {
     Refresh();
 }
 
+void SettingsPanel::ToggleSoundCaptions() {
+    if (auto* c = Controller()) c->Toggle(&GameSettings::soundCaptions);
+    Refresh();
+}
+
 void SettingsPanel::NextPage() { ShowPage(page + 1); }
 void SettingsPanel::PreviousPage() { ShowPage(page - 1); }
 
@@ -131,6 +136,7 @@ void SettingsPanel::Refresh() {
     ShowState(shakeState, shakeFace, s.screenShake);
     ShowState(reducedMotionState, reducedMotionFace, s.reducedMotion);
     ShowState(forgivingState, forgivingFace, s.forgivingInput);
+    ShowState(captionsState, captionsFace, s.soundCaptions);
     if (Text* t = languageName.get()) {
         for (const Translation::Language& l : Translation::Languages())
             if (l.code == Translation::Current()) t->text = l.name;
@@ -253,6 +259,10 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
         [&](GameObject* p, float y) {
             ToggleRow(world, p, y, "ForgivingInput", Tr("Forgiving jumps"), panel,
                       &SettingsPanel::ToggleForgivingInput, panel->forgivingState, panel->forgivingFace);
+        },
+        [&](GameObject* p, float y) {
+            ToggleRow(world, p, y, "SoundCaptions", Tr("Sound captions"), panel, &SettingsPanel::ToggleSoundCaptions,
+                      panel->captionsState, panel->captionsFace);
         },
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {

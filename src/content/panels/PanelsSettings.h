@@ -38,6 +38,8 @@ public:
     WidgetRef<Image> reducedMotionFace{"btnToggleReducedMotion"};
     Ref<Text> forgivingState;
     WidgetRef<Image> forgivingFace{"btnToggleForgivingInput"};
+    Ref<Text> captionsState;
+    WidgetRef<Image> captionsFace{"btnToggleSoundCaptions"};
     Ref<Text> languageName;
     // The dialog shows one page of rows at a time.
     std::vector<Ref<GameObject>> pages;
@@ -55,6 +57,7 @@ public:
     void ToggleScreenShake();
     void ToggleReducedMotion();
     void ToggleForgivingInput();
+    void ToggleSoundCaptions();
     void NextLanguage();
     void NextPage();
     void PreviousPage();

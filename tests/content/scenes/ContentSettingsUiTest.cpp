@@ -234,3 +234,33 @@ TEST(ContentSettingsUi, TheWarningFollowsTheNextOutRunnerAndTheBannerNamesWhoWen
     EXPECT_FALSE(tracker->nextOut);
     EXPECT_FALSE(g.Shown("nextOutBadge"));
 }
+
+TEST(ContentSettingsUi, TheRacesSoundCuesShowAsWordsWithCaptionsOnOrTheGameMuted) {
+    const struct {
+        const char* what;
+        bool GameSettings::*flag;
+        bool shown;
+    } cases[] = {
+        {"heard", nullptr, false},
+        {"captions asked for", &GameSettings::soundCaptions, true},
+        {"muted", &GameSettings::mute, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiGame g(std::string("ui-captions-") + (c.flag ? "on" : "off"));
+        g.Frames(2);
+        if (c.flag) g.W().FindObjectOfType<SettingsController>()->Toggle(c.flag);
+        ASSERT_EQ(g.Click("btnStartLevel"), "");
+        ASSERT_TRUE(g.Until([&] { return g.Scene() == 1; }, 5));
+        g.Seconds(0.5);
+        EXPECT_FALSE(g.Shown("soundCaption"));
+        ASSERT_EQ(g.Click("btnStartGame"), "");
+        g.Frames(2);
+        EXPECT_EQ(g.Shown("soundCaption"), c.shown);
+        if (!c.shown) continue;
+        EXPECT_EQ(std::string(g.Find("soundCaption")->transform().Find("text")->gameObject().GetComponent<Text>()->text),
+                  "♪ Go!");
+        g.Seconds(2);
+        EXPECT_FALSE(g.Shown("soundCaption")) << "a moment, then gone";
+    }
+}
