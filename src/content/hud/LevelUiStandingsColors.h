@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/ui/Text.h"
 
@@ -15,6 +16,8 @@ class StandingsColors : public Component {
 public:
     Ref<LevelManager> levelManager;
     std::vector<Ref<Text>> readouts;
+    // Beside each readout: shown on the player's row, so it is told by a shape, not by colour alone.
+    std::vector<Ref<GameObject>> playerMarks;
 
     void OnWillDraw() override;
 };

@@ -59,7 +59,10 @@ GameObject* BuildStandings(World& world, GameObject* uiLevel, LevelManager& mana
         Label(world, medal, {.name = "place", .size = {58, 58}, .text = place, .fontSize = type::kSmall,
                              .color = colors::kInk})
             ->shadow = false;
-        Text* name = Label(world, box, {.name = *fields[i], .at = at::kTopLeft, .pos = {226, y}, .size = {280, 64},
+        Image* mark = Icon(world, "playerMark", box, at::kTopLeft, {110, y}, 40, "person", colors::kWhite);
+        mark->gameObject().SetActive(false);
+        colorsComponent->playerMarks.emplace_back(&mark->gameObject());
+        Text* name = Label(world, box, {.name = *fields[i], .at = at::kTopLeft, .pos = {252, y}, .size = {228, 64},
                                         .fontSize = type::kBody * 0.95f, .align = TextAlign::Left});
         name->wrap = false;
         name->shrinkToFit = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "support/ContentUiFixture.h"
 #include "platform/Presentation.h"
 #include "content/hud/LevelUiNextOut.h"
+#include "content/hud/LevelUiStandingsColors.h"
 #include "core/PrefKeys.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
@@ -86,6 +88,36 @@ Picture Shoot(UiGame& g, const std::string& file) {
     EXPECT_TRUE(pic.SavePng(ShotPath(file).string(), &error)) << error;
     return pic;
 }
+
+
+// Protanopia, deuteranopia and tritanopia at full strength, as Machado, Oliveira and Fernandes
+// (2009) model them on linear RGB; and the CIE76 distance of two colours in Lab.
+struct Lab {
+    double l, a, b;
+};
+double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double Encoded(double c) {
+    c = std::clamp(c, 0.0, 1.0);
+    return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+}
+using Matrix = std::array<std::array<double, 3>, 3>;
+const std::pair<const char*, Matrix> kColourBlindness[] = {
+    {"protanopia", {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}}},
+    {"deuteranopia", {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}}},
+    {"tritanopia", {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}}},
+};
+Lab SeenAs(std::array<double, 3> srgb, const Matrix& m) {
+    std::array<double, 3> lin{}, seen{};
+    for (int i = 0; i < 3; ++i) lin[i] = Linear(srgb[i]);
+    for (int i = 0; i < 3; ++i) seen[i] = Linear(Encoded(m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2]));
+    const double x = 0.4124 * seen[0] + 0.3576 * seen[1] + 0.1805 * seen[2];
+    const double y = 0.2126 * seen[0] + 0.7152 * seen[1] + 0.0722 * seen[2];
+    const double z = 0.0193 * seen[0] + 0.1192 * seen[1] + 0.9505 * seen[2];
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    const double fx = f(x / 0.9505), fy = f(y), fz = f(z / 1.089);
+    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+double Distance(Lab p, Lab q) { return std::hypot(p.l - q.l, p.a - q.a, p.b - q.b); }
 
 } // namespace
 
@@ -263,4 +295,47 @@ TEST(ContentSettingsUi, TheRacesSoundCuesShowAsWordsWithCaptionsOnOrTheGameMuted
         g.Seconds(2);
         EXPECT_FALSE(g.Shown("soundCaption")) << "a moment, then gone";
     }
+}
+
+TEST(ContentSettingsUi, ColourBlindPlayersTellTheRunnersApartByColourOrByThePlayersMark) {
+    UiGame g("ui-colour-blind");
+    StartRaceSettled(g);
+    const Picture pic = Shoot(g, "race-standings.png");
+    auto* manager = g.W().FindObjectOfType<LevelManager>();
+    auto* standings = g.W().FindObjectOfType<StandingsColors>();
+    ASSERT_TRUE(manager && standings);
+    ASSERT_EQ(standings->playerMarks.size(), 3u);
+    // Each row's name as drawn: the mean of its letters' pixels, those near its runner's colour.
+    std::array<std::array<double, 3>, 3> drawn{};
+    std::array<bool, 3> marked{};
+    for (int i = 0; i < 3; ++i) {
+        const Movement* runner = manager->readoutRunners[static_cast<std::size_t>(i)].get();
+        ASSERT_NE(runner, nullptr);
+        const Box b = BoxOf(&standings->readouts[static_cast<std::size_t>(i)]->gameObject());
+        const Color want = runner->colorArrow;
+        double sum[3] = {0, 0, 0};
+        int n = 0;
+        for (int y = std::max(0, b.y0); y < std::min(pic.height, b.y1); ++y)
+            for (int x = std::max(0, b.x0); x < std::min(pic.width, b.x1); ++x) {
+                const Rgba8 p = pic.At(x, y);
+                const double c[3] = {p.r / 255.0, p.g / 255.0, p.b / 255.0};
+                if (std::hypot(c[0] - want.r, c[1] - want.g, c[2] - want.b) > 0.2) continue;
+                for (int k = 0; k < 3; ++k) sum[k] += c[k];
+                ++n;
+            }
+        ASSERT_GT(n, 20) << "row " << i + 1 << " shows its runner's colour";
+        drawn[static_cast<std::size_t>(i)] = {sum[0] / n, sum[1] / n, sum[2] / n};
+        marked[static_cast<std::size_t>(i)] = standings->playerMarks[static_cast<std::size_t>(i)]->activeInHierarchy();
+        EXPECT_EQ(marked[static_cast<std::size_t>(i)], !runner->isBot) << "the mark is on the player's row alone";
+    }
+    // Two rows whose colours merge for a colour-blind player differ by the mark.
+    for (const auto& [kind, matrix] : kColourBlindness)
+        for (int i = 0; i < 3; ++i)
+            for (int j = i + 1; j < 3; ++j) {
+                const double d = Distance(SeenAs(drawn[static_cast<std::size_t>(i)], matrix),
+                                          SeenAs(drawn[static_cast<std::size_t>(j)], matrix));
+                if (d >= 10) continue;
+                EXPECT_NE(marked[static_cast<std::size_t>(i)], marked[static_cast<std::size_t>(j)])
+                    << kind << ": rows " << i + 1 << " and " << j + 1 << " look alike (" << d << ") and carry no mark";
+            }
 }
