@@ -1,9 +1,31 @@
 #include "platform/Presentation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/World.h"
+#include "platform/window/Gamepads.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace mk {
 
 Presentation& Presentation::Of(World& world) { return world.System<Presentation>(); }
+
+void Presentation::RequestRumble(float intensity, double seconds) {
+    if (!std::isfinite(intensity) || !std::isfinite(seconds) || seconds <= 0) return;
+    const float strength = std::clamp(intensity, 0.f, 1.f) * std::clamp(rumbleStrength, 0.f, 1.f);
+    if (strength <= 0) return;
+    seconds = std::min(seconds, 2.0);
+    rumble_ = {strength, seconds, rumble_.serial + 1};
+    if (Gamepads* pads = world_.FindSystem<Gamepads>()) pads->Rumble(strength, seconds);
+#ifdef __EMSCRIPTEN__
+    // Phones vibrate on or off: a weak rumble is a shorter buzz.
+    const int ms = static_cast<int>(std::lround(seconds * 1000 * strength));
+    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+#endif
+}
 
 } // namespace mk

@@ -9,7 +9,7 @@ class World;
 // hand it over, the looks and the input read it. One per world.
 class Presentation : public FrameSystem {
 public:
-    explicit Presentation(World&) {}
+    explicit Presentation(World& world) : world_(world) {}
     static Presentation& Of(World& world);
 
     // Drifting clouds, confetti, win bursts and pulsing buttons keep still or calm down.
@@ -19,6 +19,22 @@ public:
     bool forgivingInput = true;
     // The race's sound cues (a knock-out, a lap, the start) also show as words.
     bool soundCaptions = false;
+    // Pads rumble (a phone vibrates) on a landing, a knock-out and the finish; 0 is off.
+    float rumbleStrength = 0.75f;
+
+    // A rumble of `intensity` (0..1 before the player's strength) for `seconds`: handed to the
+    // pads and, in a browser, the phone's vibration. The last one is kept for whoever checks.
+    struct Rumble {
+        float strength = 0;  // as the pads get it, after the player's strength
+        double seconds = 0;
+        int serial = 0;
+    };
+    void RequestRumble(float intensity, double seconds);
+    const Rumble& LastRumble() const { return rumble_; }
+
+private:
+    World& world_;
+    Rumble rumble_;
 };
 
 } // namespace mk

@@ -14,6 +14,8 @@ struct GameSettings {
     bool reducedMotion = false;  // clouds, confetti, bursts and pulsing buttons keep still
     bool forgivingInput = true;  // a jump pressed a moment early or late still jumps
     bool soundCaptions = false;  // the race's sound cues also show as words (always when muted)
+    bool rumble = true;           // pads rumble, phones vibrate
+    float rumbleStrength = 0.75f; // 0..1
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

@@ -64,6 +64,7 @@ void SettingsController::Apply() {
     looks.forgivingInput = settings_.forgivingInput;
     // Played muted, the cues are words or nothing.
     looks.soundCaptions = settings_.soundCaptions || settings_.mute || !(settings_.effectsVolume > 0);
+    looks.rumbleStrength = settings_.rumble ? settings_.rumbleStrength : 0;
 }
 
 bool SettingsController::Save() {
@@ -89,6 +90,14 @@ void SettingsController::SetEffectsVolume(float volume) {
     volume = Clamp01(volume);
     if (volume == settings_.effectsVolume) return;
     settings_.effectsVolume = volume;
+    Changed();
+}
+
+void SettingsController::SetRumbleStrength(float strength) {
+    if (!std::isfinite(strength)) return;
+    strength = Clamp01(strength);
+    if (strength == settings_.rumbleStrength) return;
+    settings_.rumbleStrength = strength;
     Changed();
 }
 

@@ -27,6 +27,7 @@ public:
     // Bound by the settings panel. A volume is clamped to 0..1; a non-number changes nothing.
     void SetMusicVolume(float volume);
     void SetEffectsVolume(float volume);
+    void SetRumbleStrength(float strength);  // 0..1, as a volume
     void ToggleMute();
     void ToggleFullscreen();
     void ToggleScreenShake();

@@ -22,6 +22,8 @@ constexpr const char* kLanguage = "language";
 constexpr const char* kReducedMotion = "reducedMotion";
 constexpr const char* kForgivingInput = "forgivingInput";
 constexpr const char* kSoundCaptions = "soundCaptions";
+constexpr const char* kRumble = "rumble";
+constexpr const char* kRumbleStrength = "rumbleStrength";
 
 // Within 0..1 and to the file's precision (a non-number counts as 0).
 double Rounded(float volume) {
@@ -96,7 +98,7 @@ private:
 bool IsOurs(const std::string& key) {
     return key == kMusicVolume || key == kEffectsVolume || key == kMute || key == kFullscreen || key == kScreenShake ||
            key == kLanguage || key == kReducedMotion || key == kForgivingInput ||
-           key == kSoundCaptions;
+           key == kSoundCaptions || key == kRumble || key == kRumbleStrength;
 }
 
 } // namespace
@@ -142,6 +144,8 @@ GameSettings SettingsFile::Load() {
     read.Flag(kReducedMotion, settings.reducedMotion);
     read.Flag(kForgivingInput, settings.forgivingInput);
     read.Flag(kSoundCaptions, settings.soundCaptions);
+    read.Flag(kRumble, settings.rumble);
+    read.Volume(kRumbleStrength, settings.rumbleStrength);
     read.Code(kLanguage, settings.language);
     for (auto& [key, value] : parsed.items())
         if (!IsOurs(key)) others_[key] = value;
@@ -158,6 +162,8 @@ nlohmann::json SettingsFile::ToJson(const GameSettings& settings) const {
     out[kReducedMotion] = settings.reducedMotion;
     out[kForgivingInput] = settings.forgivingInput;
     out[kSoundCaptions] = settings.soundCaptions;
+    out[kRumble] = settings.rumble;
+    out[kRumbleStrength] = Rounded(settings.rumbleStrength);
     // Following the system is the absence of a choice (others_ never holds the key).
     if (!settings.language.empty()) out[kLanguage] = settings.language;
     return out;

@@ -97,7 +97,8 @@ TEST_F(SettingsFolder, SettingsComeBackAsSavedWithReadableNumbersAndForeignEntri
     const json written = json::parse(Read(path));
     EXPECT_EQ(written, json::parse(R"({"keyboardLayout": "eo", "musicVolume": 0.25, "effectsVolume": 0.35,
                                       "mute": true, "fullscreen": true, "screenShake": false, "language": "de",
-                                      "reducedMotion": true, "forgivingInput": false, "soundCaptions": true})"));
+                                      "reducedMotion": true, "forgivingInput": false, "soundCaptions": true,
+                                      "rumble": true, "rumbleStrength": 0.75})"));
     EXPECT_NE(Read(path).find("0.35"), std::string::npos);
     EXPECT_EQ(SettingsFile(path).Load(), kChanged);
 

@@ -103,9 +103,13 @@ struct AuditedScreens {
         Click("btnOpenSettings");
         g.Seconds(1);
         Screen("settings");
-        Click("btnSettingsNext");
-        g.Seconds(0.2);
-        Screen("settings, second page");
+        for (int page = 2; page <= 9; ++page) {
+            Click("btnSettingsNext");
+            g.Seconds(0.2);
+            GameObject* number = g.Find("textSettingsPage", true);
+            if (number && number->GetComponent<Text>()->text.starts_with("1/")) break;  // round again
+            Screen("settings, page " + std::to_string(page));
+        }
         Click("btnCloseSettings");
         g.Seconds(0.5);
 

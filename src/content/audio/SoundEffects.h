@@ -17,6 +17,7 @@ class NextOutTracker;
 // bus, the player runner's moves read from its controller, knock-outs from the next-out
 // tracker, and button clicks through PlayButton. Starts the music when first enabled. Without
 // an audio system in the world (headless runs) it stays silent and makes no sounds at all.
+// The big moments are felt too: a landing, a knock-out, the finish rumble the pads.
 // Needs the bus to exist when it is first enabled.
 class SoundEffects : public Component {
 public:
@@ -58,6 +59,7 @@ private:
         bool porting = true;
         bool spring = false;
         std::int32_t laps = 0;
+        bool grounded = true;
     };
 
     void StartMusic();

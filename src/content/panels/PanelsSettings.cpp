@@ -102,6 +102,19 @@ void SettingsPanel::ToggleSoundCaptions() {
     Refresh();
 }
 
+void SettingsPanel::ToggleRumble() {
+    if (auto* c = Controller()) c->Toggle(&GameSettings::rumble);
+    Refresh();
+}
+void SettingsPanel::RumbleDown() {
+    if (auto* c = Controller()) c->SetRumbleStrength(Stepped(c->Current().rumbleStrength, -kVolumeStep));
+    Refresh();
+}
+void SettingsPanel::RumbleUp() {
+    if (auto* c = Controller()) c->SetRumbleStrength(Stepped(c->Current().rumbleStrength, kVolumeStep));
+    Refresh();
+}
+
 void SettingsPanel::NextPage() { ShowPage(page + 1); }
 void SettingsPanel::PreviousPage() { ShowPage(page - 1); }
 
@@ -137,6 +150,9 @@ void SettingsPanel::Refresh() {
     ShowState(reducedMotionState, reducedMotionFace, s.reducedMotion);
     ShowState(forgivingState, forgivingFace, s.forgivingInput);
     ShowState(captionsState, captionsFace, s.soundCaptions);
+    ShowState(rumbleState, rumbleFace, s.rumble);
+    if (Slider* b = rumbleBar.get()) b->value = s.rumbleStrength;
+    if (Text* t = rumbleValue.get()) t->text = Percent(s.rumbleStrength);
     if (Text* t = languageName.get()) {
         for (const Translation::Language& l : Translation::Languages())
             if (l.code == Translation::Current()) t->text = l.name;
@@ -263,6 +279,14 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
         [&](GameObject* p, float y) {
             ToggleRow(world, p, y, "SoundCaptions", Tr("Sound captions"), panel, &SettingsPanel::ToggleSoundCaptions,
                       panel->captionsState, panel->captionsFace);
+        },
+        [&](GameObject* p, float y) {
+            ToggleRow(world, p, y, "Rumble", Tr("Rumble"), panel, &SettingsPanel::ToggleRumble, panel->rumbleState,
+                      panel->rumbleFace);
+        },
+        [&](GameObject* p, float y) {
+            VolumeRow(world, p, y, Tr("Rumble strength"), "RumbleStrength", panel, &SettingsPanel::RumbleDown,
+                      &SettingsPanel::RumbleUp, panel->rumbleBar, panel->rumbleValue);
         },
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -40,6 +40,10 @@ public:
     WidgetRef<Image> forgivingFace{"btnToggleForgivingInput"};
     Ref<Text> captionsState;
     WidgetRef<Image> captionsFace{"btnToggleSoundCaptions"};
+    Ref<Text> rumbleState;
+    WidgetRef<Image> rumbleFace{"btnToggleRumble"};
+    WidgetRef<Slider> rumbleBar{"barRumble"};
+    WidgetRef<Text> rumbleValue{"textRumble"};
     Ref<Text> languageName;
     // The dialog shows one page of rows at a time.
     std::vector<Ref<GameObject>> pages;
@@ -58,6 +62,9 @@ public:
     void ToggleReducedMotion();
     void ToggleForgivingInput();
     void ToggleSoundCaptions();
+    void ToggleRumble();
+    void RumbleDown();
+    void RumbleUp();
     void NextLanguage();
     void NextPage();
     void PreviousPage();

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/Log.h"
@@ -97,6 +99,12 @@ Gamepads::Gamepads(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Gamepads::~Gamepads() = default;
 
 int Gamepads::Count() const { return static_cast<int>(impl_->pads.size()); }
+
+void Gamepads::Rumble(float strength, double seconds) {
+    const auto level = static_cast<Uint16>(std::lround(std::clamp(strength, 0.f, 1.f) * 0xFFFF));
+    const auto ms = static_cast<Uint32>(std::lround(std::clamp(seconds, 0.0, 2.0) * 1000));
+    for (auto& [id, pad] : impl_->pads) SDL_GameControllerRumble(pad, level, level, ms);
+}
 
 bool Gamepads::Handle(const SDL_Event& e) {
     switch (e.type) {

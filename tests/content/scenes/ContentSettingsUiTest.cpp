@@ -339,3 +339,29 @@ TEST(ContentSettingsUi, ColourBlindPlayersTellTheRunnersApartByColourOrByThePlay
                     << kind << ": rows " << i + 1 << " and " << j + 1 << " look alike (" << d << ") and carry no mark";
             }
 }
+
+TEST(ContentSettingsUi, ALandingRumblesAtTheChosenStrengthAndNotAtAllWhenRumbleIsOff) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "rumble on" : "rumble off");
+        UiGame g(std::string("ui-rumble-") + (on ? "on" : "off"));
+        g.Frames(2);
+        auto* settings = g.W().FindObjectOfType<SettingsController>();
+        settings->SetRumbleStrength(0.5f);
+        if (!on) settings->Toggle(&GameSettings::rumble);
+        StartRaceSettled(g);
+        const int before = Presentation::Of(g.W()).LastRumble().serial;
+        Input::QueueButtonDown("Jump");
+        const Movement* runner = g.W().FindObjectOfType<LevelManager>()->curMov.get();
+        ASSERT_TRUE(g.Until([&] { return !runner->characterController2D->m_Grounded; }, 1));
+        ASSERT_TRUE(g.Until([&] { return runner->characterController2D->m_Grounded; }, 5)) << "up, and down again";
+        g.Frames(2);
+        const Presentation::Rumble& felt = Presentation::Of(g.W()).LastRumble();
+        if (!on) {
+            EXPECT_EQ(felt.serial, before);
+            continue;
+        }
+        EXPECT_GT(felt.serial, before) << "the landing was felt";
+        EXPECT_GT(felt.strength, 0.f);
+        EXPECT_LE(felt.strength, 0.5f) << "never above the player's strength";
+    }
+}
