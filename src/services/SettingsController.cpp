@@ -77,29 +77,17 @@ void SettingsController::Changed() {
     Apply();
 }
 
-void SettingsController::SetMusicVolume(float volume) {
-    if (!std::isfinite(volume)) return;
-    volume = Clamp01(volume);
-    if (volume == settings_.musicVolume) return;
-    settings_.musicVolume = volume;
+void SettingsController::SetLevel(float GameSettings::*level, float value) {
+    if (!std::isfinite(value)) return;
+    value = Clamp01(value);
+    if (value == settings_.*level) return;
+    settings_.*level = value;
     Changed();
 }
 
-void SettingsController::SetEffectsVolume(float volume) {
-    if (!std::isfinite(volume)) return;
-    volume = Clamp01(volume);
-    if (volume == settings_.effectsVolume) return;
-    settings_.effectsVolume = volume;
-    Changed();
-}
-
-void SettingsController::SetRumbleStrength(float strength) {
-    if (!std::isfinite(strength)) return;
-    strength = Clamp01(strength);
-    if (strength == settings_.rumbleStrength) return;
-    settings_.rumbleStrength = strength;
-    Changed();
-}
+void SettingsController::SetMusicVolume(float volume) { SetLevel(&GameSettings::musicVolume, volume); }
+void SettingsController::SetEffectsVolume(float volume) { SetLevel(&GameSettings::effectsVolume, volume); }
+void SettingsController::SetRumbleStrength(float strength) { SetLevel(&GameSettings::rumbleStrength, strength); }
 
 void SettingsController::ToggleMute() {
     settings_.mute = !settings_.mute;

@@ -28,6 +28,8 @@ public:
     void SetMusicVolume(float volume);
     void SetEffectsVolume(float volume);
     void SetRumbleStrength(float strength);  // 0..1, as a volume
+    // Any 0..1 setting (the volumes, the rumble's strength).
+    void SetLevel(float GameSettings::*level, float value);
     void ToggleMute();
     void ToggleFullscreen();
     void ToggleScreenShake();

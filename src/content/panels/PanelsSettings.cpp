@@ -59,22 +59,21 @@ void SettingsPanel::CloseSettings() {
     if (GameObject* p = settingsPanel.get()) p->SetActive(false);
 }
 
-void SettingsPanel::MusicDown() {
-    if (auto* c = Controller()) c->SetMusicVolume(Stepped(c->Current().musicVolume, -kVolumeStep));
+void SettingsPanel::Step(float GameSettings::*level, float delta) {
+    if (auto* c = Controller()) c->SetLevel(level, Stepped(c->Current().*level, delta));
     Refresh();
 }
-void SettingsPanel::MusicUp() {
-    if (auto* c = Controller()) c->SetMusicVolume(Stepped(c->Current().musicVolume, kVolumeStep));
+void SettingsPanel::Flip(bool GameSettings::*flag) {
+    if (auto* c = Controller()) c->Toggle(flag);
     Refresh();
 }
-void SettingsPanel::EffectsDown() {
-    if (auto* c = Controller()) c->SetEffectsVolume(Stepped(c->Current().effectsVolume, -kVolumeStep));
-    Refresh();
-}
-void SettingsPanel::EffectsUp() {
-    if (auto* c = Controller()) c->SetEffectsVolume(Stepped(c->Current().effectsVolume, kVolumeStep));
-    Refresh();
-}
+
+void SettingsPanel::MusicDown() { Step(&GameSettings::musicVolume, -kVolumeStep); }
+void SettingsPanel::MusicUp() { Step(&GameSettings::musicVolume, kVolumeStep); }
+void SettingsPanel::EffectsDown() { Step(&GameSettings::effectsVolume, -kVolumeStep); }
+void SettingsPanel::EffectsUp() { Step(&GameSettings::effectsVolume, kVolumeStep); }
+void SettingsPanel::RumbleDown() { Step(&GameSettings::rumbleStrength, -kVolumeStep); }
+void SettingsPanel::RumbleUp() { Step(&GameSettings::rumbleStrength, kVolumeStep); }
 void SettingsPanel::ToggleMute() {
     if (auto* c = Controller()) c->ToggleMute();
     Refresh();
@@ -88,32 +87,10 @@ void SettingsPanel::ToggleScreenShake() {
     Refresh();
 }
 
-void SettingsPanel::ToggleReducedMotion() {
-    if (auto* c = Controller()) c->Toggle(&GameSettings::reducedMotion);
-    Refresh();
-}
-void SettingsPanel::ToggleForgivingInput() {
-    if (auto* c = Controller()) c->Toggle(&GameSettings::forgivingInput);
-    Refresh();
-}
-
-void SettingsPanel::ToggleSoundCaptions() {
-    if (auto* c = Controller()) c->Toggle(&GameSettings::soundCaptions);
-    Refresh();
-}
-
-void SettingsPanel::ToggleRumble() {
-    if (auto* c = Controller()) c->Toggle(&GameSettings::rumble);
-    Refresh();
-}
-void SettingsPanel::RumbleDown() {
-    if (auto* c = Controller()) c->SetRumbleStrength(Stepped(c->Current().rumbleStrength, -kVolumeStep));
-    Refresh();
-}
-void SettingsPanel::RumbleUp() {
-    if (auto* c = Controller()) c->SetRumbleStrength(Stepped(c->Current().rumbleStrength, kVolumeStep));
-    Refresh();
-}
+void SettingsPanel::ToggleReducedMotion() { Flip(&GameSettings::reducedMotion); }
+void SettingsPanel::ToggleForgivingInput() { Flip(&GameSettings::forgivingInput); }
+void SettingsPanel::ToggleSoundCaptions() { Flip(&GameSettings::soundCaptions); }
+void SettingsPanel::ToggleRumble() { Flip(&GameSettings::rumble); }
 
 void SettingsPanel::NextPage() { ShowPage(page + 1); }
 void SettingsPanel::PreviousPage() { ShowPage(page - 1); }

@@ -8,6 +8,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetRef.h"
+#include "services/Settings.h"
 
 namespace mk {
 
@@ -75,6 +76,8 @@ private:
     SettingsController* Controller();
     void Refresh();
     void ShowPage(int index);
+    void Step(float GameSettings::*level, float delta);
+    void Flip(bool GameSettings::*flag);
 };
 
 namespace panels {
