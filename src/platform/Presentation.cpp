@@ -14,6 +14,16 @@ namespace mk {
 
 Presentation& Presentation::Of(World& world) { return world.System<Presentation>(); }
 
+Presentation::SwitchUse Presentation::TakeSwitch(std::string_view name) {
+    if (name.empty()) return SwitchUse::None;
+    if (listeningForSwitch) {
+        listeningForSwitch = false;
+        heardSwitch.assign(name);
+        return SwitchUse::Heard;
+    }
+    return !jumpSwitch.empty() && name == jumpSwitch ? SwitchUse::Jump : SwitchUse::None;
+}
+
 void Presentation::RequestRumble(float intensity, double seconds) {
     if (!std::isfinite(intensity) || !std::isfinite(seconds) || seconds <= 0) return;
     const float strength = std::clamp(intensity, 0.f, 1.f) * std::clamp(rumbleStrength, 0.f, 1.f);

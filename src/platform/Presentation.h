@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "platform/FrameSystem.h"
 
 namespace mk {
@@ -30,6 +33,19 @@ public:
         int serial = 0;
     };
     void RequestRumble(float intensity, double seconds);
+
+    // One switch: any key or pad button ("J", "Left Shift", "pad x") may stand for the jump
+    // keys (a jump in a race, a press on the focused widget elsewhere); with scanning on, the
+    // focus ring steps on by itself every `scanSeconds` outside a race, so that one switch
+    // drives the whole game.
+    std::string jumpSwitch;
+    double scanSeconds = 0;  // 0: no scanning
+    // While the settings wait for the switch to bind, the next key or button is heard here.
+    bool listeningForSwitch = false;
+    std::string heardSwitch;
+    enum class SwitchUse { None, Heard, Jump };
+    // What a key or pad button named `name` is to the game now.
+    SwitchUse TakeSwitch(std::string_view name);
     const Rumble& LastRumble() const { return rumble_; }
 
 private:

@@ -16,6 +16,8 @@ struct GameSettings {
     bool soundCaptions = false;  // the race's sound cues also show as words (always when muted)
     bool rumble = true;           // pads rumble, phones vibrate
     float rumbleStrength = 0.75f; // 0..1
+    std::string jumpSwitch;       // a key or pad button that jumps too ("J", "pad x"); empty: none
+    float scanSeconds = 0;        // one-switch scanning: the focus steps on this often; 0 is off
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

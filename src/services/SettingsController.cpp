@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Presentation.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/Time.h"
 #include "platform/Translation.h"
 #include "platform/World.h"
@@ -65,6 +66,9 @@ void SettingsController::Apply() {
     // Played muted, the cues are words or nothing.
     looks.soundCaptions = settings_.soundCaptions || settings_.mute || !(settings_.effectsVolume > 0);
     looks.rumbleStrength = settings_.rumble ? settings_.rumbleStrength : 0;
+    looks.jumpSwitch = settings_.jumpSwitch;
+    looks.scanSeconds = settings_.scanSeconds;
+    if (settings_.scanSeconds > 0) UiFocus::Of(*world);  // the ring that scans
 }
 
 bool SettingsController::Save() {
@@ -88,6 +92,19 @@ void SettingsController::SetLevel(float GameSettings::*level, float value) {
 void SettingsController::SetMusicVolume(float volume) { SetLevel(&GameSettings::musicVolume, volume); }
 void SettingsController::SetEffectsVolume(float volume) { SetLevel(&GameSettings::effectsVolume, volume); }
 void SettingsController::SetRumbleStrength(float strength) { SetLevel(&GameSettings::rumbleStrength, strength); }
+
+void SettingsController::SetJumpSwitch(const std::string& name) {
+    if (name == settings_.jumpSwitch) return;
+    settings_.jumpSwitch = name;
+    Changed();
+}
+
+void SettingsController::NextScanSpeed() {
+    std::size_t at = 0;
+    while (at < std::size(kScanSpeeds) && kScanSpeeds[at] != settings_.scanSeconds) ++at;
+    settings_.scanSeconds = kScanSpeeds[(at + 1) % std::size(kScanSpeeds)];
+    Changed();
+}
 
 void SettingsController::ToggleMute() {
     settings_.mute = !settings_.mute;

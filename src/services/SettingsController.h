@@ -30,6 +30,11 @@ public:
     void SetRumbleStrength(float strength);  // 0..1, as a volume
     // Any 0..1 setting (the volumes, the rumble's strength).
     void SetLevel(float GameSettings::*level, float value);
+    // The one switch: a key's or pad button's name, empty for none.
+    void SetJumpSwitch(const std::string& name);
+    // Scanning off, then 1, 1.5, 2 and 3 seconds a step, and round again.
+    void NextScanSpeed();
+    static constexpr float kScanSpeeds[] = {0, 1, 1.5f, 2, 3};
     void ToggleMute();
     void ToggleFullscreen();
     void ToggleScreenShake();

@@ -11,6 +11,7 @@
 #include "content/panels/Panels.h"
 #include "content/audio/SoundEffects.h"
 #include "content/ui/UiKit.h"
+#include "platform/Presentation.h"
 #include "platform/World.h"
 #include "services/SettingsController.h"
 #include "platform/Translation.h"
@@ -92,6 +93,23 @@ void SettingsPanel::ToggleForgivingInput() { Flip(&GameSettings::forgivingInput)
 void SettingsPanel::ToggleSoundCaptions() { Flip(&GameSettings::soundCaptions); }
 void SettingsPanel::ToggleRumble() { Flip(&GameSettings::rumble); }
 
+void SettingsPanel::BindJumpSwitch() {
+    Presentation& feel = Presentation::Of(gameObject().world());
+    if (feel.listeningForSwitch) {
+        feel.listeningForSwitch = false;
+        if (auto* c = Controller()) c->SetJumpSwitch({});
+    } else {
+        feel.heardSwitch.clear();
+        feel.listeningForSwitch = true;
+    }
+    Refresh();
+}
+
+void SettingsPanel::NextScanSpeed() {
+    if (auto* c = Controller()) c->NextScanSpeed();
+    Refresh();
+}
+
 void SettingsPanel::NextPage() { ShowPage(page + 1); }
 void SettingsPanel::PreviousPage() { ShowPage(page - 1); }
 
@@ -110,6 +128,11 @@ void SettingsPanel::NextLanguage() {
 }
 
 void SettingsPanel::Update() {
+    Presentation& feel = Presentation::Of(gameObject().world());
+    if (!feel.heardSwitch.empty()) {
+        if (auto* c = Controller()) c->SetJumpSwitch(feel.heardSwitch);
+        feel.heardSwitch.clear();
+    }
     const GameObject* p = settingsPanel.get();
     if (p && p->activeSelf()) Refresh();
 }
@@ -130,6 +153,16 @@ void SettingsPanel::Refresh() {
     ShowState(rumbleState, rumbleFace, s.rumble);
     if (Slider* b = rumbleBar.get()) b->value = s.rumbleStrength;
     if (Text* t = rumbleValue.get()) t->text = Percent(s.rumbleStrength);
+    if (Text* t = switchName.get()) {
+        const bool waiting = Presentation::Of(gameObject().world()).listeningForSwitch;
+        t->text = waiting ? Tr("Press a key or button") : s.jumpSwitch.empty() ? Tr("NONE") : Words(s.jumpSwitch);
+    }
+    if (Text* t = scanSpeed.get()) {
+        std::string seconds = std::to_string(s.scanSeconds);
+        seconds.erase(seconds.find_last_not_of('0') + 1);
+        if (!seconds.empty() && seconds.back() == '.') seconds.pop_back();
+        t->text = s.scanSeconds > 0 ? Words(seconds + " s") : Tr("OFF");
+    }
     if (Text* t = languageName.get()) {
         for (const Translation::Language& l : Translation::Languages())
             if (l.code == Translation::Current()) t->text = l.name;
@@ -193,14 +226,22 @@ void ToggleRow(World& world, GameObject* page, float y, const std::string& what,
     face = b->gameObject().GetComponent<Image>();
 }
 
+// A row with one wide button that says the setting's state; its label.
+Text* WideButtonRow(World& world, GameObject* page, float y, const std::string& what, const Words& caption,
+                    const std::string& button, std::function<void()> onClick) {
+    GameObject* row = Row(world, page, y, what, caption);
+    Button* b = MakeButton(world, row, {.name = button, .pos = {kControlX + 80, 0}, .size = {400, kTouch}, .text = "-",
+                                        .look = {.color = colors::kBlue, .fontSize = type::kBody, .cornerRadius = 30},
+                                        .onClick = std::move(onClick)});
+    Text* label = ButtonLabel(b);
+    label->shrinkToFit = true;
+    return label;
+}
+
 // The language, named in itself; each press goes on to the next one.
 void LanguageRow(World& world, GameObject* page, float y, SettingsPanel* panel) {
-    GameObject* row = Row(world, page, y, "Language", Tr("Language"));
-    Button* language = MakeButton(world, row, {.name = "btnNextLanguage", .pos = {kControlX + 80, 0}, .size = {400, kTouch},
-                                               .text = "English",
-                                               .look = {.color = colors::kBlue, .fontSize = type::kBody, .cornerRadius = 30},
-                                               .onClick = Call(panel, &SettingsPanel::NextLanguage)});
-    panel->languageName = ButtonLabel(language);
+    panel->languageName = WideButtonRow(world, page, y, "Language", Tr("Language"), "btnNextLanguage",
+                                        Call(panel, &SettingsPanel::NextLanguage));
 }
 
 // The page bar: back, "1/2", forward.
@@ -256,6 +297,14 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
         [&](GameObject* p, float y) {
             ToggleRow(world, p, y, "SoundCaptions", Tr("Sound captions"), panel, &SettingsPanel::ToggleSoundCaptions,
                       panel->captionsState, panel->captionsFace);
+        },
+        [&](GameObject* p, float y) {
+            panel->switchName = WideButtonRow(world, p, y, "JumpSwitch", Tr("Jump switch"), "btnBindJumpSwitch",
+                                              Call(panel, &SettingsPanel::BindJumpSwitch));
+        },
+        [&](GameObject* p, float y) {
+            panel->scanSpeed = WideButtonRow(world, p, y, "Scanning", Tr("Scanning"), "btnScanSpeed",
+                                             Call(panel, &SettingsPanel::NextScanSpeed));
         },
         [&](GameObject* p, float y) {
             ToggleRow(world, p, y, "Rumble", Tr("Rumble"), panel, &SettingsPanel::ToggleRumble, panel->rumbleState,

@@ -45,6 +45,8 @@ public:
     WidgetRef<Image> rumbleFace{"btnToggleRumble"};
     WidgetRef<Slider> rumbleBar{"barRumble"};
     WidgetRef<Text> rumbleValue{"textRumble"};
+    Ref<Text> switchName;
+    Ref<Text> scanSpeed;
     Ref<Text> languageName;
     // The dialog shows one page of rows at a time.
     std::vector<Ref<GameObject>> pages;
@@ -66,6 +68,9 @@ public:
     void ToggleRumble();
     void RumbleDown();
     void RumbleUp();
+    // The first press waits for the key or pad button to bind; a press while waiting unbinds.
+    void BindJumpSwitch();
+    void NextScanSpeed();
     void NextLanguage();
     void NextPage();
     void PreviousPage();

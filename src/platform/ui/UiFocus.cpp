@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Presentation.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -191,6 +192,23 @@ bool UiFocus::Command(NavCommand command) {
     if (!next) return false;
     focused_ = next;
     return true;
+}
+
+void UiFocus::PlatformEvents(double realDeltaSeconds) {
+    const double every = Presentation::Of(world_).scanSeconds;
+    if (!(every > 0) || RaceOn() || Candidates().empty()) {
+        scanned_ = 0;
+        return;
+    }
+    if (!ringShown_) {
+        ringShown_ = true;  // where the scan starts, at once
+        scanned_ = 0;
+        return;
+    }
+    scanned_ += realDeltaSeconds;
+    if (scanned_ < every) return;
+    scanned_ = 0;
+    Command(NavCommand::Next);
 }
 
 void UiFocus::JumpOrPress() {

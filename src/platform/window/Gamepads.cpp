@@ -111,8 +111,11 @@ bool Gamepads::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED: impl_->Add(e.cdevice.which); return true;
         case SDL_CONTROLLERDEVICEREMOVED: impl_->Remove(e.cdevice.which); return true;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (SDL_GameController* pad = impl_->Pad(e.cbutton.which))
-                impl_->input.ButtonDown(ButtonOf(e.cbutton.button), JumpGlyphOf(pad));
+            if (SDL_GameController* pad = impl_->Pad(e.cbutton.which)) {
+                const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+                if (!impl_->input.NamedButtonDown(std::string("pad ") + (name ? name : "?")))
+                    impl_->input.ButtonDown(ButtonOf(e.cbutton.button), JumpGlyphOf(pad));
+            }
             return true;
         case SDL_CONTROLLERBUTTONUP:
             if (impl_->Pad(e.cbutton.which)) impl_->input.ButtonUp(ButtonOf(e.cbutton.button));

@@ -217,6 +217,9 @@ void Window::PlatformEvents(double) {
     while (SDL_PollEvent(&e)) {
         if (pads && pads->Handle(e)) continue;
         impl_->Handle(e);
+        if (e.type == SDL_KEYDOWN &&
+            impl_->input.NamedKeyDown(SDL_GetKeyName(e.key.keysym.sym), e.key.repeat != 0))
+            continue;
         if (e.type == SDL_KEYDOWN) {
             const WindowAction action = impl_->input.KeyDown(MapKey(e.key.keysym.sym), e.key.repeat != 0,
                                                              (e.key.keysym.mod & KMOD_CTRL) != 0,

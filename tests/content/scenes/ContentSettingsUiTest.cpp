@@ -11,6 +11,7 @@
 
 #include "support/ContentUiFixture.h"
 #include "platform/Presentation.h"
+#include "platform/window/WindowInput.h"
 #include "content/hud/LevelUiNextOut.h"
 #include "content/hud/LevelUiStandingsColors.h"
 #include "core/PrefKeys.h"
@@ -364,4 +365,36 @@ TEST(ContentSettingsUi, ALandingRumblesAtTheChosenStrengthAndNotAtAllWhenRumbleI
         EXPECT_GT(felt.strength, 0.f);
         EXPECT_LE(felt.strength, 0.5f) << "never above the player's strength";
     }
+}
+
+TEST(ContentSettingsUi, TheJumpSwitchBindsTheNextKeyAndScanningCyclesItsSpeeds) {
+    UiGame g("ui-one-switch");
+    g.Seconds(2);
+    ASSERT_EQ(g.Click("btnOpenSettings"), "");
+    g.Seconds(0.8);
+    while (!g.Shown("btnBindJumpSwitch")) ASSERT_EQ(g.Click("btnSettingsNext"), "");
+    EXPECT_EQ(TextOf(g, "btnBindJumpSwitch"), "NONE");
+    ASSERT_EQ(g.Click("btnBindJumpSwitch"), "");
+    g.Frames(1);
+    EXPECT_EQ(TextOf(g, "btnBindJumpSwitch"), "Press a key or button");
+    WindowInput keys{g.W()};
+    EXPECT_TRUE(keys.NamedKeyDown("Right Ctrl", false));
+    g.Frames(1);
+    EXPECT_EQ(Current(g).jumpSwitch, "Right Ctrl");
+    EXPECT_EQ(Presentation::Of(g.W()).jumpSwitch, "Right Ctrl");
+    EXPECT_EQ(TextOf(g, "btnBindJumpSwitch"), "Right Ctrl");
+    // Pressed again while it waits, the switch is unbound.
+    ASSERT_EQ(g.Click("btnBindJumpSwitch"), "");
+    ASSERT_EQ(g.Click("btnBindJumpSwitch"), "");
+    g.Frames(1);
+    EXPECT_EQ(Current(g).jumpSwitch, "");
+
+    while (!g.Shown("btnScanSpeed")) ASSERT_EQ(g.Click("btnSettingsNext"), "");
+    std::vector<float> speeds;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(g.Click("btnScanSpeed"), "");
+        speeds.push_back(Current(g).scanSeconds);
+    }
+    EXPECT_EQ(speeds, (std::vector<float>{1, 1.5f, 2, 3, 0}));
+    EXPECT_EQ(TextOf(g, "btnScanSpeed"), "OFF");
 }

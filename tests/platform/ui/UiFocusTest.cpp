@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/World.h"
+#include "platform/Presentation.h"
 #include "platform/ui/PressSettle.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
@@ -222,6 +223,43 @@ TEST_F(FocusFixture, APanelThatComesUpByItselfTakesOnlyPressesBegunOnceItHasSett
     for (int i = 0; i < 30; ++i) world.Frame(kFrame);
     UiPointer::Of(world).PointerUp({960, 300});
     EXPECT_TRUE(clicked.empty());
+}
+
+// One switch: any key or pad button stands for the jump keys, and scanning steps the ring on
+// by itself, so that one switch drives the menus as well as the race.
+TEST_F(FocusFixture, OneSwitchBindsAnyKeyOrButtonAndScanningStepsTheRingForIt) {
+    Presentation& feel = Presentation::Of(world);
+    PadInput pad{world};
+    feel.listeningForSwitch = true;
+    EXPECT_TRUE(keys.NamedKeyDown("Left Shift", false)) << "heard while the settings wait for it";
+    EXPECT_EQ(feel.heardSwitch, "Left Shift");
+    EXPECT_FALSE(feel.listeningForSwitch);
+    EXPECT_FALSE(keys.NamedKeyDown("J", false)) << "an unbound key is left to the rest";
+
+    feel.jumpSwitch = "pad x";
+    Button* jump = Add("btnJump", {1700, 200}, {320, 320});
+    jump->focus.jumpControl = true;
+    ASSERT_TRUE(focus.RaceOn());
+    EXPECT_TRUE(pad.NamedButtonDown("pad x"));
+    EXPECT_TRUE(JumpNextFrame()) << "the switch jumps in a race";
+    jump->gameObject().SetActive(false);
+
+    feel.jumpSwitch = "J";
+    feel.scanSeconds = 1;
+    Menu();
+    for (int i = 0; i < 30; ++i) world.Frame(kFrame);
+    EXPECT_EQ(FocusedName(), "btnStartLevel") << "the scan starts on the main action";
+    ASSERT_NE(focus.RingTarget(), nullptr);
+    for (int i = 0; i < 61; ++i) world.Frame(kFrame);
+    EXPECT_EQ(FocusedName(), "btnOpenShop") << "a second later, the next in reading order";
+    EXPECT_TRUE(keys.NamedKeyDown("J", false));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"btnOpenShop"})) << "the switch presses what the ring is on";
+    EXPECT_FALSE(keys.NamedKeyDown("J", true)) << "a held switch is one press";
+
+    auto* field = world.FindObjectOfType<InputField>();
+    ASSERT_NE(field, nullptr);
+    UiPointer::Of(world).Focus(field);
+    EXPECT_FALSE(keys.NamedKeyDown("J", false)) << "a field being typed in keeps its letters";
 }
 
 } // namespace
