@@ -53,6 +53,7 @@ function(maneken_web_targets)
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/levels@/share/maneken/levels"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/locale@/share/maneken/locale"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/achievements.json@/share/maneken/achievements.json"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   set_target_properties(maneken PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/data")

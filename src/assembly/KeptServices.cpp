@@ -7,6 +7,7 @@
 #include "platform/World.h"
 #include "play/race/NextOutTracker.h"
 #include "play/race/PlayersLevel.h"
+#include "core/RaceChoice.h"
 #include "services/SettingsController.h"
 
 namespace mk {
@@ -18,6 +19,7 @@ GameObject* AddKeptServices(World& world, KeptServices which) {
         kept->AddComponent<SettingsController>();
         kept->AddComponent<SoundEffects>();
         kept->AddComponent<NextOutTracker>();
+        kept->AddComponent<RaceChoice>();
     }
     world.DontDestroyOnLoad(kept);
     return kept;

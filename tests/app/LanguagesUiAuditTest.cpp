@@ -1,6 +1,7 @@
 // The readable-screen audit of a whole play-through, once in each language the game ships:
 // a longer translation must shrink or wrap, never run out of its box or under a neighbour.
 #include "support/UiAuditPlaythrough.h"
+#include "core/Calendar.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 
@@ -52,11 +53,63 @@ void TheRarerScreens(UiGame& g, AuditedScreens& a) {
     a.Screen("menu, every level won");
 }
 
+// The level map with levels won, the daily race once its coins are won, the achievements, and
+// the win panel of a level raced again.
+void TheProgressScreens(UiGame& g, AuditedScreens& a) {
+    g.Prefs().SetInt(PrefKeys::kCurLevel, 2);
+    g.Prefs().SetInt(PrefKeys::LevelWon(1), 1);
+    g.Prefs().SetInt(PrefKeys::LevelStars(1), 3);
+    g.Prefs().SetInt(PrefKeys::BestTimeMs(1), 83456);
+    g.Prefs().SetInt(PrefKeys::kDailyPaidDay, Calendar::Today());
+    g.Prefs().SetInt(PrefKeys::kDailyStreak, 4);
+    g.Seconds(2.5);
+    a.Click("btnLevelMap");
+    g.Seconds(1);
+    a.Screen("level map");
+    a.Click("btnCloseLevelMap");
+    g.Seconds(0.5);
+    a.Click("btnDailyRace");
+    g.Seconds(1);
+    a.Screen("daily race, today's coins won");
+    a.Click("btnCloseDaily");
+    g.Seconds(0.5);
+    a.Click("btnAchievements");
+    g.Seconds(1);
+    a.Screen("achievements");
+    a.Click("btnCloseAchievements");
+    g.Seconds(0.5);
+
+    a.Click("btnLevelMap");
+    g.Seconds(1);
+    a.Click("btnMapLevel1");
+    ASSERT_TRUE(g.Until([&] { return g.Scene() == 1; }, 5));
+    g.Seconds(1);
+    a.Click("btnStartGame");
+    for (int f = 0; f < 60 * 60 && !g.Shown("winMenu"); ++f) {
+        if (f % 20 == 0) Input::QueueButtonDown("Jump");
+        g.Frames(1);
+    }
+    g.Seconds(1);
+    a.Screen("win, a level raced again");
+}
+
 // Each shipped level's start card (its title) and tutorial bubble (its hint).
 void EveryLevelsStart(UiGame& g, AuditedScreens& a) {
     g.Seconds(2.5);
     const int levels = SceneManager::sceneCountInBuildSettings() - 1;
     ASSERT_GT(levels, 20);
+    // The map of every shipped level, the first few passed.
+    for (int level = 1; level <= 3; ++level) {
+        g.Prefs().SetInt(PrefKeys::LevelWon(level), 1);
+        g.Prefs().SetInt(PrefKeys::LevelStars(level), level);
+        g.Prefs().SetInt(PrefKeys::BestTimeMs(level), 600000 - level);
+    }
+    g.Prefs().SetInt(PrefKeys::kCurLevel, 4);
+    a.Click("btnLevelMap");
+    g.Seconds(1);
+    a.Screen("level map, every shipped level");
+    a.Click("btnCloseLevelMap");
+    g.Seconds(0.5);
     for (int level = 1; level <= levels; ++level) {
         g.Prefs().SetInt(PrefKeys::kCurLevel, level);
         a.Click("btnStartLevel");
@@ -90,6 +143,12 @@ TEST_P(EveryLanguage, EveryScreenReadsClearly) {
         UiGame g("ui-audit-levels-" + language, 4, {}, language);
         AuditedScreens a(g);
         EveryLevelsStart(g, a);
+        EXPECT_TRUE(a.faults.empty()) << a.Report();
+    }
+    {
+        UiGame g("ui-audit-progress-" + language, 4, kPlayThroughLevels, language);
+        AuditedScreens a(g);
+        TheProgressScreens(g, a);
         EXPECT_TRUE(a.faults.empty()) << a.Report();
     }
     {

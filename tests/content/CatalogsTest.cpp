@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/TextFile.h"
+#include "core/Achievements.h"
 #include "level/LevelFile.h"
 #include "level/LevelTexts.h"
 #include "platform/PoCatalog.h"
@@ -122,6 +123,19 @@ TEST(Catalogs, EveryLanguageTranslatesEveryTextOfTheShippedLevelsAndNoOther) {
     }
     ASSERT_GT(used.size(), 20u) << "every level has a title";
     ExpectCatalogsOf(fs::path(MANEKEN_SOURCE_DIR) / "data/locale/levels", used);
+}
+
+// What the achievements screen shows, read from the shipped table.
+TEST(Catalogs, EveryLanguageTranslatesEveryTextOfTheAchievementsAndNoOther) {
+    const Achievements::Table table = Achievements::ReadFile(MANEKEN_SOURCE_DIR "/data/achievements.json");
+    ASSERT_EQ(table.error, "");
+    std::set<std::string> used;
+    for (const Achievements::Entry& e : table.entries) {
+        used.insert(e.title);
+        used.insert(e.text);
+    }
+    ASSERT_GT(used.size(), 10u);
+    ExpectCatalogsOf(fs::path(MANEKEN_SOURCE_DIR) / "data/locale/achievements", used);
 }
 
 } // namespace

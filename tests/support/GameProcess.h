@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // The headless game and the simulator as child processes, for the end-to-end reliability tests:
 // a fresh data folder, a script file, the run with its exit status, trace and messages.
 #include <gtest/gtest.h>
@@ -102,6 +103,8 @@ struct RunOptions {
     std::string workingDir;  // empty: the test's own
     // The child's locale (LC_ALL), so the game speaks the same language on every machine.
     std::string locale = "C";
+    // More variables for the child, NAME=VALUE.
+    std::vector<std::string> env;
     // Runs on its own thread while the child runs, given a pidfd of the child (-1 if none could be
     // had): readable once the child has ended, and for KillByPidfd. It must return when the child
     // ends; the child is reaped only after that.
@@ -146,9 +149,13 @@ inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptio
         const std::string_view entry(*e);
         const bool locale = entry.rfind("LANGUAGE=", 0) == 0 || entry.rfind("LANG=", 0) == 0 ||
                             entry.rfind("LC_ALL=", 0) == 0 || entry.rfind("LC_MESSAGES=", 0) == 0;
-        if (!locale) envText.emplace_back(entry);
+        const bool overridden = std::any_of(options.env.begin(), options.env.end(), [&](const std::string& set) {
+            return entry.substr(0, entry.find('=') + 1) == std::string_view(set).substr(0, set.find('=') + 1);
+        });
+        if (!locale && !overridden) envText.emplace_back(entry);
     }
     envText.push_back("LC_ALL=" + options.locale);
+    envText.insert(envText.end(), options.env.begin(), options.env.end());
     std::vector<char*> env;
     for (const std::string& e : envText) env.push_back(const_cast<char*>(e.c_str()));
     env.push_back(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "content/ui/UiKit.h"
 #include "platform/GameObject.h"
@@ -7,7 +8,10 @@
 
 namespace mk {
 
+class AchievementsMenu;
+class DailyRaceMenu;
 class LevelLoader;
+class LevelMap;
 class MenuManager;
 class World;
 
@@ -36,6 +40,14 @@ void BuildNewSkinPanel(World& world, GameObject* parent, MenuManager& menu);
 // Shown by the menu a refused level file sent the player back to.
 void BuildLevelRefusedPanel(World& world, GameObject* parent);
 void BuildLoadingPanel(World& world, GameObject* parent, LevelLoader& loader);
+
+// The level map (one cell per level, with the level's par time; 0: none), the daily race and the
+// achievements, and the main menu's buttons that open them.
+LevelMap* BuildLevelMapPanel(World& world, GameObject* parent, const std::vector<double>& parSeconds);
+DailyRaceMenu* BuildDailyPanel(World& world, GameObject* parent);
+AchievementsMenu* BuildAchievementsPanel(World& world, GameObject* parent);
+void BuildProgressButtons(World& world, GameObject* mainMenu, LevelMap& map, DailyRaceMenu& daily,
+                          AchievementsMenu& achievements);
 
 } // namespace panels
 } // namespace mk

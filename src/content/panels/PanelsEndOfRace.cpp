@@ -13,6 +13,7 @@
 #include "content/ui/UiTextWhile.h"
 #include "content/ui/UiVideoButton.h"
 #include "play/menus/MenuManager.h"
+#include "play/menus/WinBests.h"
 #include "play/menus/WinMenu.h"
 #include "platform/World.h"
 #include "platform/ui/PressSettle.h"
@@ -27,6 +28,8 @@ namespace {
 // Both end panels sit right of the standings card.
 constexpr Vector2 kResultCardAt{380, -20};
 constexpr Vector2 kStandingsAt{-470, -20};
+// The record line of the win panel, right of its stars.
+constexpr float kBestLineX = 130;
 
 UiTween* PopIn(GameObject* object, Vector2 from, float delay) {
     auto* pop = UiTween::Add(*object, UiTween::Kind::PopIn);
@@ -91,7 +94,7 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const Wo
     GameObject* confetti = Cover(world, menu.winExplosion, root);
     UiConfetti::Build(world, confetti, 46);
 
-    GameObject* card = Card(world, "card", root, at::kCenter, kResultCardAt, {820, 880});
+    GameObject* card = Card(world, "card", root, at::kCenter, kResultCardAt, {820, 960});
     PopIn(card, {0, 700}, 0.05f);
     Ribbon(world, card, Tr("VICTORY!"), colors::kGreen, 620);
 
@@ -109,7 +112,35 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const Wo
                                       .text = levelTitle, .fontSize = type::kSmall, .color = colors::kMuted,
                                       .bold = false});
 
-    GameObject* reward = Box(world, "reward", card, at::kTop, {0, -490}, {600, 96});
+    // What the race did for the level's record: stars and time.
+    auto* record = root->AddComponent<WinBests>();
+    record->starOn = colors::kGold;
+    record->starOff = colors::kWellDark;
+    GameObject* recordRow = Box(world, record->recordRow, card, at::kTop, {0, -500}, {760, 110});
+    for (int i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1) * 74 - 250;
+        record->stars[i] = Icon(world, "star" + std::to_string(i + 1), recordRow, at::kCenter, {x, 0}, 68, "star", colors::kGold);
+        // A sparkle on a star earned for the first time.
+        record->newStarMarks[i] = &Icon(world, "newStar", recordRow, at::kCenter, {x + 30, 30}, 40, "sparkle", colors::kPink)
+                                       ->gameObject();
+    }
+    Text* best = Label(world, recordRow, {.name = record->textBest, .at = at::kCenter, .pos = {kBestLineX, 0}, .size = {470, 90},
+                                          .fontSize = type::kBody * 0.85f, .color = colors::kText});
+    best->shadow = false;
+    best->shrinkToFit = true;
+    record->lineBesideStars = kBestLineX;
+    recordRow->SetActive(false);
+
+    // Under the standings: the achievements this race reached.
+    GameObject* plate = Box(world, record->achievementPlate, root, at::kBottom, {kStandingsAt.x, 90}, {680, 100});
+    Paint(plate, "bar", palette::Alpha(colors::kNight, 0.92f));
+    Icon(world, "trophy", plate, at::kLeft, {56, 0}, 72, "trophy", colors::kGold);
+    Text* achieved = Label(world, plate, {.name = record->textAchievement, .at = at::kLeft, .pos = {384, 0},
+                                          .size = {540, 90}, .fontSize = type::kBody * 0.8f});
+    achieved->shrinkToFit = true;
+    plate->SetActive(false);
+
+    GameObject* reward = Box(world, "reward", card, at::kTop, {0, -610}, {600, 96});
     Paint(reward, "bar", colors::kWell);
     Icon(world, "coin", reward, at::kLeft, {56, 0}, 80, "coin");
     Text* rewardText = Label(world, reward, {.name = menu.rewardText, .pos = {36, 0}, .size = {480, 90},
@@ -118,18 +149,18 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const Wo
     rewardText->shadow = false;
 
     // The x3 bonus is paid for a watched video only; the direct button stays hidden.
-    Button* x3 = MakeButton(world, card, {.name = menu.btnRewardX3, .at = at::kTop, .pos = {0, -622},
+    Button* x3 = MakeButton(world, card, {.name = menu.btnRewardX3, .at = at::kTop, .pos = {0, -732},
                                           .size = {620, 124}, .text = Tr("x3 REWARD"),
                                           .look = {.color = colors::kPink, .icon = "video"},
                                           .onClick = Call(&menu, &MenuManager::RewardX3)});
     panel->btnAdsWin = x3;
-    Button* direct = MakeButton(world, card, {.name = menu.btnRevardX3, .at = at::kTop, .pos = {0, -622},
+    Button* direct = MakeButton(world, card, {.name = menu.btnRevardX3, .at = at::kTop, .pos = {0, -732},
                                               .size = {620, 124}, .text = Tr("x3 NOW"),
                                               .look = {.color = colors::kGold},
                                               .onClick = Call(&menu, &MenuManager::getRevardx3)});
     direct->gameObject().SetActive(false);
-    card->AddComponent<UiColumn>()->items = {&stage->gameObject(), &title->gameObject(), reward, &x3->gameObject(),
-                                             &direct->gameObject()};
+    card->AddComponent<UiColumn>()->items = {&stage->gameObject(), &title->gameObject(), recordRow, reward,
+                                             &x3->gameObject(), &direct->gameObject()};
 
     MakeButton(world, card, {.name = "btnGoStartMenu", .at = at::kBottom, .pos = {-232, 92}, .size = {200, 124},
                              .look = {.color = colors::kBlue, .icon = "home", .cornerRadius = 36},
@@ -183,7 +214,7 @@ void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu) {
     Button* again = MakeButton(world, card, {.name = menu.btnAgain, .at = at::kTop, .pos = {0, -500},
                                              .size = {620, 130}, .text = Tr("RETRY"),
                                              .look = {.icon = "retry", .fontSize = type::kTitle * 0.8f},
-                                             .onClick = Call(&menu, &MenuManager::StartLevel)});
+                                             .onClick = Call(&menu, &MenuManager::RetryLevel)});
     Pulse(again);
     Button* next = MakeButton(world, card, {.name = menu.btnNextLevel, .at = at::kTop, .pos = {0, -500},
                                             .size = {620, 130}, .text = Tr("NEXT LEVEL"),

@@ -10,6 +10,8 @@
 #include "content/scenes/UiInterface.h"
 #include "level/LevelFile.h"
 #include "level/LevelTexts.h"
+#include "play/menus/Bests.h"
+#include "play/menus/MenuManager.h"
 #include "platform/ShareDir.h"
 
 namespace mk {
@@ -17,6 +19,12 @@ namespace {
 
 struct LevelSceneData : SceneData {
     LevelData level;
+};
+
+// What the menu's level map shows of the levels: their par times (0 for a file that does not read:
+// the level itself says why when it is raced).
+struct MenuSceneData : SceneData {
+    std::vector<double> parSeconds;
 };
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -30,16 +38,17 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 } // namespace
 
-void BuildMenuScene(World& world) {
+void BuildMenuScene(World& world, const std::vector<double>& parSeconds) {
     BuildMenuServices(world);
     BuildMenuWorld(world);
-    BuildInterface(world, InterfaceForm::Menu);
+    BuildInterface(world, InterfaceForm::Menu, {}, parSeconds);
 }
 
 void BuildLevelScene(World& world, const LevelData& level) {
     LevelWorld levelWorld = BuildLevelWorld(world, level);
     Interface ui = BuildInterface(world, InterfaceForm::Level, LevelText(levelWorld.title));
     BuildLevelHud(world, ui, levelWorld);
+    ui.menu->gameObject().AddComponent<RaceBests>()->parSeconds = level.settings.parSeconds;
 }
 
 std::string DefaultLevelsDir(std::string* error) {
@@ -86,7 +95,17 @@ std::vector<SceneDefinition> BuildSceneList(const std::vector<std::string>& leve
     std::vector<SceneDefinition> scenes;
     SceneDefinition menu;
     menu.name = "menu";
-    menu.build = [](World& world, const SceneData*) { BuildMenuScene(world); };
+    menu.prepare = [levelFiles]() {
+        auto data = std::make_unique<MenuSceneData>();
+        for (const std::string& file : levelFiles) {
+            const LevelReadResult read = ReadLevelFile(file);
+            data->parSeconds.push_back(read.Ok() ? read.level->settings.parSeconds : 0);
+        }
+        return PreparedScene{std::move(data), {}};
+    };
+    menu.build = [](World& world, const SceneData* data) {
+        BuildMenuScene(world, data ? static_cast<const MenuSceneData*>(data)->parSeconds : std::vector<double>{});
+    };
     scenes.push_back(std::move(menu));
     for (const std::string& file : levelFiles) {
         SceneDefinition def;

@@ -29,7 +29,8 @@ bool FindLevelFiles(const LevelSource& source, std::vector<std::string>& files, 
 std::vector<SceneDefinition> BuildSceneList(const std::vector<std::string>& levelFiles);
 
 // The scene builders.
-void BuildMenuScene(World& world);
+// `parSeconds`: each level's par time, for the level map.
+void BuildMenuScene(World& world, const std::vector<double>& parSeconds = {});
 void BuildLevelScene(World& world, const LevelData& level);
 
 } // namespace mk

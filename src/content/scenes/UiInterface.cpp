@@ -1,12 +1,18 @@
 #include "content/scenes/UiInterface.h"
 
+#include <algorithm>
+
 #include "content/panels/Panels.h"
 #include "content/panels/ShopUi.h"
 #include "content/maneken/Skins.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiShowAlong.h"
 #include "play/menus/MenuManager.h"
+#include "play/menus/AchievementsMenu.h"
+#include "play/menus/DailyRaceMenu.h"
+#include "play/menus/LevelMap.h"
 #include "play/menus/Shop.h"
+#include "platform/Scene.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFocus.h"
@@ -15,7 +21,19 @@
 
 namespace mk {
 
-Interface BuildInterface(World& world, InterfaceForm form, const Words& levelTitle) {
+namespace {
+
+void BuildProgressScreens(World& world, GameObject* canvas, MenuManager& menu, std::vector<double> parSeconds) {
+    if (parSeconds.empty()) parSeconds.assign(static_cast<std::size_t>(std::max(0, SceneManager::sceneCountInBuildSettings() - 1)), 0);
+    LevelMap* map = panels::BuildLevelMapPanel(world, canvas, parSeconds);
+    DailyRaceMenu* daily = panels::BuildDailyPanel(world, canvas);
+    AchievementsMenu* achievements = panels::BuildAchievementsPanel(world, canvas);
+    if (GameObject* main = menu.mainMenu.get()) panels::BuildProgressButtons(world, main, *map, *daily, *achievements);
+}
+
+} // namespace
+
+Interface BuildInterface(World& world, InterfaceForm form, const Words& levelTitle, const std::vector<double>& parSeconds) {
     Interface out;
     // The keyboard's focus ring in the game's violet, edged in white.
     UiFocus& focus = UiFocus::Of(world);
@@ -50,6 +68,7 @@ Interface BuildInterface(World& world, InterfaceForm form, const Words& levelTit
     panels::BuildRatePanel(world, canvas, *menu);
     panels::BuildDevelopPanel(world, canvas, *menu);
     panels::BuildNewSkinPanel(world, canvas, *menu);
+    if (form == InterfaceForm::Menu) BuildProgressScreens(world, canvas, *menu, parSeconds);
     if (form == InterfaceForm::Menu) panels::BuildLevelRefusedPanel(world, canvas);
 
     GameObject* loaderObject = world.CreateObject("LevelLoader");

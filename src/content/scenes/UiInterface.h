@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -29,7 +30,9 @@ struct Interface {
     Ref<Shop> shop;              // menu form only
 };
 
-// `levelTitle` names the level on its win panel (level form).
-Interface BuildInterface(World& world, InterfaceForm form, const Words& levelTitle = {});
+// `levelTitle` names the level on its win panel (level form). `parSeconds` holds each level's par
+// time for the level map (menu form); without it every level of the scene list shows none.
+Interface BuildInterface(World& world, InterfaceForm form, const Words& levelTitle = {},
+                         const std::vector<double>& parSeconds = {});
 
 } // namespace mk

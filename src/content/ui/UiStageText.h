@@ -7,7 +7,7 @@
 
 namespace mk {
 
-// Writes the current level (plus `levelOffset`) into a label through the message `format`
+// Writes the level of the chosen race (plus `levelOffset`) into a label through the message `format`
 // each time it is shown: the lose panel's and the loading panel's stage line.
 class UiStageText : public Component {
 public:

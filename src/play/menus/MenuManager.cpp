@@ -15,6 +15,8 @@
 #include "platform/ui/UiFocus.h"
 #include "play/race/LevelLoader.h"
 #include "play/race/LevelManager.h"
+#include "core/RaceChoice.h"
+#include "play/menus/Bests.h"
 #include "play/runner/Movement.h"
 #include "services/AdMobScropt.h"
 #include "services/AnalyticsEvents.h"
@@ -119,6 +121,11 @@ void MenuManager::StartLevel() {
         Analytics::LogEvent(AnalyticsEvents::kInDevelop);
         return;
     }
+    if (RaceChoice* choice = RaceChoice::Find()) choice->Choose(RaceChoice::Kind::Current, level);
+    RaceLevel(level);
+}
+
+void MenuManager::RaceLevel(int level) {
     Analytics::LogEvent(AnalyticsEvents::StartLevelEvent(level));
     Show(winMenu, false);
     Show(leadersMenu, false);
@@ -133,6 +140,16 @@ void MenuManager::StartLevel() {
         SceneManager::LoadScene(level);
     }
     manekens = RunnersOfScene();
+}
+
+void MenuManager::RetryLevel() {
+    RaceChoice* choice = RaceChoice::Find();
+    if (!choice || RaceChoice::ThisRaceIsCurrent()) {
+        StartLevel();
+        return;
+    }
+    choice->Choose(choice->kind, choice->level, choice->seed, choice->day);
+    RaceLevel(choice->level);
 }
 
 void MenuManager::GoStartMenu() { SceneManager::LoadScene(0); }
@@ -184,15 +201,27 @@ void MenuManager::FirebaseLogEven(const std::string& eventF) { Analytics::LogEve
 
 // ---- end of the race ----
 
-int MenuManager::XThreeBonus() const { return SaturatingAdd(revardLevel, revardLevel); }
+int MenuManager::XThreeBonus() const { return SaturatingAdd(RacePay(), RacePay()); }
 
 void MenuManager::WinLevel() {
     if (raceEnded_) return;
     raceEnded_ = true;
-    const int won = GetCurLevel();
-    Analytics::LogEvent(AnalyticsEvents::WonLevelEvent(won));
-    SetCurLevel(SaturatingAdd(won, 1));
-    SetCoins(SaturatingAdd(GetCoins(), revardLevel));
+    if (RaceChoice::ThisRaceIsCurrent()) {
+        const int won = GetCurLevel();
+        Analytics::LogEvent(AnalyticsEvents::WonLevelEvent(won));
+        SetCurLevel(SaturatingAdd(won, 1));
+        SetCoins(SaturatingAdd(GetCoins(), revardLevel));
+    } else {
+        // A level passed before, or the daily race: the level stays, the pay is smaller.
+        RaceBests* bests = FindObjectOfType<RaceBests>();
+        if (bests) bests->Settle(true);
+        const bool daily = RaceChoice::KindOfThisRace() == RaceChoice::Kind::Daily;
+        racePay_ = daily ? (bests ? bests->daily.coins : 0) : kReplayCoins;
+        SetCoins(SaturatingAdd(GetCoins(), racePay_));
+        if (rewardText) rewardText->text = Tr("Reward +%d", {std::to_string(racePay_)});
+        // Nothing to triple.
+        if (racePay_ == 0) Show(btnRewardX3, false);
+    }
     UpdateLeadersMenu();
     StartCoroutine(OpenWinMenu());
 }
@@ -208,6 +237,8 @@ Coroutine MenuManager::OpenWinMenu() {
 void MenuManager::LooseLevel() {
     if (raceEnded_) return;
     raceEnded_ = true;
+    // Skipping is for the level the player is stuck on.
+    if (!RaceChoice::ThisRaceIsCurrent()) Show(btnNextLevelAds, false);
     UpdateLeadersMenu();
     StartCoroutine(OpenLooseMenu());
 }
@@ -243,12 +274,13 @@ void MenuManager::getRevardx3() {
 }
 
 void MenuManager::ShowTripledReward() {
-    if (rewardText) rewardText->text = Tr("Reward +%d", {std::to_string(SaturatingAdd(XThreeBonus(), revardLevel))});
+    if (rewardText) rewardText->text = Tr("Reward +%d", {std::to_string(SaturatingAdd(XThreeBonus(), RacePay()))});
 }
 
 // Pays by the panel that is shown when the reward arrives.
 void MenuManager::RewardVideoComplete() {
-    if (IsShown(looseMenu)) {
+    const bool current = RaceChoice::ThisRaceIsCurrent();
+    if (IsShown(looseMenu) && current) {
         SetCurLevel(SaturatingAdd(GetCurLevel(), 1));
         Show(btnAgain, false);
         Show(btnNextLevelAds, false);
@@ -258,7 +290,7 @@ void MenuManager::RewardVideoComplete() {
         // The panel names what the win paid in all, as the direct x3 does.
         ShowTripledReward();
         Show(btnRewardX3, false);
-    } else if (IsShown(panelPause)) {
+    } else if (IsShown(panelPause) && current) {
         SetCurLevel(SaturatingAdd(GetCurLevel(), 1));
         Show(panelPause, false);
         GoStartMenu();

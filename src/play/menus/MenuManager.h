@@ -63,6 +63,7 @@ public:
     static constexpr int kMenuVideoCoins = 100;
     static constexpr int kRewardSkin = 10;
     static constexpr int kRateLevel = 3;
+    static constexpr int kReplayCoins = 10;  // a level already passed, won again
 
     // Progress properties, backed by the preference store.
     const std::string& GetNamePlayer();
@@ -79,6 +80,11 @@ public:
     // Main menu and progression.
     void ChangedName();
     void StartLevel();
+    // Loads `level` behind the loading panel, whatever the current level is (the level map,
+    // the daily race); the caller has made the race's choice.
+    void RaceLevel(int level);
+    // The lose panel's again: the same race once more (a replay or the daily race too).
+    void RetryLevel();
     void GoStartMenu();
     void OnLoadLevel();
     void OpenRate();
@@ -119,7 +125,9 @@ private:
     AdMobScropt* AdService();  // adMobScript, looked up again when missing
     // A race ends once: a second announcement must neither pay nor open a second panel.
     bool raceEnded_ = false;
-    int XThreeBonus() const;   // 2 x revardLevel, saturated
+    int racePay_ = -1;         // what this race's win paid; below 0: revardLevel
+    int XThreeBonus() const;   // 2 x the win's pay, saturated
+    int RacePay() const { return racePay_ < 0 ? revardLevel : racePay_; }
     void ShowTripledReward();
 };
 

@@ -4,7 +4,9 @@
 #include "core/Progress.h"
 #include "play/menus/MenuManager.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
 #include "platform/World.h"
+#include "core/RaceChoice.h"
 #include "services/AdMobScropt.h"
 #include "platform/Translation.h"
 
@@ -12,8 +14,10 @@ namespace mk {
 
 void WinMenu::OnEnable() {
     if (MenuManager* menu = FindObjectOfType<MenuManager>()) {
-        // The win has already raised the level.
-        if (textStage) textStage->text = Tr("STAGE %d", {std::to_string(SaturatingAdd(menu->GetCurLevel(), -1))});
+        // The win has already raised the level; a level raced again is the scene's own.
+        const int stage = RaceChoice::ThisRaceIsCurrent() ? SaturatingAdd(menu->GetCurLevel(), -1)
+                                                          : SceneManager::GetActiveScene().buildIndex;
+        if (textStage) textStage->text = Tr("STAGE %d", {std::to_string(stage)});
     }
     // The first showing comes before the first frame: look the service up now, so the offer is
     // right from the start.

@@ -10,6 +10,7 @@
 #include "play/race/CameraFollow.h"
 #include "play/race/NextOut.h"
 #include "play/race/PlayersLevel.h"
+#include "core/RaceChoice.h"
 #include "play/race/RunnerColors.h"
 #include "play/runner/Movement.h"
 #include "services/AdMobScropt.h"
@@ -178,7 +179,8 @@ Coroutine LevelManager::SkipLevelBtnEnebled() {
     for (;;) {
         co_await WaitForSeconds{kSkipButtonPeriod};
         if (AdMobScropt* ads = admob.get()) {
-            Show(btnSkipLevel, ads->RewardedVideoEnter() && !Decided());
+            // Skipping is for the level the player is stuck on, not one raced again.
+            Show(btnSkipLevel, ads->RewardedVideoEnter() && !Decided() && RaceChoice::ThisRaceIsCurrent());
         } else {
             admob = FindObjectOfType<AdMobScropt>();
         }

@@ -9,6 +9,7 @@
 #include "support/TempDirs.h"
 #include "support/MenuFixture.h"
 #include "core/EventAggregator.h"
+#include "core/RaceChoice.h"
 #include "platform/PreferenceStore.h"
 
 using namespace mk;
@@ -218,6 +219,57 @@ TEST(EndOfRace, SkipVideoOnTheLosePanel) {
     g.ui.menu->StartLevel();  // the next-level button
     g.GameSeconds(2);
     EXPECT_EQ(g.world.ActiveSceneIndex(), 3);
+}
+
+// A level scene entered as the map enters it: `level` raced again, the current level further on.
+struct ReplayGame : MenuGame {
+    explicit ReplayGame(int level, int current = 3) : MenuGame(3) {
+        PlayerPrefs::SetInt("CurLevel", current);
+        RaceChoice::Find()->Choose(RaceChoice::Kind::Replay, level);
+        Enter(level);
+        analytics.events.clear();
+    }
+    void PastPause() { GameSeconds(MenuManager::kEndOfRacePauseSeconds + 0.02); }
+};
+
+TEST(EndOfRace, ALevelRacedAgainPaysTheSmallerRewardAndKeepsTheLevel) {
+    ReplayGame g(1);
+    g.WaitForVideo();
+    EventAggregator::TriggerEvent("WinLevel");
+    EXPECT_TRUE(g.analytics.Names().empty()) << "no level was won for the first time";
+    EXPECT_EQ(g.ui.menu->GetCurLevel(), 3);
+    EXPECT_EQ(g.ui.menu->GetCoins(), 50 + MenuManager::kReplayCoins);
+    g.PastPause();
+    EXPECT_EQ(g.ui.textStage->text, "STAGE 1");
+    EXPECT_EQ(g.ui.rewardText->text, "Reward +10");
+    g.ui.menu->RewardX3();
+    g.Watch();
+    EXPECT_EQ(g.ui.menu->GetCoins(), 50 + 3 * MenuManager::kReplayCoins);
+    EXPECT_EQ(g.ui.rewardText->text, "Reward +30");
+    EXPECT_EQ(g.ui.menu->GetCurLevel(), 3);
+
+    g.ui.menu->StartLevel();  // NEXT: on with the current level
+    g.GameSeconds(2);
+    EXPECT_EQ(g.world.ActiveSceneIndex(), 3);
+}
+
+TEST(EndOfRace, ALevelRacedAgainAndLostOffersNoSkipAndRetriesItself) {
+    ReplayGame g(1);
+    g.WaitForVideo();
+    EventAggregator::TriggerEvent("LooseLevel");
+    g.PastPause();
+    EXPECT_FALSE(g.ui.btnNextLevelAds->activeSelf()) << "skipping is for the current level";
+    EXPECT_TRUE(g.ui.btnAgain->activeSelf());
+    // A video that arrives anyway (the pause dialog's skip) cannot move the level.
+    g.ui.panelPause->SetActive(true);
+    g.ads->ShowRewardedVideo();
+    g.Watch();
+    EXPECT_EQ(g.ui.menu->GetCurLevel(), 3);
+
+    g.ui.menu->RetryLevel();
+    g.GameSeconds(2);
+    EXPECT_EQ(g.world.ActiveSceneIndex(), 1) << "again: the same level, not the current one";
+    EXPECT_EQ(RaceChoice::KindOfThisRace(), RaceChoice::Kind::Replay);
 }
 
 TEST(EndOfRace, SkinRewardMakesSkin10OwnedAndWornForTheNextRace) {
