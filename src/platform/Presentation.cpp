@@ -8,6 +8,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+// A phone's vibration; desktops' browsers have none and ignore it.
+EM_JS(void, mk_vibrate, (int ms), { if (navigator.vibrate) navigator.vibrate(ms); });
 #endif
 
 namespace mk {
@@ -34,7 +36,7 @@ void Presentation::RequestRumble(float intensity, double seconds) {
 #ifdef __EMSCRIPTEN__
     // Phones vibrate on or off: a weak rumble is a shorter buzz.
     const int ms = static_cast<int>(std::lround(seconds * 1000 * strength));
-    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+    mk_vibrate(ms);
 #endif
 }
 
