@@ -8,8 +8,10 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-// A phone's vibration; desktops' browsers have none and ignore it.
-EM_JS(void, mk_vibrate, (int ms), { if (navigator.vibrate) navigator.vibrate(ms); });
+// A phone's vibration; desktops' browsers ignore it, and node (the simulator) has no navigator.
+EM_JS(void, mk_vibrate, (int ms), {
+    if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(ms);
+});
 #endif
 
 namespace mk {
