@@ -11,8 +11,9 @@ TEST(WindowedScript, QuitEndsTheWindowedGameWithStatusZero) {
     TempDir dir;
     ASSERT_FALSE(dir.Path().empty());
     WriteText(dir / "script.txt", "wait 0.2\nquit\n");
-    // A window without a display server: SDL's offscreen driver draws in memory.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // A window without a display server: SDL's dummy driver, drawn by the software renderer
+    // (the offscreen driver's EGL leaves leaks at exit that the sanitizer build reports).
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     RunOptions options;
     options.timeout = std::chrono::milliseconds(120000);  // a guard: the run itself takes a moment
