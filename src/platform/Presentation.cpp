@@ -12,11 +12,22 @@
 EM_JS(void, mk_vibrate, (int ms), {
     if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(ms);
 });
+EM_JS(int, mk_prefers_reduced_motion, (), {
+    return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
 #endif
 
 namespace mk {
 
 Presentation& Presentation::Of(World& world) { return world.System<Presentation>(); }
+
+bool Presentation::SystemPrefersReducedMotion() {
+#ifdef __EMSCRIPTEN__
+    return mk_prefers_reduced_motion() != 0;
+#else
+    return false;
+#endif
+}
 
 Presentation::SwitchUse Presentation::TakeSwitch(std::string_view name) {
     if (name.empty()) return SwitchUse::None;

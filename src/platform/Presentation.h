@@ -14,6 +14,8 @@ class Presentation : public FrameSystem {
 public:
     explicit Presentation(World& world) : world_(world) {}
     static Presentation& Of(World& world);
+    // The system asks for less motion (a browser's prefers-reduced-motion; elsewhere no).
+    static bool SystemPrefersReducedMotion();
 
     // Drifting clouds, confetti, win bursts and pulsing buttons keep still or calm down.
     bool reducedMotion = false;

@@ -18,6 +18,9 @@ struct GameSettings {
     float rumbleStrength = 0.75f; // 0..1
     std::string jumpSwitch;       // a key or pad button that jumps too ("J", "pad x"); empty: none
     float scanSeconds = 0;        // one-switch scanning: the focus steps on this often; 0 is off
+    // Until the player picks reduced motion, it follows the system's wish (a browser's
+    // prefers-reduced-motion) and is not written down.
+    bool reducedMotionChosen = false;
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

@@ -61,6 +61,7 @@ void SettingsController::Apply() {
     if (Window* window = world->FindSystem<Window>())
         if (window->IsFullscreen() != settings_.fullscreen) window->SetFullscreen(settings_.fullscreen);
     Presentation& looks = Presentation::Of(*world);
+    if (!settings_.reducedMotionChosen) settings_.reducedMotion = Presentation::SystemPrefersReducedMotion();
     looks.reducedMotion = settings_.reducedMotion;
     looks.forgivingInput = settings_.forgivingInput;
     // Played muted, the cues are words or nothing.
@@ -96,6 +97,12 @@ void SettingsController::SetRumbleStrength(float strength) { SetLevel(&GameSetti
 void SettingsController::SetJumpSwitch(const std::string& name) {
     if (name == settings_.jumpSwitch) return;
     settings_.jumpSwitch = name;
+    Changed();
+}
+
+void SettingsController::ChooseReducedMotion(bool reduced) {
+    settings_.reducedMotion = reduced;
+    settings_.reducedMotionChosen = true;
     Changed();
 }
 

@@ -34,6 +34,8 @@ public:
     void SetJumpSwitch(const std::string& name);
     // Scanning off, then 1, 1.5, 2 and 3 seconds a step, and round again.
     void NextScanSpeed();
+    // The player's own pick, which from then on no longer follows the system.
+    void ChooseReducedMotion(bool reduced);
     static constexpr float kScanSpeeds[] = {0, 1, 1.5f, 2, 3};
     void ToggleMute();
     void ToggleFullscreen();

@@ -170,6 +170,7 @@ GameSettings SettingsFile::Load() {
     read.Flag(kFullscreen, settings.fullscreen);
     read.Flag(kScreenShake, settings.screenShake);
     read.Flag(kReducedMotion, settings.reducedMotion);
+    settings.reducedMotionChosen = parsed.contains(kReducedMotion) && parsed[kReducedMotion].is_boolean();
     read.Flag(kForgivingInput, settings.forgivingInput);
     read.Flag(kSoundCaptions, settings.soundCaptions);
     read.Flag(kRumble, settings.rumble);
@@ -189,7 +190,7 @@ nlohmann::json SettingsFile::ToJson(const GameSettings& settings) const {
     out[kMute] = settings.mute;
     out[kFullscreen] = settings.fullscreen;
     out[kScreenShake] = settings.screenShake;
-    out[kReducedMotion] = settings.reducedMotion;
+    if (settings.reducedMotionChosen) out[kReducedMotion] = settings.reducedMotion;
     out[kForgivingInput] = settings.forgivingInput;
     out[kSoundCaptions] = settings.soundCaptions;
     out[kRumble] = settings.rumble;

@@ -88,7 +88,10 @@ void SettingsPanel::ToggleScreenShake() {
     Refresh();
 }
 
-void SettingsPanel::ToggleReducedMotion() { Flip(&GameSettings::reducedMotion); }
+void SettingsPanel::ToggleReducedMotion() {
+    if (auto* c = Controller()) c->ChooseReducedMotion(!c->Current().reducedMotion);
+    Refresh();
+}
 void SettingsPanel::ToggleForgivingInput() { Flip(&GameSettings::forgivingInput); }
 void SettingsPanel::ToggleSoundCaptions() { Flip(&GameSettings::soundCaptions); }
 void SettingsPanel::ToggleRumble() { Flip(&GameSettings::rumble); }
