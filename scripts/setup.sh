@@ -11,6 +11,7 @@ packages=(
   python3 python3-matplotlib
   desktop-file-utils appstream dpkg-dev file groff-base
   emscripten ccache chromium
+  strace
 )
 
 missing=()

@@ -1,19 +1,20 @@
 #include "common/GameApp.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "common/FocusPause.h"
 #include "common/GameSession.h"
 #include "common/Options.h"
 #include "common/ScriptRunner.h"
 #include "play/menus/MenuManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/MessageText.h"
 #include "platform/Trace.h"
@@ -24,6 +25,9 @@
 
 namespace mk {
 namespace {
+
+// Far above any script a person or a test writes; a larger file is a mistake, not a script.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 // Log lines go to the trace too.
 class TraceOutput {
@@ -78,11 +82,11 @@ std::string ReadScript(const std::string& file, ParsedScript& out) {
     std::error_code ec;
     // A folder opens as a stream that reads nothing, which would run as an empty script.
     if (std::filesystem::is_directory(file, ec)) return "the script " + name + " is a folder";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot read the script " + name;
-    std::stringstream text;
-    text << in.rdbuf();
-    out = ParseScript(text.str(), name);
+    std::string text;
+    if (!ReadWholeFile(file, text, kMaxScriptBytes)) return "cannot read the script " + name;
+    if (text.size() > kMaxScriptBytes)
+        return "the script " + name + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    out = ParseScript(text, name);
     return out.error;
 }
 
@@ -131,9 +135,9 @@ int RunHeadless(const GameOptions& o) {
     std::string error;
     if (!session.Start(ConfigFrom(o), error)) return Refuse(error);
     const ScriptResult result = RunScript(session, script);
-    session.Shutdown();
+    const bool saved = session.Shutdown();
     if (!result.ok) return Refuse(scriptName + ": " + result.error);
-    return 0;
+    return saved ? 0 : 1;
 }
 
 int RunWindowed(const GameOptions& o) {
@@ -190,13 +194,15 @@ int RunWindowed(const GameOptions& o) {
         world.AddSystem(std::make_unique<PlayedScript>(world, std::move(script), Escaped(o.script, 200),
                                                        [window] { window->RequestQuit(); }));
     window->Run();
-    session.Shutdown();
-    return 0;
+    return session.Shutdown() ? 0 : 1;
 }
 
 } // namespace
 
 int RunGame(int argc, char** argv) {
+    // Past a file size limit (ulimit -f) a write then fails with EFBIG and is tried again later,
+    // instead of the signal ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     const ParsedOptions parsed = ParseGameOptions(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "maneken: %s\n", parsed.error.c_str());

@@ -4,6 +4,7 @@
 #include "platform/AdsSystem.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
 #include "platform/DataFolderLock.h"
 #include "platform/GameObject.h"
@@ -33,12 +34,18 @@ bool GameSession::Start(const SessionConfig& config, std::string& error) {
     }
     world_ = std::make_unique<World>(config.seed);
     // Before anything is read: a second game must not load progress the first may still change.
+    // A lock that cannot be had counts as taken: this game cannot know it is alone.
     std::string lockMessage;
-    const bool ownsFolder = lock_.Acquire(dataDir_, lockMessage) != DataFolderLock::State::Busy;
+    const DataFolderLock::State lock = lock_.Acquire(dataDir_, lockMessage);
+    const bool ownsFolder = lock == DataFolderLock::State::Held;
     if (!ownsFolder) {
-        notices_.push_back("The data folder " + dataDir_ + " is in use by " + lockMessage +
+        notices_.push_back("The data folder " + dataDir_ +
+                           (lock == DataFolderLock::State::Busy ? " is in use by " + lockMessage
+                                                                 : " cannot be locked (" + lockMessage + ")") +
                            "; this game plays without saving progress.");
         Log::Error(notices_.back());
+    } else {
+        RemoveLeftoverTemporaries(dataDir_);
     }
     auto prefs = std::make_unique<PreferenceStore>(dataDir_ + "/prefs.json");
     prefs->Load();
@@ -60,8 +67,14 @@ bool GameSession::Start(const SessionConfig& config, std::string& error) {
     return true;
 }
 
-void GameSession::Shutdown() {
-    if (world_) world_->Preferences().SaveIfChanged();
+bool GameSession::Shutdown() {
+    if (!world_) return true;
+    PreferenceStore& prefs = world_->Preferences();
+    prefs.SaveIfChanged();
+    if (!prefs.IsDirty() || !prefs.WritesFile()) return true;
+    if (!lostSaid_) Log::Error("The progress of this game could not be saved to " + prefs.FilePath() + "; it is lost");
+    lostSaid_ = true;
+    return false;
 }
 
 } // namespace mk

@@ -34,14 +34,16 @@ public:
     // What the player must know before playing (another game holds the data folder, a file the
     // game may not read), one sentence each; every one is in the log too.
     const std::vector<std::string>& Notices() const { return notices_; }
-    // Writes the store out; also done by the destructor.
-    void Shutdown();
+    // Writes the store out; also done by the destructor. False (said in one line) when what
+    // changed could not be written.
+    bool Shutdown();
 
 private:
     DataFolderLock lock_;  // held until the session ends
     std::unique_ptr<World> world_;
     std::string dataDir_;
     std::vector<std::string> notices_;
+    bool lostSaid_ = false;
 };
 
 } // namespace mk

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/AtomicFile.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Log.h"
 #include "platform/Trace.h"
 
@@ -80,6 +82,12 @@ void AppendLine(const std::string& line) {
     SinkState& s = State();
     if (s.path.empty()) return;
     int error = 0;
+    std::string why;
+    if (!DataFolderLock::MayWriteIn(ParentFolder(s.path), why)) {
+        if (!s.failing) Log::Error("analytics: cannot write " + s.path + ": " + why);
+        s.failing = true;
+        return;
+    }
     const int fd = open(s.path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     bool ok = fd >= 0;
     if (!ok) error = errno;

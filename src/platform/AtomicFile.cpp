@@ -4,16 +4,20 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/DataDir.h"
+#include "platform/DataFolderLock.h"
+#include "platform/MessageText.h"
 #include "platform/WebStorage.h"
 
 namespace mk {
@@ -99,27 +103,70 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
     return true;
 }
 
-void RemoveDeadWritersTemporaries(const std::string& path) {
-    const std::string folder = ParentFolder(path);
-    const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".tmp-";
+namespace {
+
+// "<file>.tmp-<pid>" or "<file>.tmp-<pid>.<n>": the pid of the writer; 0 when `name` is none.
+long TemporaryWriter(const std::string& name, const std::string& file) {
+    const auto at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) return 0;
+    if (!file.empty() && (at != file.size() || name.compare(0, at, file) != 0)) return 0;
+    std::string rest = name.substr(at + 5);
+    if (const auto dot = rest.find('.'); dot != std::string::npos) {
+        const std::string n = rest.substr(dot + 1);
+        if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos) return 0;
+        rest.resize(dot);
+    }
+    if (rest.empty() || rest.size() > 9 || rest.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stol(rest);
+}
+
+// Removes the temporaries in `folder` (of `file` only, unless empty) whose writer is gone.
+void RemoveTemporariesOfDeadWriters(const std::string& folder, const std::string& file) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 || name.size() > prefix.size() + 9)
-            continue;
-        const std::string digits = name.substr(prefix.size());
-        if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        const long pid = std::stol(digits);
+        const long pid = TemporaryWriter(name, file);
         // A live process (or one we may not signal) may still be writing its copy.
         if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        unlink((folder + "/" + name).c_str());
+        unlink((folder + "/" + name).c_str());  // a folder of that name stays: not ours to judge
     }
     closedir(dir);
 }
 
+// A new file for the copy, next to `path`: "<path>.tmp-<pid>", else (something we cannot remove
+// stands there, such as a folder) "<path>.tmp-<pid>.<n>".
+int CreateTemporary(const std::string& path, std::string& temp, std::string* error) {
+    // Made afresh, so nothing planted under the name (a link to another file) is written through.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    const std::string base = path + ".tmp-" + std::to_string(getpid());
+    int firstError = 0;
+    for (int n = 1; n <= 8; ++n) {
+        temp = n == 1 ? base : base + "." + std::to_string(n);
+        int fd = open(temp.c_str(), flags, 0644);
+        // Under our own pid it is a leftover or a plant, never a live writer's: unlink removes a
+        // link itself, not what it points at.
+        if (fd < 0 && errno == EEXIST && unlink(temp.c_str()) == 0) fd = open(temp.c_str(), flags, 0644);
+        if (fd >= 0) return fd;
+        if (!firstError) firstError = errno;
+        if (errno != EEXIST && errno != EISDIR && errno != EPERM) break;
+    }
+    Fail(error, "cannot create " + base + ": " + ErrnoText(firstError));
+    return -1;
+}
+
+} // namespace
+
+void RemoveDeadWritersTemporaries(const std::string& path) {
+    RemoveTemporariesOfDeadWriters(ParentFolder(path), path.substr(path.find_last_of('/') + 1));
+}
+
+void RemoveLeftoverTemporaries(const std::string& folder) { RemoveTemporariesOfDeadWriters(folder, ""); }
+
 bool WriteFileAtomically(const std::string& path, const std::string& data, std::string* error) {
     std::string folder = ParentFolder(path);
+    std::string why;
+    if (!DataFolderLock::MayWriteIn(folder, why)) return Fail(error, why);
     std::string folderError;
     if (!EnsureDirectory(folder, &folderError)) return Fail(error, folderError);
     {
@@ -130,14 +177,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, std::
         if (swept.insert(path).second) RemoveDeadWritersTemporaries(path);
     }
 
-    std::string temp = path + ".tmp-" + std::to_string(getpid());
-    // Made afresh, so nothing planted under the name (a link to another file) is written through.
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = open(temp.c_str(), flags, 0644);
-    // Under our own pid it is a leftover or a plant, never a live writer's: unlink removes a
-    // link itself, not what it points at.
-    if (fd < 0 && errno == EEXIST && unlink(temp.c_str()) == 0) fd = open(temp.c_str(), flags, 0644);
-    if (fd < 0) return Fail(error, "cannot create " + temp + ": " + ErrnoText(errno));
+    std::string temp;
+    const int fd = CreateTemporary(path, temp, error);
+    if (fd < 0) return false;
 
     auto failAndRemove = [&](const std::string& step, int err) {
         unlink(temp.c_str());
@@ -185,6 +227,50 @@ std::string ParentFolder(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string JsonTextFault(const std::string& text) {
+    if (text.size() > kMaxJsonFileBytes) return "larger than " + std::to_string(kMaxJsonFileBytes >> 20) + " MiB";
+    // The JSON parser stops at a NUL byte as at the end: what follows would be dropped unseen.
+    if (text.find('\0') != std::string::npos) return "holds a NUL byte, which JSON text never does";
+    if (NestedDeeperThan(text, kMaxJsonNesting))
+        return "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+    return {};
+}
+
+std::string JsonObjectFileText(nlohmann::json object, const std::vector<std::string>& droppable,
+                               std::vector<std::string>& dropped, std::string& fault) {
+    // Texts typed by the player may hold broken UTF-8; replacing those bytes beats losing the file.
+    auto text = [](const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
+    std::string out = text(object) + "\n";
+    fault = JsonTextFault(out);
+    if (fault.empty()) return out;
+    std::vector<std::pair<std::size_t, std::string>> bySize;
+    for (const std::string& key : droppable)  // each as "key":value,
+        if (auto it = object.find(key); it != object.end()) bySize.emplace_back(text(*it).size() + key.size() + 4, key);
+    std::sort(bySize.begin(), bySize.end(), std::greater<>());
+    std::size_t size = out.size();
+    for (const auto& [entrySize, key] : bySize) {
+        if (size <= kMaxJsonFileBytes) break;
+        object.erase(key);
+        dropped.push_back(key);
+        size -= std::min(size, entrySize);
+    }
+    if (!dropped.empty()) out = text(object) + "\n";
+    fault = JsonTextFault(out);
+    if (!fault.empty()) {
+        fault = "it would be " + fault + " and refused when read back";
+        return {};
+    }
+    return out;
+}
+
+std::string LeftOutLine(const std::string& path, const std::vector<std::string>& dropped) {
+    std::string names;
+    for (std::size_t i = 0; i < dropped.size() && i < 5; ++i) names += (i ? ", " : "") + Quoted(dropped[i]);
+    if (dropped.size() > 5) names += " and " + std::to_string(dropped.size() - 5) + " more";
+    return path + ": left out " + std::to_string(dropped.size()) + " entries the game does not use (" + names +
+           "), so that the file stays within " + std::to_string(kMaxJsonFileBytes >> 20) + " MiB";
+}
+
 JsonFileState ReadJsonObjectFile(const std::string& path, nlohmann::json& out, std::string& fault) {
     std::string text;
     if (!ReadWholeFile(path, text, kMaxJsonFileBytes)) {
@@ -194,19 +280,7 @@ JsonFileState ReadJsonObjectFile(const std::string& path, nlohmann::json& out, s
         fault = std::strerror(err);
         return err == EACCES || err == EPERM ? JsonFileState::Denied : JsonFileState::Broken;
     }
-    if (text.size() > kMaxJsonFileBytes) {
-        fault = "larger than " + std::to_string(kMaxJsonFileBytes >> 20) + " MiB";
-        return JsonFileState::Broken;
-    }
-    // The JSON parser stops at a NUL byte as at the end: what follows would be dropped unseen.
-    if (text.find('\0') != std::string::npos) {
-        fault = "holds a NUL byte, which JSON text never does";
-        return JsonFileState::Broken;
-    }
-    if (NestedDeeperThan(text, kMaxJsonNesting)) {
-        fault = "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
-        return JsonFileState::Broken;
-    }
+    if (fault = JsonTextFault(text); !fault.empty()) return JsonFileState::Broken;
     try {
         out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,8 +27,22 @@ inline constexpr int kMaxJsonNesting = 64;  // the top object counts as 1
 enum class JsonFileState { Missing, Ok, Denied, Broken };
 JsonFileState ReadJsonObjectFile(const std::string& path, nlohmann::json& out, std::string& fault);
 
-// Creates the folder if needed, writes a temporary file next to `path` (created afresh, never
-// through a link someone left under its name), flushes it, renames it over `path` and flushes
+// Why the reader would refuse `text` before parsing it (too large, a NUL byte, nested too deep);
+// empty when it would not. The writer holds itself to the same rule.
+std::string JsonTextFault(const std::string& text);
+
+// `object` as its file's text: compact JSON that ReadJsonObjectFile takes back. When the whole
+// would not fit, entries named in `droppable` are left out, largest first, until it does; their
+// keys land in `dropped`. Empty text with `fault` when even that is not enough.
+std::string JsonObjectFileText(nlohmann::json object, const std::vector<std::string>& droppable,
+                               std::vector<std::string>& dropped, std::string& fault);
+// The one line that says what JsonObjectFileText left out of the file `path`.
+std::string LeftOutLine(const std::string& path, const std::vector<std::string>& dropped);
+
+// Every file the game keeps goes through here. Asks the data folder's lock first (a game that
+// lost its folder to another writes nothing), creates the folder if needed, writes a temporary
+// file next to `path` (created afresh, never through a link someone left under its name; another
+// name when something that cannot be removed stands there), flushes it, renames it over `path` and flushes
 // the folder. On failure the old file is untouched, the temporary file
 // is removed and `error` (when given) says which step failed. The first write of a file in a run
 // also removes temporary copies left by writers that were killed (their process is gone).
@@ -35,6 +50,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, std::
 
 // The sweep itself: removes <path>.tmp-<pid> files whose process no longer exists.
 void RemoveDeadWritersTemporaries(const std::string& path);
+// The same for every file of `folder`: the start of a game that owns its data folder clears what
+// killed writers left, whether or not this run writes those files again.
+void RemoveLeftoverTemporaries(const std::string& folder);
 
 // Moves a broken file out of the way as <path>.bad-<UTC time> so the next write-out cannot
 // destroy it. Returns what became of it, for the log line.

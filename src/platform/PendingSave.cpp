@@ -15,6 +15,7 @@ bool PendingSave::Save(const Write& write) {
         return true;
     }
     if (leaveFileAlone_) return false;  // said once, when it began
+    urged_ = false;
     std::string error;
     if (!write(error)) {
         if (!failing_)
@@ -34,7 +35,8 @@ bool PendingSave::Save(const Write& write) {
 
 void PendingSave::SaveAtFrameEnd(double realSeconds, const Write& write) {
     if (realSeconds > 0) waitLeft_ -= realSeconds;
-    if (dirty_ && waitLeft_ <= 0) Save(write);
+    if (dirty_ && (waitLeft_ <= 0 || urged_)) Save(write);
+    urged_ = false;
 }
 
 } // namespace mk

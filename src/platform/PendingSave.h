@@ -22,6 +22,9 @@ public:
 
     void Changed() { dirty_ = true; }
     bool IsDirty() const { return dirty_; }
+    // What changed must reach the disk at the next frame end, whatever wait a failed write
+    // started: the happening in progress ends first, so all it changes goes in one write.
+    void Urge() { urged_ = true; }
 
     // From now on the file is never written (another game owns the data folder, or the file may
     // not be read); changes stay in memory.
@@ -30,13 +33,15 @@ public:
 
     // Writes now, changed or not. False when nothing was written.
     bool Save(const Write& write);
-    // The end of a frame `realSeconds` long: writes what changed once no wait is running.
+    // The end of a frame `realSeconds` long: writes what changed once no wait is running (or
+    // at once when urged).
     void SaveAtFrameEnd(double realSeconds, const Write& write);
 
 private:
     std::string what_;
     std::string path_;
     bool dirty_ = false;
+    bool urged_ = false;
     bool leaveFileAlone_ = false;
     bool failing_ = false;
     double nextWait_ = kFirstWait;

@@ -35,6 +35,7 @@ PreferenceStore::PreferenceStore(std::string filePath)
 
 void PreferenceStore::Load() {
     values_.clear();
+    touched_.clear();
     warning_.clear();
     pending_ = PendingSave("preferences", filePath_);
     if (filePath_.empty()) return;
@@ -67,26 +68,37 @@ void PreferenceStore::Load() {
     }
 }
 
+void PreferenceStore::Touch(std::string_view key) const {
+    if (touched_.find(key) == touched_.end()) touched_.emplace(key);
+}
+
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    Touch(key);
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     return AsInt32(it->second).value_or(defaultValue);
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    Touch(key);
     auto it = values_.find(key);
     if (it == values_.end() || !it->second.is_string()) return std::string(defaultValue);
     return it->second.get<std::string>();
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    Touch(key);
+    return values_.find(key) != values_.end();
+}
 
 bool PreferenceStore::HasString(std::string_view key) const {
+    Touch(key);
     auto it = values_.find(key);
     return it != values_.end() && it->second.is_string();
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
+    Touch(key);
     auto it = values_.find(key);
     // Type-aware: json's == would treat 5.0 as equal to 5 and keep the float.
     if (it != values_.end() && AsInt32(it->second) == value) return;
@@ -95,6 +107,7 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Touch(key);
     auto it = values_.find(key);
     if (it != values_.end() && it->second.is_string() && it->second.get_ref<const std::string&>() == value) return;
     values_.insert_or_assign(std::string(key), nlohmann::json(std::string(value)));
@@ -107,9 +120,16 @@ nlohmann::json PreferenceStore::ToJson() const {
     return out;
 }
 
-bool PreferenceStore::WriteOut(std::string& error) const {
-    // Texts typed by the player may hold broken UTF-8; replacing those bytes beats losing the save.
-    const std::string data = ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+bool PreferenceStore::WriteOut(std::string& error) {
+    std::vector<std::string> untouched, dropped;
+    for (const auto& [key, value] : values_)
+        if (touched_.find(key) == touched_.end()) untouched.push_back(key);
+    const std::string data = JsonObjectFileText(ToJson(), untouched, dropped, error);
+    if (data.empty()) return false;
+    if (!dropped.empty()) {
+        Log::Error("Preference file " + LeftOutLine(filePath_, dropped));
+        for (const std::string& key : dropped) values_.erase(key);
+    }
     return WriteFileAtomically(filePath_, data, &error);
 }
 
@@ -135,6 +155,6 @@ void PlayerPrefs::SetInt(std::string_view key, int value) { World::Get().Prefere
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     World::Get().Preferences().SetString(key, value);
 }
-void PlayerPrefs::Save() { World::Get().Preferences().Save(); }
+void PlayerPrefs::Save() { World::Get().Preferences().WriteOutAtFrameEnd(); }
 
 } // namespace mk

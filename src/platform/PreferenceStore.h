@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,11 @@ namespace mk {
 // exit tries once more.
 // An unreadable file is moved aside as prefs.json.bad-<time> and play starts from defaults; a
 // file the game may not read is left where it is and never written over in this run.
-// Entries of other kinds found in the file are kept as they are (read as absent defaults).
+// Entries of other kinds found in the file are kept as they are (read as absent defaults), as
+// long as the file stays within what its reader takes: past that, entries the game has not
+// touched in this run are left out, largest first, with one line naming them.
+// A write-out asked for in the middle of a happening (a won level) waits for the frame's end, so
+// everything the happening changes (the level and its coins) reaches the disk in one write.
 class PreferenceStore {
 public:
     PreferenceStore() = default;  // in memory only: never touches a file
@@ -35,6 +40,8 @@ public:
     // The store holds a text under `key` (not an entry of another kind).
     bool HasString(std::string_view key) const;
 
+    // The next frame end writes out what changed, whatever wait a failed write started.
+    void WriteOutAtFrameEnd() { pending_.Urge(); }
     // Writes out at once. Returns false when nothing was written: the write failed (logged
     // once per run of failures) or the file is left alone.
     bool Save();
@@ -57,10 +64,12 @@ public:
     nlohmann::json ToJson() const;
 
 private:
-    bool WriteOut(std::string& error) const;
+    bool WriteOut(std::string& error);
+    void Touch(std::string_view key) const;
 
     std::string filePath_;
     std::map<std::string, nlohmann::json, std::less<>> values_;
+    mutable std::set<std::string, std::less<>> touched_;  // read or written in this run
     PendingSave pending_;
     std::string warning_;
 };
@@ -74,6 +83,7 @@ public:
     static bool HasString(std::string_view key);
     static void SetInt(std::string_view key, int value);
     static void SetString(std::string_view key, std::string_view value);
+    // Asks for a write-out at the end of the frame: the happening in progress goes out whole.
     static void Save();
 };
 

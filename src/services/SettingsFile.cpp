@@ -204,7 +204,14 @@ nlohmann::json SettingsFile::ToJson(const GameSettings& settings) const {
 
 bool SettingsFile::Write(const GameSettings& settings, std::string& error) const {
     if (path_.empty()) return true;
-    const std::string data = ToJson(settings).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::vector<std::string> others, dropped;
+    for (const auto& [key, value] : others_.items()) others.push_back(key);
+    const std::string data = JsonObjectFileText(ToJson(settings), others, dropped, error);
+    if (data.empty()) return false;
+    if (!dropped.empty()) {
+        Log::Error("Settings file " + LeftOutLine(path_, dropped));
+        for (const std::string& key : dropped) others_.erase(key);
+    }
     return WriteFileAtomically(path_, data, &error);
 }
 

@@ -35,7 +35,9 @@ public:
 
 private:
     std::string path_;
-    nlohmann::json others_ = nlohmann::json::object();
+    // Entries of other programs or versions, kept while the file fits; a write that has to leave
+    // some out forgets them.
+    mutable nlohmann::json others_ = nlohmann::json::object();
     bool denied_ = false;
 };
 

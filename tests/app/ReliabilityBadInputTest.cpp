@@ -152,6 +152,9 @@ TEST(ReliabilityBadInput, CommandLineMistakesAreNamedWithoutStartingTheGame) {
     WriteText(dir / "huge.txt", std::string(10 << 20, 'x') + "\n");
     WriteText(dir / "quit.txt", "quit\n");
     WriteText(dir / "file", "not a folder");
+    // A gigabyte that takes no room: only its first 16 MiB and a byte are ever read.
+    WriteText(dir / "gigabyte.txt", "");
+    fs::resize_file(dir / "gigabyte.txt", std::uintmax_t{1} << 30);
     const std::string traceTo = dir / "trace.jsonl";
     const std::vector<Case> cases = {
         {{"--frobnicate"}, 2, "maneken: unknown option: --frobnicate (see --help)"},
@@ -161,6 +164,8 @@ TEST(ReliabilityBadInput, CommandLineMistakesAreNamedWithoutStartingTheGame) {
         {{"--seed", "-4", "--headless", "--script", dir / "missing.txt"}, 2, "--seed"},
         {{"--headless", "--script", dir / "controls.txt"}, 1, ":2: unknown command: \"ju\\x1b[2Jmp\\x07\""},
         {{"--headless", "--script", dir / "huge.txt"}, 1, ":1: unknown command: \"" + std::string(60, 'x') + "...\""},
+        {{"--headless", "--script", dir / "gigabyte.txt"}, 1,
+         "maneken: the script " + dir / "gigabyte.txt" + " is larger than 16 MiB"},
         {{"--headless", "--script", dir / "quit.txt", "--trace", traceTo, "--data-dir", dir / "file/data"}, 1,
          "maneken: cannot use the data folder " + dir / "file/data"},
     };
@@ -180,8 +185,9 @@ TEST(ReliabilityBadInput, CommandLineMistakesAreNamedWithoutStartingTheGame) {
     }
 }
 
-// The disk is full (every file write past the limit fails): the old file stays, each failed
-// write-out says so once, and the game plays on to the end of its script.
+// The disk is full (every file write past the limit fails, as under `ulimit -f 0`): the old file
+// stays, each failed write-out says so once, the game plays on to the end of its script and its
+// exit says that what changed is lost.
 TEST(ReliabilityBadInput, FailingWriteOutKeepsTheOldFileAndPlayGoesOn) {
     TempDir dir;
     ASSERT_FALSE(dir.Path().empty());
@@ -216,7 +222,7 @@ quit
     const RunResult r = RunProcess({GameBinary(), "--headless", "--script", dir / "script.txt", "--data-dir", dir / "data",
                              "--seed", "2"},
                             full);
-    ASSERT_EQ(r.status, 0) << Describe(r);
+    ASSERT_EQ(r.status, 1) << Describe(r);
     const auto trace = TraceLines(r.out);
 
     // Play went on: the purchase and the skipped level are in the game, if not on disk.
@@ -232,8 +238,11 @@ quit
     int failedSaves = 0;
     for (const auto& line : LogTexts(trace, "error"))
         if (line.rfind("Could not save preferences to ", 0) == 0) ++failedSaves;
-    // One line for the whole run of failures, however many write-outs were tried.
+    // One line for the whole run of failures, however many write-outs were tried, and one at exit.
     EXPECT_EQ(failedSaves, 1);
+    const auto errors = LogTexts(trace, "error");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "The progress of this game could not be saved to " + dir / "data/prefs.json" + "; it is lost");
     for (const auto& entry : fs::directory_iterator(dir / "data"))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }

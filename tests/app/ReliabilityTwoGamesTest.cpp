@@ -136,5 +136,37 @@ TEST(ReliabilityTwoGames, TheSecondGameOnAFolderPlaysWithoutWritingIt) {
     EXPECT_NE(ReadText(data + "/analytics.jsonl").find("StartLevel_1"), std::string::npos);
 }
 
+// A lock that cannot be had (a planted link, a lock file the player may not open) is no lock
+// held: the game says so and writes nothing, as beside a second game.
+TEST(ReliabilityTwoGames, AnUnusableLockFileCountsAsTaken) {
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const std::string data = dir / "data";
+    fs::create_directories(data);
+    const std::string prefs = json{{"Coins", 5000}, {"CurLevel", 1}, {"NamePlayer", "Ann"}}.dump();
+    WriteText(data + "/prefs.json", prefs);
+    WriteText(dir / "victim", "keep me");
+    fs::create_symlink(dir / "victim", data + "/maneken.lock");
+
+    const HeadlessRun run = RunHeadless(dir,
+                                        "frames 3\nclick btnOpenShop\nframes 2\nclick cellSkin1\nframes 1\n"
+                                        "click btnBuyManeken\nframes 2\ndump prefs\nquit\n",
+                                        {"--seed", "2"}, {}, data);
+    ASSERT_EQ(run.run.status, 0) << Describe(run.run);
+    const auto errors = LogTexts(run.trace, "error");
+    ASSERT_EQ(errors.size(), 1u) << run.traceText.substr(0, 3000);
+    EXPECT_EQ(errors[0].rfind("The data folder " + data + " cannot be locked (cannot open " + data + "/maneken.lock", 0),
+              0u)
+        << errors[0];
+    EXPECT_NE(errors[0].find("plays without saving progress"), std::string::npos) << errors[0];
+    const auto dumped = Dumps(run.trace, "prefs");
+    ASSERT_EQ(dumped.size(), 1u);
+    EXPECT_EQ(dumped[0].value("Maneken1", 0), 1) << "the purchase is played, in memory";
+    EXPECT_EQ(ReadText(data + "/prefs.json"), prefs);
+    EXPECT_EQ(ReadText(dir / "victim"), "keep me");
+    EXPECT_FALSE(fs::exists(data + "/analytics.jsonl"));
+    EXPECT_FALSE(fs::exists(data + "/settings.json"));
+}
+
 } // namespace
 } // namespace mk::test

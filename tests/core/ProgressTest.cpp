@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "support/FullDisk.h"
 #include "support/TempDirs.h"
 #include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
@@ -91,11 +93,28 @@ TEST_F(ProgressTest, AHandEditedLevelBelowOneReadsAsTheFirstLevel) {
     }
 }
 
-TEST_F(ProgressTest, CurLevelWritesTheStoreOutAtOnce) {
-    menu->SetCoins(70);
-    EXPECT_TRUE(world.Preferences().IsDirty());
+TEST(ProgressFile, ALevelGoesOutAtTheFrameEndWithItsHappeningWhateverTheWait) {
+    const std::string dir = test::FreshDir("progress");
+    const std::string path = dir + "/prefs.json";
+    World world{7};
+    world.SetPreferences(std::make_unique<PreferenceStore>(path));
+    MenuManager* menu = world.CreateObject("menu")->AddComponent<MenuManager>();
+    {
+        test::FullDisk disk(dir, test::FullDisk::Kind::FileSizeLimit);
+        ASSERT_TRUE(disk.Ready());
+        menu->SetCoins(70);
+        world.Frame(1.0 / 60);  // fails: a wait before the next try starts
+    }
+    menu->SetCoins(80);
+    world.Frame(1.0 / 60);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "a plain change sits the wait out";
+    menu->SetCoins(130);
     menu->SetCurLevel(2);
-    EXPECT_FALSE(world.Preferences().IsDirty()) << "the level and every earlier write are out";
+    EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is written in the middle of a happening";
+    world.Frame(1.0 / 60);
+    EXPECT_FALSE(world.Preferences().IsDirty());
+    std::ifstream in(path);
+    EXPECT_EQ(nlohmann::json::parse(in), nlohmann::json({{"Coins", 130}, {"CurLevel", 2}}));
 }
 
 TEST_F(ProgressTest, OwnershipNeedsExactlyOneAndIdZeroIsFree) {

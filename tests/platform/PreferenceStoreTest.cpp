@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
 #include "platform/Log.h"
 #include "platform/PendingSave.h"
@@ -386,15 +387,15 @@ TEST_F(PreferenceStoreFile, FailedWriteStaysOwedAndIsRetriedUntilItWorks) {
     ASSERT_TRUE(store.Save());
     const std::string before = ReadFile(Prefs());
 
-    // A folder where the temporary file goes stops even root from writing it.
-    const std::string blocker = Prefs() + ".tmp-" + std::to_string(getpid());
-    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
+    // A file-size limit stops even root from writing.
+    auto disk = std::make_unique<test::FullDisk>(Dir(), test::FullDisk::Kind::FileSizeLimit);
+    ASSERT_TRUE(disk->Ready());
     LogCapture log;
     store.SetInt("Maneken3", 1);
     store.SaveAtFrameEnd(1.0 / 60);
     ASSERT_EQ(ErrorCount(log), 1);
     EXPECT_NE(log.Lines()[0].text.find(Prefs()), std::string::npos) << log.Lines()[0].text;
-    EXPECT_NE(log.Lines()[0].text.find(std::strerror(EISDIR)), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find(std::strerror(EFBIG)), std::string::npos) << log.Lines()[0].text;
     EXPECT_TRUE(store.IsDirty()) << "the purchase is still owed to the disk";
 
     // Many frames and more changes while the disk refuses: still the one line.
@@ -406,7 +407,7 @@ TEST_F(PreferenceStoreFile, FailedWriteStaysOwedAndIsRetriedUntilItWorks) {
     EXPECT_EQ(ReadFile(Prefs()), before);
 
     // Space is back: a later frame end writes it all without another change, and says so once.
-    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    disk.reset();
     RunFrames(store, PendingSave::kLongestWait + 1);
     EXPECT_FALSE(store.IsDirty());
     EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 79}, {"CurLevel", 1}, {"Maneken3", 1}}));
@@ -418,13 +419,13 @@ TEST_F(PreferenceStoreFile, FailedWriteStaysOwedAndIsRetriedUntilItWorks) {
 
 TEST_F(PreferenceStoreFile, TheExitWritesWhatAFailedFrameEndOwes) {
     PreferenceStore store(Prefs());
-    const std::string blocker = Prefs() + ".tmp-" + std::to_string(getpid());
-    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
+    auto disk = std::make_unique<test::FullDisk>(Dir(), test::FullDisk::Kind::FileSizeLimit);
+    ASSERT_TRUE(disk->Ready());
     LogCapture log;
     store.SetInt("Maneken3", 1);
     store.SaveAtFrameEnd(1.0 / 60);
     ASSERT_TRUE(store.IsDirty());
-    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    disk.reset();
     store.SaveIfChanged();  // at once, whatever wait is running
     EXPECT_FALSE(store.IsDirty());
     EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Maneken3", 1}}));
@@ -494,6 +495,17 @@ TEST_F(PreferenceStoreFile, ALinkPlantedAsTheTemporaryFileIsNotWrittenThrough) {
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 3}}));
     EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"prefs.json", "victim"}));
+}
+
+TEST_F(PreferenceStoreFile, AFolderAtTheTemporaryNameIsPassedBy) {
+    const std::string blocker = Prefs() + ".tmp-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
+    PreferenceStore store(Prefs());
+    store.SetInt("Coins", 3);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 3}}));
+    EXPECT_TRUE(fs::is_directory(blocker)) << "not ours to remove";
+    EXPECT_EQ(NamesIn(Dir()).size(), 2u);
 }
 
 // ---------------------------------------------------------------- a full disk
@@ -601,6 +613,71 @@ TEST_F(PreferenceStoreFile, KilledWriterLeavesOldOrNewValuesNeverHalf) {
         EXPECT_TRUE(name == "prefs.json" || name.rfind("prefs.json.tmp-", 0) == 0) << name;
 }
 
+TEST_F(PreferenceStoreFile, StartClearsEveryTemporaryLeftByAKilledWriter) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    for (const std::string& name : std::vector<std::string>{"settings.json.tmp-" + dead, "prefs.json.tmp-" + dead + ".3", "replay.json.tmp-" + dead,
+                                    "prefs.json.tmp-1", "notes.txt", "prefs.json.tmp-" + dead + ".x"})
+        WriteFile(Dir() + "/" + name, "{");
+    ASSERT_EQ(mkdir((Dir() + "/old.tmp-" + dead).c_str(), 0755), 0);
+    RemoveLeftoverTemporaries(Dir());
+    // Kept: a live writer's, names that are not ours, and a folder.
+    EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"notes.txt", "old.tmp-" + dead, "prefs.json.tmp-1",
+                                                        "prefs.json.tmp-" + dead + ".x"}));
+}
+
+// ---------------------------------------------------------------- what the reader takes
+
+// The file is written as its reader will take it back: compact, and within the size limit even
+// when an entry the game does not use grows on the way through (a number written longer than it
+// was read). The game's own entries always stay.
+TEST_F(PreferenceStoreFile, TheWriterNeverWritesWhatTheReaderWouldRefuse) {
+    json object = json::object();
+    for (int i = 0; i < 60000; ++i) object[std::to_string(i)] = i;
+    std::string numbers = "[1e1";
+    for (int i = 1; i < 220000; ++i) numbers.append(",1e1");
+    numbers.push_back(']');
+    struct Case {
+        const char* what;
+        std::string junk;
+        bool fits;
+    } cases[] = {
+        {"a large object that fits as it was", object.dump(), true},
+        // 220,000 times "1e1," (880 kB, read) written as "10.0," (1.1 MB, which would not be).
+        {"numbers that grow when written", numbers, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string& junk = c.junk;
+        const std::string file = "{\"Other\":" + junk + ",\"Maneken3\":1,\"Coins\":70}";
+        ASSERT_LE(file.size(), kMaxJsonFileBytes);
+        WriteFile(Prefs(), file);
+        PreferenceStore store(Prefs());
+        store.Load();
+        LogCapture log;
+        store.SetInt("Coins", store.GetInt("Coins") + 5);
+        ASSERT_TRUE(store.Save());
+        const std::string written = ReadFile(Prefs());
+        EXPECT_LE(written.size(), kMaxJsonFileBytes);
+        EXPECT_EQ(written.find('\n'), written.size() - 1) << "compact, one line";
+        json back;
+        std::string fault;
+        ASSERT_EQ(ReadJsonObjectFile(Prefs(), back, fault), JsonFileState::Ok) << fault;
+        EXPECT_EQ(back.value("Coins", 0), 75);
+        EXPECT_EQ(back.value("Maneken3", 0), 1) << "small entries stay";
+        EXPECT_EQ(back.contains("Other"), c.fits);
+        EXPECT_EQ(ErrorCount(log), c.fits ? 0 : 1);
+        if (!c.fits) {
+            ASSERT_FALSE(log.Lines().empty());
+            EXPECT_NE(log.Lines()[0].text.find("left out 1 entries the game does not use (\"Other\")"), std::string::npos)
+                << log.Lines()[0].text;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- the facade
 
 TEST_F(PreferenceStoreFile, TemporaryCopiesOfKilledWritersAreSweptAtTheFirstWrite) {
@@ -637,6 +714,7 @@ TEST_F(PreferenceStoreFile, PlayerPrefsUsesTheCurrentWorldsStore) {
     EXPECT_EQ(world.Preferences().GetInt("Coins"), 70);
 
     PlayerPrefs::Save();
+    world.Frame(1.0 / 60);
     EXPECT_FALSE(world.Preferences().IsDirty());
     EXPECT_EQ(json::parse(ReadFile(Prefs())), json({{"Coins", 70}, {"NamePlayer", "Bo"}}));
 }

@@ -97,7 +97,7 @@ struct RunResult {
 };
 
 struct RunOptions {
-    std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE: file writes past it fail as on a full disk
+    std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE (ulimit -f): file writes past it fail as on a full disk
     // Only a guard against a hang: far above the time of any run, also on a slow or busy machine.
     std::chrono::milliseconds timeout{300000};
     std::string workingDir;  // empty: the test's own
@@ -165,8 +165,8 @@ inline RunResult RunProcess(const std::vector<std::string>& argv, const RunOptio
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
         if (options.fileSizeLimit) {
-            // Ignored, a write past the limit fails with EFBIG instead of killing the process.
-            std::signal(SIGXFSZ, SIG_IGN);
+            // The game itself must keep SIGXFSZ from ending it.
+            std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }

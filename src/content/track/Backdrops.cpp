@@ -9,6 +9,7 @@
 #include "content/art/Palette.h"
 #include "play/track/PhysicsLayers.h"
 #include "content/track/TrackArt.h"
+#include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/render/ParallaxLayer.h"
 #include "platform/render/ShapeRenderer.h"
@@ -21,6 +22,10 @@ using palette::Shade;
 
 constexpr int kSkyOrder = -100;
 constexpr float kHalfView = 17;  // a little more than half the widest view
+// The most scenery one level gets, some twenty times the widest shipped track: a level that
+// spans more (inside the reader's limits a track may be two million units wide) would
+// otherwise cost memory and frames without end.
+constexpr float kMaxSceneryWidth = 2000;
 
 GameObject* Layer(World& world, Transform* parent, const char* name, float factor) {
     GameObject* layer = world.CreateObject(name, parent);
@@ -70,6 +75,11 @@ void Clouds(World& world, Transform* root, const Theme& t, Vector2 camera, float
     const float right = LayerCoordinate(maxX, camera.x, factor) + kHalfView + 4;
     drift->minX = std::min(left, -kHalfView - 4);
     drift->maxX = std::max(right, kHalfView + 4);
+    // A track far from the origin: the drift keeps to the track's own span.
+    if (drift->maxX - drift->minX > right - left + kMaxSceneryWidth) {
+        drift->minX = left;
+        drift->maxX = right;
+    }
     const float baseY = LayerCoordinate(camera.y + 3.2f, camera.y, factor);
     int i = 0;
     for (float x = drift->minX; x < drift->maxX; x += 7 + 5 * trackArt::Noise(21, i), ++i) {
@@ -111,13 +121,13 @@ void Hills(World& world, Transform* root, const char* name, float factor, Color 
     }
 }
 
-} // namespace
-
-GameObject* BuildBackdrop(World& world, const LevelData& level, const Theme& theme, Vector2 cameraStart) {
-    GameObject* root = world.CreateObject("Backdrop");
-    root->SetLayer(layers::kArt);
-    float minX = 0, maxX = std::max(0.f, level.size.x);
+// What the scenery spans: the map and the track, the elements runners meet; a decoration far
+// off stretches nothing. At most kMaxSceneryWidth, around where the camera starts.
+void ScenerySpan(const LevelData& level, float startX, float& minX, float& maxX) {
+    minX = 0;
+    maxX = std::max(0.f, level.size.x);
     for (const LevelElement& e : level.elements) {
+        if (e.kind == ElementKind::Decoration) continue;
         minX = std::min(minX, e.position.x - e.size.x * 0.5f);
         maxX = std::max(maxX, e.position.x + e.size.x * 0.5f);
         for (Vector2 p : e.points) {
@@ -125,6 +135,22 @@ GameObject* BuildBackdrop(World& world, const LevelData& level, const Theme& the
             maxX = std::max(maxX, p.x);
         }
     }
+    if (maxX - minX <= kMaxSceneryWidth) return;
+    Log::Info(level.source + ": the track is " + std::to_string(static_cast<long long>(maxX - minX)) +
+              " units wide; its scenery covers the " + std::to_string(static_cast<int>(kMaxSceneryWidth)) +
+              " around the start");
+    const float centre = std::clamp(startX, minX + kMaxSceneryWidth * 0.5f, maxX - kMaxSceneryWidth * 0.5f);
+    minX = centre - kMaxSceneryWidth * 0.5f;
+    maxX = centre + kMaxSceneryWidth * 0.5f;
+}
+
+} // namespace
+
+GameObject* BuildBackdrop(World& world, const LevelData& level, const Theme& theme, Vector2 cameraStart) {
+    GameObject* root = world.CreateObject("Backdrop");
+    root->SetLayer(layers::kArt);
+    float minX = 0, maxX = 0;
+    ScenerySpan(level, cameraStart.x, minX, maxX);
     Color top = theme.skyTop, bottom = theme.skyBottom;
     if (level.settings.background) {
         top = *level.settings.background;

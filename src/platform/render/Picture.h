@@ -16,6 +16,9 @@ struct Picture {
     Rgba8 At(int x, int y) const;
     // PNG through SDL_image; false with the reason.
     bool SavePng(const std::string& path, std::string* error) const;
+    // The same into a file made afresh (never through a link, never over a file); `taken` tells
+    // when something already stands at `path`.
+    bool SaveNewPng(const std::string& path, std::string* error, bool* taken = nullptr) const;
 };
 
 } // namespace mk

@@ -110,11 +110,6 @@ std::string EnvText(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
 } // namespace
 
 Window* Window::Open(World& world, const WindowOptions& options, std::string* error) {
@@ -362,14 +357,20 @@ void Window::Impl::SaveAskedScreenshot(const Picture& picture) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string path = options.screenshotDir + "/screenshot-" + stamp + ".png";
-    for (int n = 2; Exists(path) && n < 1000; ++n)
-        path = options.screenshotDir + "/screenshot-" + stamp + "-" + std::to_string(n) + ".png";
+    // Each name is tried by making the file afresh, so a link planted under it is never followed.
     std::string saveError;
-    if (picture.SavePng(path, &saveError))
-        Log::Info("screenshot saved: " + path);
-    else
-        Log::Error(saveError);
+    for (int n = 1; n < 1000; ++n) {
+        std::string path = options.screenshotDir + "/screenshot-" + stamp;
+        if (n > 1) path.append("-").append(std::to_string(n));
+        path.append(".png");
+        bool taken = false;
+        if (picture.SaveNewPng(path, &saveError, &taken)) {
+            Log::Info("screenshot saved: " + path);
+            return;
+        }
+        if (!taken) break;
+    }
+    Log::Error(saveError);
 }
 
 void Window::Render() {

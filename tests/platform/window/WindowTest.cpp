@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fstream>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -304,7 +307,7 @@ TEST_F(WindowUnderXvfb, TakesKeysPointerAndResizing) {
         int saved = 0;
         if (std::filesystem::exists(shots))
             for (const auto& entry : std::filesystem::directory_iterator(shots))
-                if (entry.path().extension() == ".png") ++saved;
+                if (entry.path().extension() == ".png" && !entry.is_symlink()) ++saved;
         return saved;
     };
     for (int i = 0; i < 10; ++i) world.Frame(kFrame);
@@ -333,8 +336,19 @@ TEST_F(WindowUnderXvfb, TakesKeysPointerAndResizing) {
     EXPECT_FALSE(window->IsFullscreen());
     window->onToggleFullscreen = nullptr;
 
+    // Links planted under the names of the next seconds' screenshots, to a file that is not there
+    // yet, are passed by, not written through: the picture goes to a name made afresh.
+    std::filesystem::create_directories(shots);
+    const std::filesystem::path victim = shots / "victim";
+    for (std::time_t t = std::time(nullptr), end = t + 5; t < end; ++t) {
+        std::tm local{};
+        char stamp[32] = "";
+        if (localtime_r(&t, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        std::filesystem::create_symlink(victim, shots / (std::string("screenshot-") + stamp + ".png"));
+    }
     ASSERT_EQ(RunProgram({"xdotool", "key", "F12"}), 0);
     EXPECT_TRUE(until([&] { return savedShots() == 1; })) << "F12 saves a screenshot into the data folder";
+    EXPECT_FALSE(std::filesystem::exists(victim)) << "written through a planted link";
 
     ASSERT_EQ(RunProgram({"xdotool", "search", "--name", "maneken-window-test", "windowsize", "%1", "960", "720"}), 0);
     EXPECT_TRUE(until([&] { return window->OutputHeight() == 720; }));

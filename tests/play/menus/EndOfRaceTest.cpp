@@ -51,7 +51,7 @@ TEST(EndOfRace, WinningLevel1PaysRaisesAndShowsStageAfterThePause) {
     EXPECT_FALSE(PlayerPrefs::HasKey("Rate_3"));
 }
 
-TEST(EndOfRace, TheLevelIsWrittenOutBeforeTheCoins) {
+TEST(EndOfRace, AWinAndItsCoinsReachTheDiskInOneWrite) {
     LevelGame g(1);
     const std::string path = mk::test::FreshDir("end-of-race") + "/prefs.json";
     g.world.SetPreferences(std::make_unique<PreferenceStore>(path));
@@ -60,9 +60,10 @@ TEST(EndOfRace, TheLevelIsWrittenOutBeforeTheCoins) {
         return in ? nlohmann::json::parse(in) : nlohmann::json::object();
     };
     EventAggregator::TriggerEvent("WinLevel");
-    EXPECT_EQ(onDisk().value("CurLevel", 0), 2);
-    EXPECT_FALSE(onDisk().contains("Coins")) << "the coins wait for the frame's write-out";
+    // A kill now must lose the whole win, never keep the level without its coins.
+    EXPECT_FALSE(onDisk().contains("CurLevel")) << onDisk().dump();
     g.world.Frame(kFrame);
+    EXPECT_EQ(onDisk().value("CurLevel", 0), 2);
     EXPECT_EQ(onDisk().value("Coins", 0), 100);
 }
 
