@@ -1,7 +1,13 @@
 #include "assembly/PlayerModels.h"
 
+#include <cstdio>
+
 namespace mk {
 namespace {
+
+// The beats a player finds on a level, in seconds: from quick double taps to one tap per
+// jump's flight. Each is a model of its own, so a level shows which beat wins it.
+constexpr float kBeats[] = {0.4f, 0.6f, 0.8f, 1.1f, 1.5f};
 
 std::vector<PlayerModel> MakeModels() {
     std::vector<PlayerModel> models;
@@ -34,6 +40,16 @@ std::vector<PlayerModel> MakeModels() {
     casual.missChance = 0.2f;
     casual.strayTapEvery = 3;
     models.push_back(casual);
+
+    for (const float beat : kBeats) {
+        PlayerModel rhythm;
+        char name[32];
+        std::snprintf(name, sizeof name, "rhythm-%.1f", static_cast<double>(beat));
+        rhythm.name = name;
+        rhythm.family = "rhythm";
+        rhythm.beatEvery = beat;
+        models.push_back(rhythm);
+    }
     return models;
 }
 
@@ -62,17 +78,30 @@ bool ParsePlayerModels(const std::string& text, std::vector<PlayerModel>& models
     while (true) {
         const std::size_t comma = text.find(',', from);
         const std::string name = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-        const PlayerModel* model = FindPlayerModel(name);
-        if (!model) {
+        std::vector<const PlayerModel*> named;
+        for (const PlayerModel& m : PlayerModels())
+            if (!name.empty() && (m.name == name || m.family == name)) named.push_back(&m);
+        if (named.empty()) {
+            // A family once, with the first and last of its models.
             std::string known;
-            for (const PlayerModel& m : PlayerModels()) known += (known.empty() ? "" : ", ") + m.name;
+            const std::vector<PlayerModel>& all = PlayerModels();
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                const PlayerModel& m = all[i];
+                if (!m.family.empty() && i > 0 && all[i - 1].family == m.family) continue;
+                std::size_t last = i;
+                while (!m.family.empty() && last + 1 < all.size() && all[last + 1].family == m.family) ++last;
+                known += (known.empty() ? "" : ", ") +
+                         (m.family.empty() ? m.name : m.family + " (" + m.name + " to " + all[last].name + ")");
+            }
             error = (name.empty() ? std::string("an empty player model") : "no player model \"" + name + "\"") +
                     " (models: " + known + ", or all)";
             return false;
         }
-        bool listed = false;
-        for (const PlayerModel& m : models) listed = listed || m.name == model->name;
-        if (!listed) models.push_back(*model);
+        for (const PlayerModel* model : named) {
+            bool listed = false;
+            for (const PlayerModel& m : models) listed = listed || m.name == model->name;
+            if (!listed) models.push_back(*model);
+        }
         if (comma == std::string::npos) return true;
         from = comma + 1;
     }

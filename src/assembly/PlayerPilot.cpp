@@ -70,6 +70,14 @@ void PlayerPilot::LateUpdate() {
         if (now >= nextStrayTap_) press = true;
         while (nextStrayTap_ <= now) nextStrayTap_ += NextStrayInterval();
     }
+    if (model_.beatEvery > 0) {
+        // The first beat falls at a moment of its own in every race; a person's beat then
+        // holds within a few hundredths of a second.
+        const float beat = model_.beatEvery;
+        if (nextBeat_ < 0) nextBeat_ = now + static_cast<double>(Draw(0, beat));
+        if (now >= nextBeat_) press = true;
+        while (nextBeat_ <= now) nextBeat_ += static_cast<double>(Draw(beat * 0.95f, beat * 1.05f));
+    }
     const auto due = std::remove_if(tapsDue_.begin(), tapsDue_.end(), [now](double at) { return at <= now; });
     if (due != tapsDue_.end()) {
         tapsDue_.erase(due, tapsDue_.end());

@@ -38,6 +38,7 @@ private:
     Ref<GameObject> lastPoint_;       // the jump point the runner acted on last
     std::vector<double> tapsDue_;     // real seconds at which a decided jump is tapped
     double nextStrayTap_ = -1;        // -1: not yet scheduled (the race has not started)
+    double nextBeat_ = -1;            // the same
     int taps_ = 0;
 };
 

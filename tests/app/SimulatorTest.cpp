@@ -349,8 +349,8 @@ TEST(Simulator, ThePlayersRunnerJumpsWhereBotsDo) {
 }
 
 // A hurdle whose jump point never fires for a bot: the bot model stands at it, while the
-// models that tap at jump points whatever their chance, and the masher's random taps, get
-// the player's runner over it.
+// models that tap at jump points whatever their chance, the masher's random taps and a steady
+// beat get the player's runner over it.
 TEST(SimulatorPlayerModels, WhoGetsOverAHurdleThatBotsNeverJump) {
     QuietLog quiet;
     MapBuilder m = Loop();
@@ -362,7 +362,7 @@ TEST(SimulatorPlayerModels, WhoGetsOverAHurdleThatBotsNeverJump) {
     TempLevel level(m.Json());
     SimLimits limits;
     limits.stuckSeconds = 8;
-    for (const char* name : {"bot", "masher", "perfect", "good", "casual"}) {
+    for (const char* name : {"bot", "masher", "perfect", "good", "casual", "rhythm-0.8"}) {
         const RaceResult race = RaceOn(level.Path(), 3, limits, Model(name));
         ASSERT_EQ(race.runners.size(), 3u) << name;
         EXPECT_EQ(race.player, name);
@@ -405,7 +405,7 @@ TEST(SimulatorJobs, ResultsAreThoseOfOneJob) {
     ASSERT_EQ(one.levels.size(), four.levels.size());
     ASSERT_EQ(heard.size(), 3u * PlayerModels().size() * 4);
     EXPECT_EQ(heard.front(), "01-first-steps.tmj bot 7") << "heard in task order";
-    EXPECT_EQ(heard.back(), "12-grand-tour.tmj casual 10");
+    EXPECT_EQ(heard.back(), "12-grand-tour.tmj " + PlayerModels().back().name + " 10");
     auto withoutWallTimes = [](const std::vector<LevelRaces>& levels) {
         nlohmann::json out = ReportJson(levels)["levels"];
         for (nlohmann::json& level : out) {

@@ -17,7 +17,12 @@ TEST(PlayerModels, ListsParse) {
     const std::vector<Case> cases = {
         {"good", {"good"}},
         {"good,casual,good", {"good", "casual"}},
-        {"all", {"bot", "masher", "perfect", "good", "casual"}},
+        {"all", {"bot", "masher", "perfect", "good", "casual", "rhythm-0.4", "rhythm-0.6", "rhythm-0.8", "rhythm-1.1",
+                 "rhythm-1.5"}},
+        // A family name picks every model of the family, once.
+        {"rhythm,good,rhythm-0.8", {"rhythm-0.4", "rhythm-0.6", "rhythm-0.8", "rhythm-1.1", "rhythm-1.5", "good"}},
+        {"rhythm-1.1", {"rhythm-1.1"}},
+        {"rhythm-0.5", {}},
         {"", {}},
         {"good,", {}},
         {"Good", {}},
@@ -29,7 +34,8 @@ TEST(PlayerModels, ListsParse) {
         const bool ok = ParsePlayerModels(c.text, models, error);
         EXPECT_EQ(ok, !c.names.empty()) << c.text;
         if (!ok) {
-            EXPECT_NE(error.find("models: bot, masher"), std::string::npos) << error;
+            EXPECT_NE(error.find("models: bot, masher, perfect, good, casual, rhythm (rhythm-0.4 to rhythm-1.5), or all"), std::string::npos)
+                << error;
             continue;
         }
         std::vector<std::string> names;

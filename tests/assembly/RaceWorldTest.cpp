@@ -85,4 +85,29 @@ TEST(RaceWorld, RunnersStandAtTheStartWithThePlayerNamedAndPiloted) {
     }
 }
 
+// A player who keeps a beat taps at it whatever the runner does: as many taps in a stretch of
+// the race as beats fit in it, give or take the beat's small unevenness.
+TEST(RaceWorld, ARhythmPilotTapsAtItsBeat) {
+    QuietLog quiet;
+    const std::vector<LevelData> levels = ReadShippedLevels();
+    ASSERT_FALSE(levels.empty());
+    for (const PlayerModel& model : PlayerModels()) {
+        if (model.family != "rhythm") continue;
+        SCOPED_TRACE(model.name);
+        World world(3);
+        RaceOptions options;
+        options.start = true;
+        options.pilot = model;
+        options.pilotSeed = 11;
+        const RaceWorld race = BuildRace(world, levels.front(), options);
+        ASSERT_NE(race.pilot, nullptr);
+        constexpr double kSeconds = 12;
+        for (int i = 0; i < kSeconds * 60; ++i) world.Frame(1.0 / 60);
+        const double beat = model.beatEvery;
+        EXPECT_GE(race.pilot->Taps(), static_cast<int>(kSeconds / (beat * 1.05)) - 1);
+        EXPECT_LE(race.pilot->Taps(), static_cast<int>(kSeconds / (beat * 0.95)) + 1);
+        PlayersLevel::instance = nullptr;
+    }
+}
+
 } // namespace

@@ -19,17 +19,25 @@ namespace mk {
 namespace {
 
 // Seeds 1..N per level and model; a seed gives the same race, so the figures are the same
-// on every run of a build. The full-size run for docs/levels.md uses 100. Under the
-// sanitizers races run several times slower: a few seeds there look for faults in the
-// races, the release build checks the curve.
+// on every run of a build and the rules below hold for exactly these races. The models the
+// curve is drawn for race 100 seeds (the races docs/levels.md reports); the others race fewer,
+// enough to show they are never stuck. Under the sanitizers races run several times slower: a
+// few seeds there look for faults in the races, the release build checks the curve.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kRaces = 8;
+constexpr int kCurveRaces = 8;
+constexpr int kOtherRaces = 8;
 constexpr bool kCheckCurve = false;
 #else
-constexpr int kRaces = 30;
+constexpr int kCurveRaces = 100;
+constexpr int kOtherRaces = 30;
 constexpr bool kCheckCurve = true;
 #endif
-constexpr double kNoWall = 0.25;
+// A par is the next tenth of a second above the median winning time (par_times.py), so that a
+// good player's median run, which many of its runs match to the hundredth, is under par. No
+// looser tolerance: good's winning times cluster so tightly that half a second either way
+// would hand the star to nearly every win or to almost none.
+constexpr double kParStep = 0.1;
+constexpr double kFloatSlack = 1e-4;  // the par is read as a float
 
 std::vector<LevelChoice> ShippedLevelChoices() {
     std::vector<std::string> files;
@@ -52,44 +60,92 @@ std::vector<double> RatesOf(const WinRates& rates, const std::string& model) {
     return out;
 }
 
-TEST(DifficultyCurve, EveryModelFinishesEveryLevelAndTheWinRatesFollowTheCurve) {
-    Log::SetEchoToStderr(false);
-    const SetRaces set = SimulateLevelSet(ShippedLevelChoices(), PlayerModels(), kRaces, 1, Cores());
-    Log::SetEchoToStderr(true);
+bool DrawsTheCurve(const PlayerModel& model) {
+    return model.name == "casual" || model.name == "good" || model.family == "rhythm";
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void ExpectEveryRaceEnds(const SetRaces& set, int races) {
     ASSERT_TRUE(set.error.empty()) << set.error;
     ASSERT_TRUE(set.refused.empty()) << set.refused[0];
-    const std::string table = SummaryText(set.levels, set.timing);
-
     for (const LevelRaces& level : set.levels) {
-        ASSERT_EQ(static_cast<int>(level.races.size()), kRaces) << level.file << " " << level.player;
+        ASSERT_EQ(static_cast<int>(level.races.size()), races) << level.file << " " << level.player;
         for (const RaceResult& race : level.races) {
             EXPECT_TRUE(race.Ended()) << RaceText(level, race);
             EXPECT_TRUE(race.errors.empty()) << RaceText(level, race);
         }
     }
+}
 
-    if (!kCheckCurve) return;
+SetRaces Race(const std::vector<PlayerModel>& models, int races) {
+    Log::SetEchoToStderr(false);
+    SetRaces set = SimulateLevelSet(ShippedLevelChoices(), models, races, 1, Cores());
+    Log::SetEchoToStderr(true);
+    return set;
+}
+
+TEST(DifficultyCurve, EveryModelFinishesEveryLevelAndTheWinRatesFollowTheCurve) {
+    std::vector<PlayerModel> curveModels, otherModels;
+    for (const PlayerModel& model : PlayerModels()) (DrawsTheCurve(model) ? curveModels : otherModels).push_back(model);
+    const SetRaces set = Race(curveModels, kCurveRaces);
+    const SetRaces others = Race(otherModels, kOtherRaces);
+    ExpectEveryRaceEnds(set, kCurveRaces);
+    ExpectEveryRaceEnds(others, kOtherRaces);
+    if (!kCheckCurve || HasFatalFailure()) return;
+
     const WinRates rates = WinRatesOf(set.levels);
+    const std::string table = SummaryText(set.levels, set.timing);
     const std::vector<double> good = RatesOf(rates, "good");
     const std::vector<double> casual = RatesOf(rates, "casual");
     ASSERT_GE(good.size(), 3u);
-    EXPECT_GE(good.front(), 0.85) << "a good player wins the first level\n" << table;
-    EXPECT_GE(casual.front(), 0.60) << "a casual player wins the first level\n" << table;
+    EXPECT_GE(good.front(), 0.90) << "a good player wins the first level\n" << table;
     EXPECT_GE(good.back(), 0.30) << "the last level can be won\n" << table;
-    EXPECT_LE(good.back(), 0.70) << "the last level is a challenge\n" << table;
-
-    // Falls: the first third of the set is clearly easier than the last third.
-    const std::size_t third = good.size() / 3;
-    double first = 0, last = 0;
-    for (std::size_t i = 0; i < third; ++i) {
-        first += good[i] / static_cast<double>(third);
-        last += good[good.size() - 1 - i] / static_cast<double>(third);
+    EXPECT_LE(good.back(), 0.60) << "the last level is a challenge\n" << table;
+    // A slope, not walls: a casual player wins a fair share everywhere and never finds a
+    // level far harder than the one before.
+    for (std::size_t i = 0; i < casual.size(); ++i) {
+        EXPECT_GE(casual[i], 0.25) << rates.levels[i].file << ": a casual player wins too seldom\n" << table;
+        if (i > 0) {
+            EXPECT_LE(casual[i - 1] - casual[i], 0.20 + 1e-9)
+                << rates.levels[i].file << " is a wall for a casual player\n" << table;
+        }
     }
-    EXPECT_GE(first - last, 0.2) << table;
-    // No wall: no level far harder than both of its neighbours.
-    for (std::size_t i = 1; i + 1 < good.size(); ++i)
-        EXPECT_FALSE(good[i] < good[i - 1] - kNoWall && good[i] < good[i + 1] - kNoWall)
-            << rates.levels[i].file << " is a wall\n" << table;
+    // A player who keeps a steady beat finds one that wins on every level.
+    for (std::size_t i = 0; i < rates.levels.size(); ++i) {
+        double best = 0;
+        for (std::size_t m = 0; m < rates.models.size(); ++m)
+            if (FindPlayerModel(rates.models[m])->family == "rhythm") best = std::max(best, rates.levels[i].rates[m]);
+        EXPECT_GT(best, 0.0) << rates.levels[i].file << ": no steady beat wins it\n" << table;
+    }
+}
+
+// The third star's par is the median winning time of a good player: what the level tools
+// wrote into each shipped level is what these races give.
+TEST(DifficultyCurve, EveryShippedLevelCarriesTheParAGoodPlayerSets) {
+    if (!kCheckCurve) GTEST_SKIP() << "the par is checked in the release build";
+    const SetRaces set = Race({*FindPlayerModel("good")}, kCurveRaces);
+    ASSERT_TRUE(set.error.empty()) << set.error;
+    for (const LevelRaces& level : set.levels) {
+        std::vector<double> wins;
+        for (const RaceResult& race : level.races)
+            if (race.outcome == RaceOutcome::PlayerWon) wins.push_back(race.gameSeconds);
+        const LevelReadResult read = ReadLevelFile(DefaultLevelsDir() + "/" + level.file);
+        ASSERT_TRUE(read.Ok()) << level.file;
+        const double par = read.level->settings.parSeconds;
+        if (wins.empty()) {
+            EXPECT_EQ(par, 0) << level.file << ": a level a good player never wins has no par";
+            continue;
+        }
+        const double median = Median(wins);
+        EXPECT_TRUE(par > median - kFloatSlack && par <= median + kParStep + kFloatSlack)
+            << level.file << ": par " << par << " for a median win of " << median
+            << " s; run tools/levels/par_times.py, then make_levels.py";
+    }
 }
 
 } // namespace

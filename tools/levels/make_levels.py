@@ -21,6 +21,7 @@ simulator").
 """
 
 import argparse
+import json
 import math
 import os
 import sys
@@ -72,6 +73,9 @@ def portal(lv, x, floor, exit_, exit_right):
     that jumps at the portal hits the wall and slides down into it."""
     lv.teleport_pair(entry=(x, floor), exit_=exit_, exit_right=exit_right)
     lv.wall(x + 0.5, floor, x + 2, floor + 8, name="wall behind the portal")
+    # A runner that jumps off that wall lands running left: this sends it back to the portal
+    # before it reaches an obstacle that has no bot jump point on that side.
+    lv.direction(x - 6, floor, x - 5, floor + 5, right=True, name="wrong way guard (portal)")
 
 
 # Decoration styles with their natural size (width, height), and the ones each theme uses.
@@ -150,8 +154,8 @@ def chimney(lv, x_wall, floor=FLOOR, top=None):
                name="bot jump (chimney bottom)")
     if top is not None:
         # A runner that jumps off the wall lands on the upper floor running right: this sends
-        # it back the right way.
-        lv.direction(x_wall + 6.5, top, x_wall + 7.5, top + 3, right=False, name="wrong way guard (upper floor)")
+        # it back the right way, even one that a double jump carried far along the floor.
+        lv.direction(x_wall + 6.5, top, x_wall + 12, top + 3, right=False, name="wrong way guard (upper floor)")
 
 
 def wall_climb(lv, x_wall, top, floor=FLOOR, chance=60, wall_top=None, slab=1.0):
@@ -209,14 +213,15 @@ def spring_turn(lv, x, top, right, floor=FLOOR):
 
 
 def spring_vault(lv, x, top, right, height=5.0, floor_top=None):
-    """A spring in front of a wall of ground too tall to jump."""
+    """A spring in front of a wall of ground too tall to jump. The spring reaches to the wall's
+    foot: a runner that jumps over its front edge lands on it all the same instead of standing
+    at the wall."""
     f = floor_top
     if right:
-        lv.spring(x - 7, f, x - 5, f + 0.3)
-        lv.ground(x, f, x + 2, f + height, name="tall wall")
+        lv.spring(x - 7, f, x, f + 0.3)
     else:
-        lv.spring(x + 7, f, x + 9, f + 0.3)
-        lv.ground(x, f, x + 2, f + height, name="tall wall")
+        lv.spring(x + 2, f, x + 9, f + 0.3)
+    lv.ground(x, f, x + 2, f + height, name="tall wall")
 
 
 def level_04():
@@ -232,9 +237,11 @@ def level_04():
     spring_vault(lv, 34, top, right=False, floor_top=top)
     finish_line(lv, 14, ceiling=top - 1)
     lv.start(18, FLOOR)
-    hurdle(lv, 30)
-    hurdle(lv, 46)
-    hurdle(lv, 54, floor=top, right=False)
+    # Sure jump points, as on the first level: the level's low bot factor alone makes the bots
+    # miss, and never long enough to hold one.
+    hurdle(lv, 30, chance=100)
+    hurdle(lv, 46, chance=100)
+    hurdle(lv, 54, floor=top, right=False, chance=100)
     double_block(lv, 20, floor=top, right=False)
     scenery(lv, (24, 40, 58))
     return lv
@@ -374,10 +381,11 @@ def level_07():
     lv.wall(0, FLOOR, 1, 24, name="back wall")
     finish_line(lv, 14, ceiling=top - 1)
     lv.start(18, FLOOR)
-    hurdle(lv, 22)
-    hurdle(lv, 39)
-    hurdle(lv, 56)
-    hurdle(lv, 20, floor=top, right=False)
+    # Sure jump points: the level's low bot factor alone makes the bots miss.
+    hurdle(lv, 22, chance=100)
+    hurdle(lv, 39, chance=100)
+    hurdle(lv, 56, chance=100)
+    hurdle(lv, 20, floor=top, right=False, chance=100)
     scenery(lv, (24, 40, 58))
     return lv
 
@@ -475,7 +483,9 @@ def level_10():
     top = FLOOR + 8
     pit = (28, 42)
     lower_pools = [(44, 50)]
-    floor_with_pools(lv, 0, 86, 0, FLOOR, lower_pools)
+    # Sure jump points where a bot that does not jump stands: the level's low bot factor makes
+    # the bots miss, and never long enough to hold one.
+    floor_with_pools(lv, 0, 86, 0, FLOOR, lower_pools, out_chance=100)
     upper_floor(lv, 12, 66, top, [pit])
     swing_pit(lv, *pit, top)
     lv.wall(84, FLOOR, 86, 28, name="back wall")
@@ -483,12 +493,21 @@ def level_10():
     spring_turn(lv, 70, top, right=False)
     finish_line(lv, 14, ceiling=top - 1)
     lv.start(18, FLOOR)
-    hurdle(lv, 30)
-    hurdle(lv, 60)
-    hurdle(lv, 56, floor=top, right=False)
-    hurdle(lv, 20, floor=top, right=False)
+    hurdle(lv, 30, chance=100)
+    hurdle(lv, 60, chance=100)
+    hurdle(lv, 56, floor=top, right=False, chance=100)
+    hurdle(lv, 20, floor=top, right=False, chance=100)
     scenery(lv, (24, 52, 64))
     return lv
+
+
+def spring_up_at_wall(lv, floor, upper):
+    """The left end of a floor against the back wall: a spring throws the runners up and a
+    marker in the air turns them right onto the floor `upper`. The spring reaches back to the
+    wall, so a runner that jumps over its front edge is thrown up all the same rather than held
+    at the wall."""
+    lv.spring(1.2, floor, 14, floor + 0.3)
+    lv.direction(1, floor + 5, 7.5, upper + 8, right=True, name="turn right (in the air)")
 
 
 def level_11():
@@ -506,8 +525,7 @@ def level_11():
     lv.stair(pit[0] - 0.5, first + 4.2, pit[1] + 1.5, first + 4.5, name="high bars")
     rope_pit(lv, *pit, first, depth=2.5, chance=55)
     # The left end of the first floor: a spring up to the second.
-    lv.spring(12, first, 14, first + 0.3)
-    lv.direction(6.5, first + 5, 7.5, second + 8, right=True, name="turn right (in the air)")
+    spring_up_at_wall(lv, first, second)
     second_pools = [(28, 34)]
     floor_with_pools(lv, 17, 54, second - 1.5, second, second_pools, name="second floor", jump_chance=0)
     lv.stair(second_pools[0][0] - 0.8, second + 2.2, second_pools[0][1] + 0.8, second + 2.5, name="bars")
@@ -736,8 +754,7 @@ def level_22():
     floor_with_pools(lv, 0, 62, 0, FLOOR, [(14, 20)], jump_chance=50)
     first_end = wall_climb(lv, 52, first, chance=60, wall_top=second - 2)
     upper_floor(lv, 1, first_end, first, [], name="first floor")
-    lv.spring(12, first, 14, first + 0.3)
-    lv.direction(6.5, first + 5, 7.5, second + 8, right=True, name="turn right (in the air)")
+    spring_up_at_wall(lv, first, second)
     floor_with_pools(lv, 17, 58, second - 1.5, second, [(30, 36)], name="second floor", jump_chance=55)
     portal(lv, 56, second, (3.5, FLOOR + 1.6), exit_right=True)
     lv.wall(0, FLOOR, 1, 34, name="back wall")
@@ -776,7 +793,9 @@ def level_23():
 
 def level_24():
     """Beach finale: walls, bars, a swing, a sling and pools in one loop."""
-    lv = Level("Grand Finale", 100, 36, laps=3, theme="beach")
+    # One long lap through the whole course, with no knock-out on the way: a slip costs a few
+    # seconds, not the race at half-time.
+    lv = Level("Grand Finale", 100, 36, laps=1, theme="beach")
     first = FLOOR + 6.5
     second = first + 8
     floor_with_pools(lv, 0, 100, 0, FLOOR, [(16, 22), (60, 66)], jump_chance=50)
@@ -786,8 +805,7 @@ def level_24():
     swing_pit(lv, *swing, first, chance=75)
     lv.stair(bars[0] - 0.5, first + 4.2, bars[1] + 1.5, first + 4.5, name="high bars")
     rope_pit(lv, *bars, first, depth=2.5, chance=60)
-    lv.spring(12, first, 14, first + 0.3)
-    lv.direction(6.5, first + 5, 7.5, second + 8, right=True, name="turn right (in the air)")
+    spring_up_at_wall(lv, first, second)
     floor_with_pools(lv, 17, 92, second - 1.5, second, [(40, 46)], name="second floor", jump_chance=55)
     portal(lv, 90, second, (3.5, FLOOR + 1.6), exit_right=True)
     lv.wall(0, FLOOR, 1, 34, name="back wall")
@@ -832,17 +850,19 @@ LEVELS = [
 ]
 
 
-# Each level's bot factor (indexComplexity), set along the difficulty curve: with these the
-# simulator's `good` player wins about 95% of the races on the first level and about half on
-# the last (docs/levels.md shows the measured curve). Levels differ in how much a bot's
-# missed jump costs, so the factors do not rise evenly.
+# Each level's bot factor (indexComplexity), set along the difficulty curve: the simulator's
+# `casual` player wins about three races in four on the first level and falls gently to about
+# three in ten on the last, never by much from one level to the next, while `good` wins nearly
+# every race on the first level and about half on the last (docs/levels.md shows the measured
+# curve). Levels differ in how much a missed jump costs a bot and a player, so the factors do
+# not rise evenly.
 DIFFICULTY = {
-    "01-first-steps": 0.5, "02-up-and-over": 0.85, "03-wall-jump": 1.0, "04-springs": 0.95,
-    "05-splash": 1.15, "06-slides": 0.85, "07-ropes": 1.0, "08-monkey-bars": 1.8,
-    "09-zip-lines": 0.85, "10-swings": 1.25, "11-castle": 1.05, "12-grand-tour": 1.05,
-    "13-leaf-fall": 1.05, "14-orchard": 0.95, "15-harvest-slide": 1.0, "16-windmill": 0.95,
-    "17-rope-bridge": 0.95, "18-hay-loft": 1.1, "19-sandy-bay": 1.1, "20-tide-pools": 1.1,
-    "21-palm-swing": 1.0, "22-lighthouse": 1.15, "23-coral-reef": 1.2, "24-grand-finale": 1.25,
+    "01-first-steps": 0.55, "02-up-and-over": 0.8, "03-wall-jump": 1.03, "04-springs": 0.4,
+    "05-splash": 1.0, "06-slides": 0.75, "07-ropes": 0.45, "08-monkey-bars": 0.9,
+    "09-zip-lines": 0.9, "10-swings": 0.45, "11-castle": 1.0, "12-grand-tour": 1.0,
+    "13-leaf-fall": 0.62, "14-orchard": 0.87, "15-harvest-slide": 0.97, "16-windmill": 0.65,
+    "17-rope-bridge": 0.75, "18-hay-loft": 1.0, "19-sandy-bay": 1.0, "20-tide-pools": 0.95,
+    "21-palm-swing": 0.8, "22-lighthouse": 1.07, "23-coral-reef": 0.88, "24-grand-finale": 1.08,
 }
 
 
@@ -853,11 +873,16 @@ def main():
     args = parser.parse_args()
 
     os.makedirs(args.out, exist_ok=True)
+    # Par times, derived from the simulator by par_times.py; a level without one has none.
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "par_times.json"), encoding="utf-8") as f:
+        pars = json.load(f)
     stale = []
     for name, build in LEVELS:
         path = os.path.join(args.out, name + ".tmj")
         level = build()
         level.settings["indexComplexity"] = float(DIFFICULTY[name])
+        if pars.get(name, 0) > 0:
+            level.settings["par"] = float(pars[name])
         text = level.to_json()
         if args.check:
             try:
