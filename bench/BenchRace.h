@@ -16,7 +16,7 @@
 
 namespace mk::bench {
 
-inline constexpr double kFrame = 1.0 / 60;
+inline constexpr double kFrame = mk::Time::kFrameSeconds;
 
 // Every benchmark races shipped levels: without them there is nothing to measure, so the run
 // stops with the reason instead of racing an empty level.

@@ -15,7 +15,7 @@ public:
 void BM_EmptyFrames(benchmark::State& state) {
     mk::World world;
     for (int i = 0; i < state.range(0); ++i) world.CreateObject("o")->AddComponent<Spinner>();
-    for (auto _ : state) world.Frame(1.0 / 60.0);
+    for (auto _ : state) world.Frame(mk::Time::kFrameSeconds);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EmptyFrames)->Arg(10)->Arg(300);

@@ -64,7 +64,7 @@ void BM_RaceFrameSoftware1280x720(benchmark::State& state) {
         for (int i = 0; i < kFrames; ++i) {
             double logicMs = 0;
             const double ms = Milliseconds([&] {
-                logicMs = Milliseconds([&] { world.Frame(1.0 / 60); });
+                logicMs = Milliseconds([&] { world.Frame(mk::Time::kFrameSeconds); });
                 renderer.Render(world);
             });
             whole.push_back(ms);

@@ -30,7 +30,7 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
             state.SkipWithError(game.Ok() ? renderer.Error().c_str() : game.error.c_str());
             return;
         }
-        game.world().Frame(1.0 / 60);
+        game.world().Frame(mk::Time::kFrameSeconds);
         renderer.Render(game.world());
         state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - t0));
     }
@@ -82,7 +82,7 @@ void BM_LevelLoad(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         const bool loaded = world.LoadSceneNow(level);
-        world.Frame(1.0 / 60);
+        world.Frame(mk::Time::kFrameSeconds);
         state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - t0));
         if (!loaded) {
             state.SkipWithError("level refused");
@@ -90,7 +90,7 @@ void BM_LevelLoad(benchmark::State& state) {
         }
         state.PauseTiming();
         world.LoadSceneNow(0);
-        world.Frame(1.0 / 60);
+        world.Frame(mk::Time::kFrameSeconds);
         state.ResumeTiming();
     }
 }

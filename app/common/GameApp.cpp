@@ -11,10 +11,13 @@
 
 #include "common/FocusPause.h"
 #include "common/GameSession.h"
+#include "common/ReplayWatch.h"
 #include "common/Options.h"
 #include "common/ScriptRunner.h"
+#include "assembly/ReplayRun.h"
 #include "play/menus/MenuManager.h"
 #include "platform/AtomicFile.h"
+#include "replay/RaceRecorder.h"
 #include "platform/Log.h"
 #include "platform/MessageText.h"
 #include "platform/Trace.h"
@@ -63,6 +66,7 @@ SessionConfig ConfigFrom(const GameOptions& o) {
     c.levels.levelFile = o.levelFile;
     c.levels.levelsDir = o.levelsDir;
     c.headless = o.headless;
+    c.watchOnly = !o.replay.empty();
     return c;
 }
 
@@ -96,13 +100,14 @@ class PlayedScript : public FrameSystem {
 public:
     PlayedScript(World& world, ParsedScript script, std::string name, std::function<void()> quit)
         : script_(std::move(script)), name_(std::move(name)), player_(world, script_), quit_(std::move(quit)) {}
-    void PlatformEvents(double) override {
+    void PlatformEvents(double realDeltaSeconds) override {
         if (reported_) return;
-        if (waiting_ > 0) {
-            --waiting_;
+        // A wait is real time, whatever the display's rate (and while a video holds the game).
+        if (waiting_ > 1e-9) {
+            waiting_ -= realDeltaSeconds;
             return;
         }
-        waiting_ = player_.Next();
+        waiting_ += static_cast<double>(player_.Next()) * Time::kFrameSeconds;
         if (!player_.Done()) return;
         reported_ = true;
         const ScriptResult& r = player_.Result();
@@ -116,14 +121,46 @@ private:
     std::string name_;
     ScriptPlayer player_;
     std::function<void()> quit_;
-    long long waiting_ = 0;
+    double waiting_ = 0;  // real seconds before the next commands
     bool reported_ = false;
 };
+
+// The replay of --replay read, or why not.
+std::string ReadReplay(const std::string& file, Replay& out) {
+    std::string fault;
+    if (!ReadReplayFile(file, out, fault)) return "the replay " + Escaped(file, 200) + " is damaged: " + fault;
+    return {};
+}
+
+// A watched replay runs until its race is over and a little of what follows is seen.
+void WatchToTheEnd(World& world, RaceRecorder& recorder, const std::vector<double>& frameMs) {
+    const long long until = world.Clock().frameCount + (recorder.restoreFrom ? recorder.restoreFrom->endFrame : 0) + 60;
+    std::size_t next = 0;
+    bool begun = false;
+    while (world.Clock().frameCount < until && (!begun || recorder.Recording())) {
+        if (frameMs.empty()) world.Frame(Time::kFrameSeconds);
+        else world.DisplayFrame(frameMs[next++ % frameMs.size()] / 1000.0);
+        begun = begun || recorder.Recording();
+    }
+    for (int i = 0; i < 120; ++i) world.Frame(Time::kFrameSeconds);
+}
+
+// Whether the watched race went as recorded, in the log (and the trace).
+void ReportWatched(const RaceRecorder& recorder) {
+    if (!recorder.restoreFrom) return;
+    const ReplayCheck check = CompareRuns(*recorder.restoreFrom, recorder.Current());
+    Trace::Emit("replay", {{"verified", check.Verified()}, {"line", check.line}});
+    if (!check.Verified()) Log::Error("the replay played differently: " + check.line);
+}
 
 int RunHeadless(const GameOptions& o) {
     const std::string scriptName = Escaped(o.script, 200);
     ParsedScript script;
-    if (const std::string why = ReadScript(o.script, script); !why.empty()) return Refuse(why);
+    if (!o.script.empty())
+        if (const std::string why = ReadScript(o.script, script); !why.empty()) return Refuse(why);
+    Replay replay;
+    if (!o.replay.empty())
+        if (const std::string why = ReadReplay(o.replay, replay); !why.empty()) return Refuse(why);
     std::ofstream traceFile;
     if (!o.trace.empty()) {
         traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
@@ -134,7 +171,12 @@ int RunHeadless(const GameOptions& o) {
     GameSession session;
     std::string error;
     if (!session.Start(ConfigFrom(o), error)) return Refuse(error);
-    const ScriptResult result = RunScript(session, script);
+    RaceRecorder* watched = nullptr;
+    if (!o.replay.empty() && !StartWatching(session, ConfigFrom(o).levels, replay, watched, error)) return Refuse(error);
+    ScriptResult result;
+    if (!o.script.empty()) result = RunScript(session, script, o.frameMs);
+    else if (watched) WatchToTheEnd(session.world(), *watched, o.frameMs);
+    if (watched) ReportWatched(*watched);
     const bool saved = session.Shutdown();
     if (!result.ok) return Refuse(scriptName + ": " + result.error);
     return saved ? 0 : 1;
@@ -153,9 +195,13 @@ int RunWindowed(const GameOptions& o) {
         if (!traceFile) return Refuse("cannot write the trace " + Escaped(o.trace, 200));
         trace.emplace(traceFile, true);
     }
+    Replay replay;
+    std::string error = o.replay.empty() ? std::string() : ReadReplay(o.replay, replay);
     GameSession session;
-    std::string error;
-    if (!session.Start(ConfigFrom(o), error)) {
+    RaceRecorder* watched = nullptr;
+    if (error.empty() && session.Start(ConfigFrom(o), error) && !o.replay.empty())
+        StartWatching(session, ConfigFrom(o).levels, replay, watched, error);
+    if (!error.empty()) {
         // Started from a desktop, standard error is seen by nobody.
         std::fprintf(stderr, "maneken: %s\n", error.c_str());
         Window::ShowMessage("Maneken Race", "The game cannot start: " + error);
@@ -175,8 +221,10 @@ int RunWindowed(const GameOptions& o) {
     // Sound only with a window: headless runs never touch the audio device.
     AudioSystem& audio = AudioSystem::Open(session.world(), AudioOptions{.openDevice = true});
     World& world = session.world();
-    window->onEscape = [&world] {
-        if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OnBackKey();
+    window->escapeFirst = watched != nullptr;
+    window->onEscape = [&world, window, watching = watched != nullptr] {
+        if (watching) window->RequestQuit();  // a watched replay has nothing to go back to
+        else if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OnBackKey();
     };
     auto openPause = [&world] {
         if (MenuManager* menu = world.FindObjectOfType<MenuManager>()) menu->OpenPauseIfRacing();
@@ -194,6 +242,7 @@ int RunWindowed(const GameOptions& o) {
         world.AddSystem(std::make_unique<PlayedScript>(world, std::move(script), Escaped(o.script, 200),
                                                        [window] { window->RequestQuit(); }));
     window->Run();
+    if (watched) ReportWatched(*watched);
     return session.Shutdown() ? 0 : 1;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Translation.h"
+#include "replay/ReplayStore.h"
 #include "services/SettingsController.h"
 
 namespace mk {
@@ -47,17 +48,20 @@ bool GameSession::Start(const SessionConfig& config, std::string& error) {
     } else {
         RemoveLeftoverTemporaries(dataDir_);
     }
+    const bool writes = ownsFolder && !config.watchOnly;
     auto prefs = std::make_unique<PreferenceStore>(dataDir_ + "/prefs.json");
     prefs->Load();
-    if (!ownsFolder) prefs->LeaveFileAlone();
+    if (!writes) prefs->LeaveFileAlone();
     if (!prefs->Warning().empty()) notices_.push_back(prefs->Warning());
     world_->SetPreferences(std::move(prefs));
-    Analytics::SetOutputFile(ownsFolder ? dataDir_ + "/analytics.jsonl" : std::string());
+    Analytics::SetOutputFile(writes ? dataDir_ + "/analytics.jsonl" : std::string());
     Application::SetLaunchLinks(!config.headless);
     if (auto mode = ParseAdNetworkMode(config.adsMode)) world_->System<AdsSystem>().SetMode(*mode);
 
     GameObject* kept = AddKeptServices(*world_);
-    if (!ownsFolder) kept->GetComponent<SettingsController>()->LeaveFileAlone();
+    if (!writes) kept->GetComponent<SettingsController>()->LeaveFileAlone();
+    // Every race is kept as a replay, by the game that owns the folder.
+    if (writes) AddReplayRecording(*world_, dataDir_ + "/" + ReplayStore::kFolderName);
 
     world_->SetSceneList(BuildSceneList(levelFiles));
     if (!world_->LoadSceneNow(0)) {

@@ -16,6 +16,8 @@ struct SessionConfig {
     std::string adsMode = "fill";
     LevelSource levels;
     bool headless = false;
+    // Watching a replay: the game plays, but writes no progress, settings, analytics or replay.
+    bool watchOnly = false;
 };
 
 // One run of the game: the World with its preference store, analytics file, ad network,

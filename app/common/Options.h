@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mk {
 
@@ -17,6 +18,8 @@ struct GameOptions {
     std::string adsMode = "fill";
     std::string levelFile;  // --level FILE: play this one level
     std::string levelsDir;  // --levels DIR: replaces the level set
+    std::vector<double> frameMs;  // --frame-ms LIST: headless display-frame intervals
+    std::string replay;     // --replay FILE: watch this replay
 };
 
 struct ParsedOptions {
@@ -33,5 +36,8 @@ std::string VersionLine(const std::string& program);
 bool ParseUint64(const std::string& text, std::uint64_t& out);
 bool ParseInt(const std::string& text, int& out);
 bool ParseSeconds(const std::string& text, double& out);
+// A comma-separated list of display-frame intervals in milliseconds, each above 0 and at most
+// 1000; false when any is not.
+bool ParseFrameIntervals(const std::string& text, std::vector<double>& out);
 
 } // namespace mk

@@ -7,6 +7,7 @@
 #include "platform/AdsSystem.h"
 #include "platform/Input.h"
 #include "platform/MessageText.h"
+#include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/UiPointer.h"
@@ -34,7 +35,7 @@ long long ScriptPlayer::Next() {
         std::string error;
         switch (c.kind) {
         case K::Wait:
-            return std::llround(c.seconds / kHeadlessFrameSeconds);
+            return std::llround(c.seconds / Time::kFrameSeconds);
         case K::Frames:
             return c.count;
         case K::Tap:
@@ -97,12 +98,25 @@ long long ScriptPlayer::Next() {
     return 0;
 }
 
-ScriptResult RunScript(GameSession& session, const ParsedScript& script) {
+ScriptResult RunScript(GameSession& session, const ParsedScript& script, const std::vector<double>& displayFrameMs) {
     World& world = session.world();
     ScriptPlayer player(world, script);
+    std::size_t nextInterval = 0;
+    double ranAhead = 0;  // real seconds the display frames ran past the last wait
     while (!player.Done()) {
         const long long frames = player.Next();
-        for (long long i = 0; i < frames; ++i) world.Frame(kHeadlessFrameSeconds);
+        if (displayFrameMs.empty()) {
+            for (long long i = 0; i < frames; ++i) world.Frame(Time::kFrameSeconds);
+            continue;
+        }
+        // A wait is real time, so it ends even while a video holds the game.
+        double owed = static_cast<double>(frames) * Time::kFrameSeconds - ranAhead;
+        while (owed > 1e-9) {
+            const double seconds = displayFrameMs[nextInterval++ % displayFrameMs.size()] / 1000.0;
+            world.DisplayFrame(seconds);
+            owed -= seconds;
+        }
+        ranAhead = -owed;
     }
     return player.Result();
 }

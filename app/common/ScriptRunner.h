@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "common/Script.h"
 #include "platform/window/PadInput.h"
@@ -10,14 +11,17 @@ namespace mk {
 
 class GameSession;
 
-// Runs a headless script against a started session at a fixed 1/60 s frame. A command that
-// cannot be carried out stops the run: the result holds the message.
+// Runs a headless script against a started session, one logical frame at a time, or, given
+// display-frame intervals (milliseconds, used in turn), as a window would run it: each display
+// frame runs the logical frames real time owes. A command that cannot be carried out stops the
+// run: the result holds the message.
 struct ScriptResult {
     bool ok = true;
     std::string error;
 };
 
-ScriptResult RunScript(GameSession& session, const ParsedScript& script);
+ScriptResult RunScript(GameSession& session, const ParsedScript& script,
+                       const std::vector<double>& displayFrameMs = {});
 
 class World;
 
@@ -41,7 +45,5 @@ private:
     bool quit_ = false;
     ScriptResult result_;
 };
-
-inline constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
 } // namespace mk

@@ -11,6 +11,7 @@
 #include "common/SimOptions.h"
 #include "common/SimRace.h"
 #include "common/SimReport.h"
+#include "common/SimVerify.h"
 #include "content/scenes/GameScenes.h"
 #include "platform/Log.h"
 #include "level/LevelFile.h"
@@ -123,6 +124,11 @@ int RunSimulator(int argc, char** argv) {
     if (o.version) {
         Print(VersionLine("maneken-sim"));
         return 0;
+    }
+
+    if (!o.verify.empty()) {
+        Log::SetEchoToStderr(false);
+        return VerifyReplayFiles(o) ? 0 : kExitFailed;
     }
 
     std::vector<LevelChoice> chosen;

@@ -34,6 +34,9 @@ std::string SimUsage() {
            "                   beat: rhythm-0.4, -0.6, -0.8, -1.1, -1.5 seconds; see docs/levels.md)\n"
            "  --jobs N         races run at once on N cores (default 1); the results are the same\n"
            "  --json           write one JSON document instead of text\n"
+           "  --verify FILE... run each replay again and say whether it gives the same race\n"
+           "                   (one line per file; the level files come from --levels or\n"
+           "                   --level FILE; exit status 0 only when every one is verified)\n"
            "  --version        show the release and exit\n"
            "  --help           show this text\n"
            "The shipped levels are found in share/maneken above the program's folder;\n"
@@ -65,6 +68,9 @@ ParsedSimOptions ParseSimOptions(int argc, char** argv) {
             o.version = true;
         } else if (arg == "--json") {
             o.json = true;
+        } else if (arg == "--verify") {
+            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) o.verify.push_back(argv[++i]);
+            if (o.verify.empty()) return fail("--verify needs one or more replay files");
         } else if (arg == "--levels") {
             if (!value() || v.empty()) return fail("--levels needs a folder");
             o.levelsDir = v;

@@ -18,6 +18,7 @@ struct SimOptions {
     std::vector<PlayerModel> players = {BotPlayer()};
     int jobs = 1;             // --jobs N: races run at once, in worker processes
     bool json = false;        // --json: one JSON document on standard output
+    std::vector<std::string> verify;  // --verify FILE...: replays to run again and check
     bool help = false;
     bool version = false;     // --version
 };

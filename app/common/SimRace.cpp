@@ -22,7 +22,7 @@ namespace mk {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = Time::kFrameSeconds;
 
 // Counts the announcements of an outcome: a race gives one, whatever crosses the line after.
 class SimReferee : public Component {

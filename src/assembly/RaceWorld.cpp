@@ -11,7 +11,7 @@ namespace mk {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = Time::kFrameSeconds;
 
 } // namespace
 

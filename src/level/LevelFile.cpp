@@ -1,4 +1,5 @@
 #include "level/LevelFile.h"
+#include "platform/Sha256.h"
 
 #include <cerrno>
 #include <cmath>
@@ -334,6 +335,7 @@ std::optional<LevelData> Interpret(const std::string& text, const std::string& f
     auto data = ReadHeader(*root, faults);
     if (!data) return std::nullopt;
     data->source = file;
+    data->sha256 = Sha256Hex(text);
     ReadSettings(*root, data->settings, faults);
 
     const MapFrame frame{static_cast<double>(data->tileSize), static_cast<double>(data->size.y) * data->tileSize};

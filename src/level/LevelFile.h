@@ -95,6 +95,7 @@ struct LevelElement {
 
 struct LevelData {
     std::string source;  // the file name used in messages
+    std::string sha256;  // of the file's bytes, as read
     LevelSettings settings;
     std::vector<LevelElement> elements;  // in file order (layers depth-first, then objects)
     int tileSize = 0;    // pixels per unit

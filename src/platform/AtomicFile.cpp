@@ -57,8 +57,10 @@ bool Fail(std::string* error, const std::string& what) {
     return false;
 }
 
-// Counted on the text, before any parse builds it: strings are skipped, so their brackets do
-// not count. A text that is no JSON at all may count wrong; the parse refuses it anyway.
+} // namespace
+
+// Strings are skipped, so their brackets do not count. A text that is no JSON at all may count
+// wrong; the parse refuses it anyway.
 bool NestedDeeperThan(const std::string& text, int limit) {
     int depth = 0;
     bool inString = false;
@@ -77,8 +79,6 @@ bool NestedDeeperThan(const std::string& text, int limit) {
     }
     return false;
 }
-
-} // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
     // Non-blocking: a pipe put in the file's place must not hang the start.

@@ -25,6 +25,9 @@ inline constexpr int kMaxJsonNesting = 64;  // the top object counts as 1
 // be): Missing. Not ours to read (no permission): Denied, the file is best left as it is.
 // Not a regular file, past the limits, not JSON or not an object: Broken. `fault` says why.
 enum class JsonFileState { Missing, Ok, Denied, Broken };
+// True when `text` nests objects and arrays deeper than `limit`; counted on the text, before a
+// parse builds anything.
+bool NestedDeeperThan(const std::string& text, int limit);
 JsonFileState ReadJsonObjectFile(const std::string& path, nlohmann::json& out, std::string& fault);
 
 // Why the reader would refuse `text` before parsing it (too large, a NUL byte, nested too deep);

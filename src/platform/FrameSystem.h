@@ -28,6 +28,9 @@ public:
     virtual void PlatformEvents(double /*realDeltaSeconds*/) {}
     // Frame step 2: notices queued by SDKs are delivered here, on the main thread.
     virtual void DeliverNotices(double /*realDeltaSeconds*/) {}
+    // Before each logical frame's game steps (3 to 10): what acts between frames, as the
+    // player's input does, at a given logical frame.
+    virtual void BeforeGameStep() {}
     // Frame step 5, once per fixed step, after every FixedUpdate.
     virtual void PhysicsStep(float /*fixedDeltaTime*/) {}
     // Frame step 8.

@@ -362,19 +362,12 @@ void World::Frame(double realDeltaSeconds) {
     if (!(realDeltaSeconds >= 0)) realDeltaSeconds = 0;
     const double realDt = std::min(realDeltaSeconds, static_cast<double>(Time::kMaxFrameTime));
     ++time_.frameCount;
+    time_.drawLead = 0;
+    input_.BeginFrame();
     PollPlatformEvents(realDt);
     DeliverServiceNotices(realDt);
-    bool held = false;
-    for (auto& s : systems_) held = held || s.system->HoldsGame();
-    if (!held) {
-        AdvanceTime(realDt);
-        RunPendingStarts();
-        RunPhysicsSteps();
-        RunUpdates();
-        ResumeRoutines();
-        EvaluateAnimators();
-        RunLateUpdates();
-        ApplySceneLoadsAndRelease();
+    if (!SystemsHoldGame()) {
+        RunGameSteps(realDt);
     } else {
         time_.deltaTime = 0;
         time_.unscaledDeltaTime = static_cast<float>(realDt);
@@ -383,8 +376,62 @@ void World::Frame(double realDeltaSeconds) {
     RenderFrame();
 }
 
+void World::DisplayFrame(double realDeltaSeconds) {
+    CurrentScope current(*this);
+    if (!(realDeltaSeconds >= 0)) realDeltaSeconds = 0;
+    const double realDt = std::min(realDeltaSeconds, static_cast<double>(Time::kMaxFrameTime));
+    constexpr double frame = Time::kFrameSeconds;
+    displayOwed_ += realDt;
+    // The small margin keeps frames of exactly 1/60 s from owing none and then two.
+    int owed = static_cast<int>(std::floor(displayOwed_ / frame + 1e-6));
+    owed = std::min(owed, Time::kMaxFramesPerDisplayFrame);
+    displayOwed_ = std::clamp(displayOwed_ - owed * frame, 0.0, frame);
+    // Presses polled now count in the first logical frame to come, never in none or in two.
+    if (owed > 0) input_.BeginFrame();
+    PollPlatformEvents(realDt);
+    DeliverServiceNotices(realDt);
+    if (SystemsHoldGame()) {
+        // Nothing is owed for time the game stood still.
+        displayOwed_ = 0;
+        owed = 0;
+        time_.deltaTime = 0;
+        time_.unscaledDeltaTime = static_cast<float>(realDt);
+    }
+    for (int i = 0; i < owed; ++i) {
+        if (i > 0) input_.BeginFrame();
+        ++time_.frameCount;
+        RunGameSteps(frame);
+    }
+    time_.drawLead = GameTimeHeld() ? 0 : displayOwed_ * time_.EffectiveTimeScale();
+    FlushPreferences(realDt);
+    RenderFrame();
+}
+
+void World::SetGameClock(double time, float deltaTime, double physicsLag) {
+    if (std::isfinite(time) && time >= 0) time_.time = time;
+    if (std::isfinite(deltaTime) && deltaTime >= 0 && deltaTime <= Time::kMaxFrameTime * 100) time_.deltaTime = deltaTime;
+    if (std::isfinite(physicsLag)) physicsAccumulator_ = std::clamp(physicsLag, 0.0, static_cast<double>(time_.fixedDeltaTime));
+}
+
+bool World::SystemsHoldGame() const {
+    for (auto& s : systems_)
+        if (s.system->HoldsGame()) return true;
+    return false;
+}
+
+void World::RunGameSteps(double dt) {
+    StepSystems([](FrameSystem& s) { s.BeforeGameStep(); });
+    AdvanceTime(dt);
+    RunPendingStarts();
+    RunPhysicsSteps();
+    RunUpdates();
+    ResumeRoutines();
+    EvaluateAnimators();
+    RunLateUpdates();
+    ApplySceneLoadsAndRelease();
+}
+
 void World::PollPlatformEvents(double realDt) {
-    input_.BeginFrame();
     StepSystems([&](FrameSystem& s) { s.PlatformEvents(realDt); });
 }
 
@@ -401,6 +448,7 @@ void World::HoldGameTime(const void* holder, bool held) {
 void World::AdvanceTime(double realDt) {
     time_.unscaledDeltaTime = static_cast<float>(realDt);
     time_.deltaTime = GameTimeHeld() ? 0.f : static_cast<float>(realDt * time_.EffectiveTimeScale());
+    if (!GameTimeHeld()) ++time_.gameFrameCount;
     time_.time += time_.deltaTime;
     time_.unscaledTime += realDt;
 }

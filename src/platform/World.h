@@ -68,10 +68,21 @@ public:
     bool IsAlive(ObjectHandle handle) const;
 
     // ---- the frame ----
-    // One frame of `realDeltaSeconds` real time (capped), every phase in order.
+    // One frame of `realDeltaSeconds` real time (capped), every phase in order. Headless runs,
+    // the simulator and the tests step the game with Time::kFrameSeconds.
     void Frame(double realDeltaSeconds);
+    // A display frame of a window that ran `realDeltaSeconds` of real time: its events, then as
+    // many logical frames of Time::kFrameSeconds as real time owes (none, one or several,
+    // capped), then one drawing; Time::drawLead says how far into the next logical frame the
+    // picture is.
+    void DisplayFrame(double realDeltaSeconds);
     // Every drawing path calls this right before it draws the World (see FrameSystem).
     void PrepareDraw();
+    // Game seconds run into the next fixed step. With the clock's time and this frame's game
+    // time, all a race needs to go on exactly as it went: a replay puts them back at its level's
+    // first frame (before that frame's fixed steps).
+    double PhysicsLag() const { return physicsAccumulator_; }
+    void SetGameClock(double time, float deltaTime, double physicsLag);
     Time& Clock() { return time_; }
     const Time& Clock() const { return time_; }
 
@@ -155,6 +166,9 @@ private:
     // Frame phases, in their order.
     void PollPlatformEvents(double realDt);
     void DeliverServiceNotices(double realDt);
+    bool SystemsHoldGame() const;
+    // Phases 3 to 10: one step of the game of `dt` real seconds.
+    void RunGameSteps(double dt);
     void AdvanceTime(double realDt);
     void RunPendingStarts();
     void RunPhysicsSteps();
@@ -239,6 +253,7 @@ private:
     Random::Generator random_;
     Input::State input_;
     double physicsAccumulator_ = 0;
+    double displayOwed_ = 0;  // real seconds a window has run into the next logical frame
     std::uint64_t nextSequence_ = 1;
     std::uint64_t nextRoutineId_ = 1;
     int constructionDepth_ = 0;

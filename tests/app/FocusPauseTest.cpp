@@ -14,14 +14,14 @@ TEST(FocusPause, ComingBackToTheWindowOpensThePauseOnce) {
     std::vector<bool> heldNotices;
     world.AddSystem(std::make_unique<FocusPause>([&] { return held; }, [&] { ++pauses; },
                                                  [&](bool h) { heldNotices.push_back(h); }));
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(pauses, 0);
     held = true;  // focus lost
-    for (int i = 0; i < 5; ++i) world.Frame(1.0 / 60);
+    for (int i = 0; i < 5; ++i) world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(pauses, 0);
     held = false;  // back
-    world.Frame(1.0 / 60);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(pauses, 1);
     EXPECT_EQ(heldNotices, (std::vector<bool>{true, false})) << "one notice per change, for the sound";
 }

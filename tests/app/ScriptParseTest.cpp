@@ -22,6 +22,10 @@ TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWrongOnes) {
     EXPECT_EQ(ok.options.script, "s.txt");
     EXPECT_EQ(*ok.options.seed, 7u);
     EXPECT_EQ(ok.options.adsMode, "offline");
+    // Display-frame intervals drive the window's path; a replay may be watched headless alone.
+    const auto paced = Parse({"--headless", "--replay", "r.json", "--frame-ms", "7,16.5,33"});
+    ASSERT_TRUE(paced.error.empty()) << paced.error;
+    EXPECT_EQ(paced.options.frameMs, (std::vector<double>{7, 16.5, 33}));
 
     struct Case {
         std::vector<const char*> args;
@@ -35,6 +39,13 @@ TEST(GameOptionsTest, ReadsEveryOptionAndRefusesWrongOnes) {
         {{"--headless"}, "--headless needs --script"},
         {{"--script"}, "--script needs"},
         {{"--level", "a.tmj", "--levels", "d"}, "cannot be used together"},
+        {{"--frame-ms", "16", "--script", "s.txt"}, "--frame-ms needs --headless"},
+        {{"--headless", "--script", "s", "--frame-ms", "7,,16"}, "--frame-ms needs milliseconds"},
+        {{"--headless", "--script", "s", "--frame-ms", "0"}, "--frame-ms needs milliseconds"},
+        {{"--headless", "--script", "s", "--frame-ms", "16,-3"}, "--frame-ms needs milliseconds"},
+        {{"--headless", "--script", "s", "--frame-ms", "1001"}, "--frame-ms needs milliseconds"},
+        {{"--headless", "--script", "s", "--frame-ms", "nan"}, "--frame-ms needs milliseconds"},
+        {{"--replay"}, "--replay needs a replay file"},
     };
     for (const Case& c : bad) {
         auto r = Parse(c.args);

@@ -473,7 +473,7 @@ TEST(SimulatorCommandLine, WrongArgumentsExitWithTwo) {
         {"--level", "/nonexistent/level.tmj"},          {"--level", "999"},
         {"--seed", "18446744073709551615", "--races", "2"},
         {"--player"},          {"--player", "expert"},  {"--player", ""},  {"--jobs", "0"},
-        {"--jobs", "x"},       {"--jobs", "257"},
+        {"--jobs", "x"},       {"--jobs", "257"},       {"--verify"},       {"--verify", "--json"},
     };
     for (const auto& args : wrong) {
         testing::internal::CaptureStderr();

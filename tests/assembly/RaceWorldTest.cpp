@@ -79,7 +79,7 @@ TEST(RaceWorld, RunnersStandAtTheStartWithThePlayerNamedAndPiloted) {
             }
         EXPECT_EQ(names.size(), 3u);
         // The pilot jumps where a bot would, and only once the race is on.
-        for (int i = 0; i < 20 * 60 && race.pilot->Taps() == 0; ++i) world.Frame(1.0 / 60);
+        for (int i = 0; i < 20 * 60 && race.pilot->Taps() == 0; ++i) world.Frame(mk::Time::kFrameSeconds);
         EXPECT_EQ(race.pilot->Taps() > 0, start);
         PlayersLevel::instance = nullptr;
     }

@@ -34,7 +34,7 @@ using namespace mk;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 
 struct Quiet {
     Quiet() { Log::SetEchoToStderr(false); }

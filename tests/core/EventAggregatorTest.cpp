@@ -120,7 +120,7 @@ TEST_F(EventAggregatorTest, ANewBusAfterTheOldOneIsDestroyedStartsEmpty) {
     MakeHearer("a");
     EventAggregator::TriggerEvent("Finish");
     world.Destroy(&bus->gameObject());
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EventAggregator* second = world.CreateObject("bus2")->AddComponent<EventAggregator>();
     EXPECT_EQ(EventAggregator::instance(), second);
     EXPECT_FALSE(second->HasEvent("Finish"));

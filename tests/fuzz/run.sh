@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) and runs
-# each for SECONDS, in parallel, seeded with the shipped levels and the fixtures.
+# each for SECONDS, in parallel, seeded with the shipped levels, the fixtures and sample replays.
 #   tests/fuzz/run.sh SECONDS [BUILD_DIR]      (default build/fuzz)
 # New inputs collect in BUILD_DIR/corpus/<target>, so later runs start where earlier ones
 # stopped; a crash leaves its input in BUILD_DIR/artifacts/ and fails the run.
@@ -25,7 +25,7 @@ fi
 mkdir -p "$build/logs"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
            -DMANEKEN_FUZZ=ON -DMANEKEN_TESTS=OFF -DMANEKEN_BENCH=OFF -DMANEKEN_WERROR=OFF &&
-       cmake --build "$build" -j"$(nproc)" --target fuzz_level_file fuzz_prefs; } >"$build/logs/build.log" 2>&1; then
+       cmake --build "$build" -j"$(nproc)" --target fuzz_level_file fuzz_prefs fuzz_replay; } >"$build/logs/build.log" 2>&1; then
     tail -n 40 "$build/logs/build.log" >&2
     echo "fuzz: build failed (full log: $build/logs/build.log)" >&2
     exit 1
@@ -54,9 +54,12 @@ run_one fuzz_level_file 32768 "$root/data/levels" "$root/tests/fixtures/levels" 
 level_pid=$!
 run_one fuzz_prefs 1100000 "${prefs_seeds[@]}" &
 prefs_pid=$!
+# A replay of an hour's racing stays far below 4 MiB; 64 KiB covers every shape of one.
+run_one fuzz_replay 65536 "$here/seeds/replay" &
+replay_pid=$!
 
 status=0
-for pair in "fuzz_level_file:$level_pid" "fuzz_prefs:$prefs_pid"; do
+for pair in "fuzz_level_file:$level_pid" "fuzz_prefs:$prefs_pid" "fuzz_replay:$replay_pid"; do
     target="${pair%%:*}"
     if wait "${pair##*:}"; then
         echo "fuzz: $target: $(grep -aEo 'Done [0-9]+ runs in [0-9]+ second\(s\)' "$build/logs/$target.log" | tail -n 1)," \

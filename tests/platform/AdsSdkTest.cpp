@@ -14,7 +14,7 @@ using namespace mk;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 
 // Counts the frame hooks that ran, to tell whether game frames were held.
 class FrameCounter : public Component {

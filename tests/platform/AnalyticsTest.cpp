@@ -177,12 +177,12 @@ TEST_F(AnalyticsTest, AnalitycsInitLogsLoginOnEveryLoadOfItsScene) {
                          }}});
     ASSERT_TRUE(world.LoadSceneNow(0));
     EXPECT_TRUE(traced.empty());  // on its first frame, not on creation
-    world.Frame(1.0 / 60);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
+    world.Frame(mk::Time::kFrameSeconds);
     ASSERT_EQ(traced.size(), 1u);
     EXPECT_EQ(traced[0]["name"], Analytics::kEventLogin);
     ASSERT_TRUE(world.LoadSceneNow(0));
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(traced.size(), 2u);
 }
 

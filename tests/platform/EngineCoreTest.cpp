@@ -64,7 +64,7 @@ TEST_F(TransformNotices, ReachListenersBelowAMovedParentAsListenersComeAndGo) {
     GameObject* doomed = world.CreateObject("doomed", &mid->transform());
     doomed->AddComponent<Listener>();
     world.Destroy(doomed);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     Move(root);
     EXPECT_EQ(atLeaf->heard, afterReparent + 3);  // the reparent itself, then the move
     Listener* late = mid->AddComponent<Listener>();
@@ -163,12 +163,12 @@ TEST(FrameHooks, HooksThatAreOverriddenKeepRunningOnceOthersAreSkipped) {
     world.Clock().fixedDeltaTime = 1.f / 60;
     GameObject* o = world.CreateObject("o");
     OnlyLate* c = o->AddComponent<OnlyLate>();
-    for (int i = 0; i < 3; ++i) world.Frame(1.0 / 60);
+    for (int i = 0; i < 3; ++i) world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(c->late, 3);
     c->SetEnabled(false);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     c->SetEnabled(true);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(c->late, 4);
 }
 
@@ -197,7 +197,7 @@ TEST(FrameHooks, OnlyADrawPreparesLooksSystemsFirstThenLiveComponents) {
         objects.push_back(world.CreateObject(name));
         objects.back()->AddComponent<Looks>()->log = &log;
     }
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_TRUE(log.empty()) << "a frame alone draws nothing";
     objects[1]->GetComponent<Looks>()->SetEnabled(false);
     objects[2]->SetActive(false);
@@ -220,10 +220,10 @@ TEST(WorldCurrent, AnOlderWorldStepsAsItselfWhileANewerOneLives) {
     Ref<GameObject> own(&a->gameObject());
     auto newer = std::make_unique<World>();
     SeesItsWorld* b = newer->CreateObject("b")->AddComponent<SeesItsWorld>();
-    older->Frame(1.0 / 60);
+    older->Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(World::Current(), newer.get()) << "the newer world is current again after the older one's frame";
-    newer->Frame(1.0 / 60);
-    older->Frame(1.0 / 60);
+    newer->Frame(mk::Time::kFrameSeconds);
+    older->Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(a->frames, 2);
     EXPECT_EQ(b->frames, 1);
     EXPECT_EQ(a->wrong + b->wrong, 0);

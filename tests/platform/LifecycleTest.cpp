@@ -66,14 +66,14 @@ TEST_F(LifecycleTest, HooksRunInTheDocumentedOrderAcrossALifetime) {
     EXPECT_EQ(Take(), (Lines{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
     EXPECT_EQ(root->transform().GetPosition(), (Vector3{1, 2, 0}));
 
-    world.Frame(1.0 / 60);  // no fixed step yet: 1/60 < 0.02
+    world.Frame(mk::Time::kFrameSeconds);  // no fixed step yet: 1/60 < 0.02
     EXPECT_EQ(Take(), (Lines{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(Take(), (Lines{"A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 
     root->SetActive(false);
     EXPECT_EQ(Take(), (Lines{"A.OnDisable", "B.OnDisable"}));
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_TRUE(Take().empty());
     root->SetActive(true);
     EXPECT_EQ(Take(), (Lines{"A.OnEnable", "B.OnEnable"}));
@@ -91,7 +91,7 @@ TEST_F(LifecycleTest, HooksRunInTheDocumentedOrderAcrossALifetime) {
     EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr);
     EXPECT_EQ(Take(), (Lines{"A.OnDisable", "B.OnDisable", "A.OnDestroy", "B.OnDestroy"}));
     EXPECT_EQ(root->name, "root");  // memory lives until the end of the frame
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_TRUE(Take().empty());
 }
 
@@ -104,11 +104,11 @@ TEST_F(LifecycleTest, InactiveObjectsWaitForTheirFirstActivation) {
         return g;
     });
     world.Clock().fixedDeltaTime = 1000;  // keep fixed steps out of this test
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_TRUE(Take().empty());
     o->SetActive(true);
     EXPECT_EQ(Take(), (Lines{"S.Awake", "S.OnEnable"}));
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(Take(), (Lines{"S.Start", "S.Update", "S.LateUpdate"}));
 }
 
@@ -129,12 +129,12 @@ TEST_F(LifecycleTest, RoutineEndsWithDeactivationNotWithDisabling) {
     Ticker* t = world.CreateObject("t")->AddComponent<Ticker>();
     t->StartCoroutine(t->Run(0.1f));
     t->SetEnabled(false);
-    for (int i = 0; i < 10; ++i) world.Frame(1.0 / 60);
+    for (int i = 0; i < 10; ++i) world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(t->ticks, 1) << "a disabled component's routine goes on";
     t->gameObject().SetActive(false);
     EXPECT_EQ(world.RoutineCount(), 0);
     t->gameObject().SetActive(true);
-    for (int i = 0; i < 30; ++i) world.Frame(1.0 / 60);
+    for (int i = 0; i < 30; ++i) world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(t->ticks, 1);
     EXPECT_FALSE(t->finished);
 }
@@ -149,7 +149,7 @@ TEST_F(LifecycleTest, RoutineEndsWhenItsObjectIsDestroyedOrStopped) {
     t->StartCoroutine(t->Run(0.1f));
     world.Destroy(&t->gameObject());
     EXPECT_EQ(world.RoutineCount(), 0);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
 }
 
 TEST_F(LifecycleTest, RoutinesWaitGameSecondsStretchedByTheTimeScale) {
@@ -164,7 +164,7 @@ TEST_F(LifecycleTest, RoutinesWaitGameSecondsStretchedByTheTimeScale) {
     };
     Once* o = world.CreateObject("o")->AddComponent<Once>();
     o->StartCoroutine(o->Wait());
-    for (int i = 0; i < 120 && o->doneAtReal < 0; ++i) world.Frame(1.0 / 60);
+    for (int i = 0; i < 120 && o->doneAtReal < 0; ++i) world.Frame(mk::Time::kFrameSeconds);
     EXPECT_NEAR(o->doneAtReal, 1.3 / 1.2, 1.0 / 60 + 1e-9);
 }
 
@@ -182,16 +182,16 @@ TEST_F(LifecycleTest, SceneSwitchDestroysAllButKeptObjectsAndStartsTheNewScene) 
     world.SetSceneList(std::move(scenes));
     ASSERT_TRUE(world.LoadSceneNow(0));
     EXPECT_EQ(Take(), (Lines{"M.Awake", "M.OnEnable", "K.Awake", "K.OnEnable"}));
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     Take();
 
     SceneManager::LoadScene(1);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0) << "the switch waits for the end of the frame";
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(Take(), (Lines{"M.Update", "K.Update", "M.LateUpdate", "K.LateUpdate", "M.OnDisable", "M.OnDestroy",
                              "L.Awake", "L.OnEnable"}));
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(Take(), (Lines{"L.Start", "K.Update", "L.Update", "K.LateUpdate", "L.LateUpdate"}));
     // Searches list the kept scene first.
     auto all = world.FindObjectsOfType<Recorder>();
@@ -208,8 +208,8 @@ TEST_F(LifecycleTest, AsyncLoadSwitchesInALaterFrameAndThenReportsDone) {
     ASSERT_TRUE(world.LoadSceneNow(0));
     auto op = SceneManager::LoadSceneAsync(1);
     EXPECT_FALSE(op->isDone);
-    world.Frame(1.0 / 60);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
 }
@@ -221,8 +221,8 @@ TEST_F(LifecycleTest, AFailedPreparationKeepsTheCurrentScene) {
     world.SetSceneList(std::move(scenes));
     ASSERT_TRUE(world.LoadSceneNow(0));
     auto op = SceneManager::LoadSceneAsync(1);
-    world.Frame(1.0 / 60);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_TRUE(op->failed);
     EXPECT_FALSE(op->isDone);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
@@ -233,7 +233,7 @@ TEST_F(LifecycleTest, RefsOfAReusedSlotDoNotSeeTheNewObject) {
     GameObject* a = world.CreateObject("a");
     Ref<GameObject> ra(a);
     world.Destroy(a);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     GameObject* b = world.CreateObject("b");
     EXPECT_FALSE(ra);
     EXPECT_TRUE(Ref<GameObject>(b));
@@ -251,7 +251,7 @@ TEST_F(LifecycleTest, RoutineMayDeactivateItsOwnObject) {
     };
     SelfStop* s = world.CreateObject("s")->AddComponent<SelfStop>();
     s->StartCoroutine(s->Run());
-    for (int i = 0; i < 20; ++i) world.Frame(1.0 / 60);
+    for (int i = 0; i < 20; ++i) world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(world.RoutineCount(), 0);
 }
 
@@ -262,11 +262,11 @@ TEST(TimeTest, TimeScaleGuardsAndPhysicsStepCount) {
         void FixedUpdate() override { ++fixed; }
     };
     Counter* c = world.CreateObject("c")->AddComponent<Counter>();
-    for (int i = 0; i < 60; ++i) world.Frame(1.0 / 60);
+    for (int i = 0; i < 60; ++i) world.Frame(mk::Time::kFrameSeconds);
     EXPECT_NEAR(c->fixed, 50, 1);
     world.Clock().timeScale = -3;
     const double before = world.Clock().time;
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_EQ(world.Clock().time, before);
     world.Clock().timeScale = 1;
     world.Frame(5.0);  // capped

@@ -22,7 +22,7 @@ using namespace mk;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 const std::string kFailedToLoad = "HandleRewardedAdFailedToLoad event received with message: ";
 
 // Hears the reward events and checks where they came from.

@@ -250,7 +250,7 @@ TEST_F(SettingsFolder, TheControllerAppliesAtOnceAndWritesOnceAtTheFramesEnd) {
     EXPECT_FALSE(audio.Muted());
     EXPECT_TRUE(settings->IsDirty());
     EXPECT_EQ(SettingsFile(path).Load(), kChanged) << "not written before the frame ends";
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_FALSE(settings->IsDirty());
     GameSettings expected = kChanged;
     expected.musicVolume = 0.7f;
@@ -268,7 +268,7 @@ TEST_F(SettingsFolder, TheControllerAppliesAtOnceAndWritesOnceAtTheFramesEnd) {
     settings->ToggleFullscreen();  // no window here: only the setting changes
     EXPECT_TRUE(settings->Current().screenShake);
     EXPECT_FALSE(settings->Current().fullscreen);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     expected.effectsVolume = 0;
     expected.screenShake = true;
     expected.fullscreen = false;
@@ -285,7 +285,7 @@ TEST_F(SettingsFolder, WithoutAPathTheFileSitsBesideThePreferencesAndStaysOutOfT
     auto* settings = world.CreateObject("Settings")->AddComponent<SettingsController>();
     EXPECT_EQ(settings->FilePath(), path);
     settings->ToggleMute();
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_TRUE(SettingsFile(path).Load().mute);
     EXPECT_EQ(json::parse(Read(dir + "/prefs.json")), json::parse(R"({"Coins": 5})"));
 
@@ -294,6 +294,6 @@ TEST_F(SettingsFolder, WithoutAPathTheFileSitsBesideThePreferencesAndStaysOutOfT
     auto* inMemory = memory.CreateObject("Settings")->AddComponent<SettingsController>();
     EXPECT_EQ(inMemory->FilePath(), "");
     inMemory->ToggleMute();
-    memory.Frame(1.0 / 60);
+    memory.Frame(mk::Time::kFrameSeconds);
     EXPECT_TRUE(inMemory->Current().mute);
 }

@@ -34,7 +34,7 @@
 
 namespace mk::test {
 
-inline constexpr double kFrame = 1.0 / 60;
+inline constexpr double kFrame = mk::Time::kFrameSeconds;
 
 using mk::test::NoDisplay;
 

@@ -19,7 +19,7 @@ namespace mk::test {
 
 using namespace mk;
 
-inline constexpr double kLevelFrame = 1.0 / 60;
+inline constexpr double kLevelFrame = mk::Time::kFrameSeconds;
 
 struct LevelSceneData : SceneData {
     LevelData level;

@@ -24,7 +24,7 @@
 
 namespace mk::test {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 constexpr int kModelLayer = 3;
 constexpr int kDeepLayer = 7;  // three levels below the root
 constexpr int kRunnerLayer = layers::kRunner;

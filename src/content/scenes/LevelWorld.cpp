@@ -1,5 +1,7 @@
 #include "content/scenes/LevelWorld.h"
 
+#include <filesystem>
+
 #include "content/track/Backdrops.h"
 #include "content/fx/Effects.h"
 #include "play/track/PhysicsLayers.h"
@@ -63,6 +65,8 @@ LevelWorld BuildLevelWorld(World& world, const LevelData& level) {
 
     GameObject* managerObject = world.CreateObject("LevelManager");
     auto* manager = managerObject->AddComponent<LevelManager>();
+    manager->levelFile = std::filesystem::path(level.source).filename().string();
+    manager->levelSha256 = level.sha256;
     manager->timeScale = level.settings.timeScale;
     manager->indexComplexity = level.settings.indexComplexity;
     manager->laps = level.settings.laps;

@@ -37,9 +37,13 @@ void MotionSmoothing::BeginDraw() {
     const Time& clock = world_.Clock();
     const double fixed = clock.fixedDeltaTime;
     // The frame's own count of the time not yet stepped, as the frame keeps it.
-    accumulator_ = std::clamp(accumulator_ + clock.deltaTime - stepsSinceDraw_ * fixed, 0.0, fixed);
+    // Game time run since the last drawing: a window may have run several logical frames or none.
+    const double ran = drawnAt_ ? clock.time - *drawnAt_ : clock.deltaTime;
+    drawnAt_ = clock.time;
+    accumulator_ = std::clamp(accumulator_ + ran - stepsSinceDraw_ * fixed, 0.0, fixed);
     stepsSinceDraw_ = 0;
-    alpha_ = fixed > 0 ? static_cast<float>(accumulator_ / fixed) : 1.f;
+    // A window drawing between logical frames shows the part of the next one already owed.
+    alpha_ = fixed > 0 ? static_cast<float>(std::min((accumulator_ + clock.drawLead) / fixed, 1.0)) : 1.f;
     if (!std::isfinite(alpha_)) alpha_ = 1;
     for (Track& t : tracks_) {
         t.offset = {};

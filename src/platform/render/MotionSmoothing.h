@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/FrameSystem.h"
@@ -41,6 +42,7 @@ private:
     std::uint64_t steps_ = 0;
     int stepsSinceDraw_ = 0;
     double accumulator_ = 0;
+    std::optional<double> drawnAt_;  // game time of the last drawing
     float alpha_ = 1;
 };
 

@@ -212,10 +212,12 @@ void Window::PlatformEvents(double) {
     while (SDL_PollEvent(&e)) {
         if (pads && pads->Handle(e)) continue;
         impl_->Handle(e);
-        if (e.type == SDL_KEYDOWN &&
-            impl_->input.NamedKeyDown(SDL_GetKeyName(e.key.keysym.sym), e.key.repeat != 0))
-            continue;
-        if (e.type == SDL_KEYDOWN) {
+        if (e.type == SDL_KEYDOWN && escapeFirst && onEscape && e.key.keysym.sym == SDLK_ESCAPE) {
+            onEscape();
+        } else if (e.type == SDL_KEYDOWN &&
+                   impl_->input.NamedKeyDown(SDL_GetKeyName(e.key.keysym.sym), e.key.repeat != 0)) {
+            // the one switch took it
+        } else if (e.type == SDL_KEYDOWN) {
             const WindowAction action = impl_->input.KeyDown(MapKey(e.key.keysym.sym), e.key.repeat != 0,
                                                              (e.key.keysym.mod & KMOD_CTRL) != 0,
                                                              (e.key.keysym.mod & KMOD_SHIFT) != 0);
@@ -417,7 +419,7 @@ void Window::Run() {
         [](void* arg) {
             Loop& l = *static_cast<Loop*>(arg);
             const Uint64 start = SDL_GetPerformanceCounter();
-            l.window->impl_->world.Frame(static_cast<double>(start - l.last) / l.frequency);
+            l.window->impl_->world.DisplayFrame(static_cast<double>(start - l.last) / l.frequency);
             l.last = start;
             if (l.window->impl_->quit) emscripten_cancel_main_loop();
         },
@@ -426,7 +428,7 @@ void Window::Run() {
 #endif
     while (!impl_->quit) {
         const Uint64 start = SDL_GetPerformanceCounter();
-        impl_->world.Frame(static_cast<double>(start - last) / frequency);
+        impl_->world.DisplayFrame(static_cast<double>(start - last) / frequency);
         last = start;
         if (impl_->quit) break;
         if (impl_->input.Minimized()) {

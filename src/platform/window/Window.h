@@ -39,6 +39,8 @@ public:
     // Escape or the back key while no input field has focus and nothing shown has a back action
     // (UiFocus); content opens its pause dialog. (The same key also presses "Cancel".)
     std::function<void()> onEscape;
+    // Escape goes to onEscape before any widget's back action (watching a replay, Escape leaves).
+    bool escapeFirst = false;
     // F11; without a handler the window toggles fullscreen itself.
     std::function<void()> onToggleFullscreen;
 

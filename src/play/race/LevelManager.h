@@ -35,6 +35,10 @@ public:
     Ref<AdMobScropt> admob;
     Ref<GameObject> train;  // tutorial overlay, optional
 
+    // The level file this race is run on: its name and the SHA-256 of its bytes.
+    std::string levelFile;
+    std::string levelSha256;
+
     // Game clock rate of the level.
     float timeScale = 1;
 

@@ -125,6 +125,7 @@ void Movement::Update() {
 
     if (wish && !start) {
         jump = true;
+        ++jumpsTaken;
         // Without a jump left Move ignores the request, so nothing is animated.
         if (controller->m_CountJumps >= 1) {
             jumpTime = true;

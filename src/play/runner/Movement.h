@@ -46,6 +46,7 @@ public:
     bool jumpMob = false;             // on-screen jump button
     // The presses come from a pilot that times them itself: never held over for a landing.
     bool exactPresses = false;
+    std::uint32_t jumpsTaken = 0;     // jump wishes taken since the race started (a replay's taps)
     bool isMenu = false;              // display copy: idle, never moves
     float zPos = 0;
     Ref<GameObject> body;

@@ -86,7 +86,7 @@ TEST(ContentScreenshot, PoseGallery) {
         const int dance = i >= poses.size() - 6 ? static_cast<int>(i + 6 - poses.size()) : 0;
         Posed(world, static_cast<int>(i) % Skins::Count(), at, poses[i].first, poses[i].second, t, dance);
     }
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     ASSERT_TRUE(SaveScreenshot(world, "/tmp/maneken_poses.png"));
 }
 
@@ -96,7 +96,7 @@ TEST(ContentScreenshot, SkinLineup) {
     test::MainCamera(world, {0.55f, 0.78f, 0.96f, 1}, {0, 0.1f, -4.2f});
     for (int i = 0; i < Skins::Count(); ++i)
         Posed(world, i, {-3.9f + 0.78f * static_cast<float>(i), 0, 0}, manekenState::kIdle, {{"Idle", true}}, 0.3f);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     ASSERT_TRUE(SaveScreenshot(world, "/tmp/maneken_skins.png"));
 }
 

@@ -28,7 +28,7 @@ using namespace mk;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 
 LevelData ShippedLevel(const std::string& name) {
     const auto path = std::filesystem::path(MANEKEN_SOURCE_DIR) / "data" / "levels" / name;

@@ -48,7 +48,7 @@ using mk::test::LevelSceneData;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 
 LevelData ReadFixture(const std::string& name) {
     LevelReadResult read = ReadLevelFile(std::string(MANEKEN_TESTS_DIR) + "/fixtures/levels/" + name);

@@ -24,7 +24,7 @@ struct TweenWorld {
         return tween;
     }
     void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) world.Frame(1.0 / 60);
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) world.Frame(mk::Time::kFrameSeconds);
     }
 };
 

@@ -24,7 +24,7 @@ TEST_F(PhysicsBody, FallsUnderGravityAndRestsOnTheGroundWithTheTransformFollowin
     EXPECT_NEAR(crate->transform().GetPosition().y, 3 - 9.81f * 0.0004f * 55, 1e-4f);
     EXPECT_NEAR(crate->GetVelocity().y, -9.81f * 0.2f, 1e-4f);
 
-    for (int i = 0; i < 180; ++i) world.Frame(1.0 / 60);
+    for (int i = 0; i < 180; ++i) world.Frame(mk::Time::kFrameSeconds);
     const Vector3 p = crate->transform().GetPosition();
     EXPECT_NEAR(p.y, 0.5f, 0.02f);  // on top, within Box2D's contact skin
     EXPECT_NEAR(p.x, 0, 1e-4f);
@@ -265,7 +265,7 @@ TEST_F(PhysicsBody, DisablingDeactivatingAndDestroyingTakeThingsOutOfTheWorld) {
     EXPECT_EQ(physics.BodyCount(), bodies - 1);
     EXPECT_FALSE(Finds({0, -0.5f}));
     EXPECT_FALSE(Finds({0, 3}));
-    world.Frame(1.0 / 60);  // released without trouble
+    world.Frame(mk::Time::kFrameSeconds);  // released without trouble
     Steps(1);
 }
 

@@ -33,7 +33,7 @@ TEST(RenderMotionSmoothingTest, BodiesAreDrawnBetweenTheirLastTwoStepsAndJumpsSn
 
     float lowest = 0;
     for (int frame = 0; frame < 60; ++frame) {
-        world.Frame(1.0 / 60);  // 60 frames a second over 50 steps a second
+        world.Frame(mk::Time::kFrameSeconds);  // 60 frames a second over 50 steps a second
         smoothing.BeginDraw();
         const float offset = smoothing.OffsetFor(body).x;
         // Drawn between the previous step and the latest one, never ahead.

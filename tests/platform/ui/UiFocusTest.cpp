@@ -20,7 +20,7 @@ using namespace mk;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 
 // A panel of buttons laid out as a menu: a column (PLAY, SHOP, VIDEO) on the right, a gear top
 // right, the name field bottom left; a dialog with a veil, built hidden.

@@ -19,7 +19,7 @@ using namespace mk;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 
 // A game controller that exists only in this process: SDL's virtual joystick, with the buttons
 // and axes of a standard pad so the controller API maps it.

@@ -169,7 +169,7 @@ TEST_F(WindowPointerTest, HandlerThatDestroysItsButtonIsSafe) {
     pointer.PointerDown({960, 540});
     pointer.PointerUp({960, 540});
     EXPECT_EQ(clicks, 1);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     pointer.PointerMove({960, 540});
     pointer.PointerUp({960, 540});
     EXPECT_EQ(pointer.HitTest({960, 540}).object, nullptr);
@@ -185,7 +185,7 @@ TEST_F(WindowPointerTest, ShowingVideoTakesEveryPressAndItsCloseButtonEndsIt) {
     ad->onAdClosed = [&](RewardedAd&) { closed = true; };
     ad->onUserEarnedReward = [&](RewardedAd&, const Reward&) { rewarded = true; };
     ad->LoadAd();
-    for (int i = 0; i < 90; ++i) world.Frame(1.0 / 60);
+    for (int i = 0; i < 90; ++i) world.Frame(mk::Time::kFrameSeconds);
     ASSERT_TRUE(ad->IsLoaded());
     ad->Show();
     ASSERT_TRUE(ads.Video().showing);
@@ -201,7 +201,7 @@ TEST_F(WindowPointerTest, ShowingVideoTakesEveryPressAndItsCloseButtonEndsIt) {
     EXPECT_TRUE(ads.Video().showing);
     EXPECT_TRUE(pointer.Click(close));
     EXPECT_FALSE(ads.Video().showing);
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(rewarded);
     EXPECT_TRUE(pointer.Click({960, 540}));

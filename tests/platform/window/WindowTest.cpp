@@ -38,7 +38,7 @@ using namespace mk;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 
 // SDL's video start-up, its X11 back end, D-Bus and GPU drivers keep allocations they never
 // free, in libraries they unload (so a leak checker cannot name them). The offscreen tests

@@ -16,7 +16,7 @@ using namespace mk;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 
 struct WindowTextInputTest : ::testing::Test {
     World world;

@@ -14,7 +14,7 @@ using namespace mk;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 
 void ExpectNear(Vector3 actual, Vector3 expected, const char* what = "") {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;

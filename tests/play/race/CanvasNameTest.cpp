@@ -14,7 +14,7 @@ using namespace mk;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
 

@@ -15,7 +15,7 @@ using namespace mk;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = mk::Time::kFrameSeconds;
 
 // The layout shared by the menu and the levels, built in the form the other scene wants, so
 // every object has to be switched.

@@ -49,7 +49,7 @@ struct PlayersLevelTest : ::testing::Test {
 
     PlayersLevel* LoadMenu() {
         EXPECT_TRUE(world.LoadSceneNow(0));
-        world.Frame(1.0 / 60);  // the roster's first frame
+        world.Frame(mk::Time::kFrameSeconds);  // the roster's first frame
         return PlayersLevel::instance.get();
     }
 };
@@ -69,7 +69,7 @@ TEST_F(PlayersLevelTest, FirstCopySurvivesSceneLoadsAndLaterCopiesRemoveThemselv
     FindObjectOfType<MenuManager>()->SetNamePlayer("Renamed");
     for (int scene : {1, 0, 1}) {
         ASSERT_TRUE(world.LoadSceneNow(scene));
-        world.Frame(1.0 / 60);
+        world.Frame(mk::Time::kFrameSeconds);
         const auto rosters = world.FindObjectsOfType<PlayersLevel>();
         ASSERT_EQ(rosters.size(), 1u) << "scene " << scene;
         EXPECT_EQ(rosters[0], first);
@@ -151,7 +151,7 @@ TEST_F(PlayersLevelTest, UpdantePlayerReReadsThePlayerIdInEveryScene) {
     EXPECT_EQ(roster->player.id, 1);
 
     ASSERT_TRUE(world.LoadSceneNow(1));
-    world.Frame(1.0 / 60);
+    world.Frame(mk::Time::kFrameSeconds);
     PlayerPrefs::SetInt("ActiveManeken", 2);
     EventAggregator::TriggerEvent("UpdantePlayer");
     EXPECT_EQ(roster->player.id, 2);
