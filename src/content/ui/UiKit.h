@@ -60,9 +60,16 @@ inline constexpr float kBody = 42;
 inline constexpr float kSmall = 32;
 } // namespace type
 
+// Spacing in reference pixels. A finger takes about 44 css px, 122 reference pixels on a phone
+// 390 css px tall: a press just beside a small button still reaches it (UiPointer), as long as
+// its neighbours stand at least that far apart, centre to centre.
+namespace space {
+inline constexpr float kTouchPitch = 124;
+} // namespace space
+
 // The least side of anything a finger presses, in reference pixels: 44 CSS pixels on the
 // smallest phone screen the game is laid out for (844×390, so 390/1080 of the reference).
-inline constexpr float kMinTouchTarget = 124;
+inline constexpr float kMinTouchTarget = space::kTouchPitch;
 
 // Anchors of the parent's rectangle.
 namespace at {
