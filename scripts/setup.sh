@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake pkg-config
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  nlohmann-json3-dev fonts-dejavu-core fonts-noto-cjk
+  nlohmann-json3-dev fonts-dejavu-core fonts-noto-cjk fonts-symbola
   libgtest-dev libbenchmark-dev
   xvfb xdotool clang tiled gettext
   python3 python3-matplotlib

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -94,11 +95,11 @@ std::string ReadScript(const std::string& file, ParsedScript& out) {
 }
 
 // A script played along with a window in real time, a command list per frame; its end is
-// traced so whoever watches the trace knows it is over.
+// traced so whoever watches the trace knows it is over; its `quit` ends the game.
 class PlayedScript : public FrameSystem {
 public:
-    PlayedScript(World& world, ParsedScript script, std::string name)
-        : script_(std::move(script)), name_(std::move(name)), player_(world, script_) {}
+    PlayedScript(World& world, ParsedScript script, std::string name, std::function<void()> quit)
+        : script_(std::move(script)), name_(std::move(name)), player_(world, script_), quit_(std::move(quit)) {}
     void PlatformEvents(double realDeltaSeconds) override {
         if (reported_) return;
         // A wait is real time, whatever the display's rate (and while a video holds the game).
@@ -112,12 +113,14 @@ public:
         const ScriptResult& r = player_.Result();
         if (!r.ok) Log::Error(name_ + ": " + r.error);
         Trace::Emit("script", {{"ok", r.ok}, {"error", r.error}});
+        if (r.ok && player_.QuitAsked() && quit_) quit_();
     }
 
 private:
     ParsedScript script_;
     std::string name_;
     ScriptPlayer player_;
+    std::function<void()> quit_;
     double waiting_ = 0;  // real seconds before the next commands
     bool reported_ = false;
 };
@@ -237,7 +240,8 @@ int RunWindowed(const GameOptions& o) {
     world.AddSystem(std::make_unique<FocusPause>([window] { return window->HoldsGame(); }, openPause,
                                                  [&audio](bool held) { audio.SetHeld(held); }));
     if (!o.script.empty())
-        world.AddSystem(std::make_unique<PlayedScript>(world, std::move(script), Escaped(o.script, 200)));
+        world.AddSystem(std::make_unique<PlayedScript>(world, std::move(script), Escaped(o.script, 200),
+                                                       [window] { window->RequestQuit(); }));
     window->Run();
     if (watched) ReportWatched(*watched);
     return session.Shutdown() ? 0 : 1;

@@ -33,6 +33,8 @@ public:
     long long Next();
     bool Done() const { return quit_ || !result_.ok || next_ >= script_.commands.size(); }
     const ScriptResult& Result() const { return result_; }
+    // The script said `quit`: whoever plays it ends the game.
+    bool QuitAsked() const { return quit_; }
 
 private:
     World& world_;

@@ -52,7 +52,9 @@ void PlayerPilot::LateUpdate() {
         if (!manager) return;
     }
     Movement* runner = manager->curMov.get();
-    if (!runner || runner->start) return;
+    if (!runner) return;
+    runner->exactPresses = true;  // the models' timing is the whole of their skill
+    if (runner->start) return;
     // A person's reactions run on the wall clock, whatever the level's time scale.
     const double now = Time::Get().unscaledTime;
 

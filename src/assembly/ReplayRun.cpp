@@ -32,7 +32,11 @@ public:
         if (frame == replay_.startFrame) manager->StartGame();
         while (nextJump_ < replay_.jumps.size() && replay_.jumps[nextJump_] < frame) ++nextJump_;
         const bool jumps = nextJump_ < replay_.jumps.size() && replay_.jumps[nextJump_] == frame;
-        if (Movement* player = manager->curMov.get()) player->jumpMob = jumps;
+        if (Movement* player = manager->curMov.get()) {
+            // Each recorded frame is a wish that was taken, forgiven ones included: replayed as is.
+            player->exactPresses = true;
+            player->jumpMob = jumps;
+        }
     }
 
 private:

@@ -11,6 +11,16 @@ struct GameSettings {
     bool fullscreen = false;
     bool screenShake = true;
     std::string language;  // a catalog's code ("ru", "pt_BR"), "en"; empty follows the system
+    bool reducedMotion = false;  // clouds, confetti, bursts and pulsing buttons keep still
+    bool forgivingInput = true;  // a jump pressed a moment early or late still jumps
+    bool soundCaptions = false;  // the race's sound cues also show as words (always when muted)
+    bool rumble = true;           // pads rumble, phones vibrate
+    float rumbleStrength = 0.75f; // 0..1
+    std::string jumpSwitch;       // a key or pad button that jumps too ("J", "pad x"); empty: none
+    float scanSeconds = 0;        // one-switch scanning: the focus steps on this often; 0 is off
+    // Until the player picks reduced motion, it follows the system's wish (a browser's
+    // prefers-reduced-motion) and is not written down.
+    bool reducedMotionChosen = false;
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

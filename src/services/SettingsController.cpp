@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/AtomicFile.h"
+#include "platform/Presentation.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/Time.h"
 #include "platform/Translation.h"
 #include "platform/World.h"
@@ -65,6 +67,16 @@ void SettingsController::Apply() {
     }
     if (Window* window = world->FindSystem<Window>())
         if (window->IsFullscreen() != settings_.fullscreen) window->SetFullscreen(settings_.fullscreen);
+    Presentation& looks = Presentation::Of(*world);
+    if (!settings_.reducedMotionChosen) settings_.reducedMotion = Presentation::SystemPrefersReducedMotion();
+    looks.reducedMotion = settings_.reducedMotion;
+    looks.forgivingInput = settings_.forgivingInput;
+    // Played muted, the cues are words or nothing.
+    looks.soundCaptions = settings_.soundCaptions || settings_.mute || !(settings_.effectsVolume > 0);
+    looks.rumbleStrength = settings_.rumble ? settings_.rumbleStrength : 0;
+    looks.jumpSwitch = settings_.jumpSwitch;
+    looks.scanSeconds = settings_.scanSeconds;
+    if (settings_.scanSeconds > 0) UiFocus::Of(*world);  // the ring that scans
 }
 
 bool SettingsController::Save() {
@@ -77,19 +89,34 @@ void SettingsController::Changed() {
     Apply();
 }
 
-void SettingsController::SetMusicVolume(float volume) {
-    if (!std::isfinite(volume)) return;
-    volume = Clamp01(volume);
-    if (volume == settings_.musicVolume) return;
-    settings_.musicVolume = volume;
+void SettingsController::SetLevel(float GameSettings::*level, float value) {
+    if (!std::isfinite(value)) return;
+    value = Clamp01(value);
+    if (value == settings_.*level) return;
+    settings_.*level = value;
     Changed();
 }
 
-void SettingsController::SetEffectsVolume(float volume) {
-    if (!std::isfinite(volume)) return;
-    volume = Clamp01(volume);
-    if (volume == settings_.effectsVolume) return;
-    settings_.effectsVolume = volume;
+void SettingsController::SetMusicVolume(float volume) { SetLevel(&GameSettings::musicVolume, volume); }
+void SettingsController::SetEffectsVolume(float volume) { SetLevel(&GameSettings::effectsVolume, volume); }
+void SettingsController::SetRumbleStrength(float strength) { SetLevel(&GameSettings::rumbleStrength, strength); }
+
+void SettingsController::SetJumpSwitch(const std::string& name) {
+    if (name == settings_.jumpSwitch) return;
+    settings_.jumpSwitch = name;
+    Changed();
+}
+
+void SettingsController::ChooseReducedMotion(bool reduced) {
+    settings_.reducedMotion = reduced;
+    settings_.reducedMotionChosen = true;
+    Changed();
+}
+
+void SettingsController::NextScanSpeed() {
+    std::size_t at = 0;
+    while (at < std::size(kScanSpeeds) && kScanSpeeds[at] != settings_.scanSeconds) ++at;
+    settings_.scanSeconds = kScanSpeeds[(at + 1) % std::size(kScanSpeeds)];
     Changed();
 }
 
@@ -103,8 +130,10 @@ void SettingsController::ToggleFullscreen() {
     Changed();
 }
 
-void SettingsController::ToggleScreenShake() {
-    settings_.screenShake = !settings_.screenShake;
+void SettingsController::ToggleScreenShake() { Toggle(&GameSettings::screenShake); }
+
+void SettingsController::Toggle(bool GameSettings::*flag) {
+    settings_.*flag = !(settings_.*flag);
     Changed();
 }
 

@@ -27,9 +27,21 @@ public:
     // Bound by the settings panel. A volume is clamped to 0..1; a non-number changes nothing.
     void SetMusicVolume(float volume);
     void SetEffectsVolume(float volume);
+    void SetRumbleStrength(float strength);  // 0..1, as a volume
+    // Any 0..1 setting (the volumes, the rumble's strength).
+    void SetLevel(float GameSettings::*level, float value);
+    // The one switch: a key's or pad button's name, empty for none.
+    void SetJumpSwitch(const std::string& name);
+    // Scanning off, then 1, 1.5, 2 and 3 seconds a step, and round again.
+    void NextScanSpeed();
+    // The player's own pick, which from then on no longer follows the system.
+    void ChooseReducedMotion(bool reduced);
+    static constexpr float kScanSpeeds[] = {0, 1, 1.5f, 2, 3};
     void ToggleMute();
     void ToggleFullscreen();
     void ToggleScreenShake();
+    // Any on/off setting (reduced motion, forgiving input, ...).
+    void Toggle(bool GameSettings::*flag);
     // The next language of the game's list (following the system counts as its language).
     void NextLanguage();
     void SetLanguage(const std::string& code);

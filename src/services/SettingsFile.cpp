@@ -19,6 +19,13 @@ constexpr const char* kMute = "mute";
 constexpr const char* kFullscreen = "fullscreen";
 constexpr const char* kScreenShake = "screenShake";
 constexpr const char* kLanguage = "language";
+constexpr const char* kReducedMotion = "reducedMotion";
+constexpr const char* kForgivingInput = "forgivingInput";
+constexpr const char* kSoundCaptions = "soundCaptions";
+constexpr const char* kRumble = "rumble";
+constexpr const char* kRumbleStrength = "rumbleStrength";
+constexpr const char* kJumpSwitch = "jumpSwitch";
+constexpr const char* kScanSeconds = "scanSeconds";
 
 // Within 0..1 and to the file's precision (a non-number counts as 0).
 double Rounded(float volume) {
@@ -79,6 +86,31 @@ public:
         out = value;
     }
 
+    // A key's or button's name: short, printable text (it is only ever compared and shown).
+    void Text(const char* key, std::string& out) {
+        auto it = object_.find(key);
+        if (it == object_.end()) return;
+        const std::string value = it->is_string() ? it->get<std::string>() : std::string();
+        const bool plain = it->is_string() && value.size() <= 40 &&
+                           std::all_of(value.begin(), value.end(), [](char c) { return c >= ' ' && c != 0x7F; });
+        if (!plain) {
+            Fault(key, *it, "is no key name", out.empty() ? "none" : out);
+            return;
+        }
+        out = value;
+    }
+
+    // Seconds from 0 to 10.
+    void Seconds(const char* key, float& out) {
+        auto it = object_.find(key);
+        if (it == object_.end()) return;
+        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0 || it->get<double>() > 10) {
+            Fault(key, *it, "is not a number of seconds from 0 to 10", ShortNumber(out));
+            return;
+        }
+        out = static_cast<float>(it->get<double>());
+    }
+
 private:
     void Fault(const char* key, const nlohmann::json& value, const char* what, const std::string& used) {
         Log::Error("Settings file " + path_ + ": \"" + key + "\" " +
@@ -92,7 +124,9 @@ private:
 
 bool IsOurs(const std::string& key) {
     return key == kMusicVolume || key == kEffectsVolume || key == kMute || key == kFullscreen || key == kScreenShake ||
-           key == kLanguage;
+           key == kLanguage || key == kReducedMotion || key == kForgivingInput ||
+           key == kSoundCaptions || key == kRumble || key == kRumbleStrength ||
+           key == kJumpSwitch || key == kScanSeconds;
 }
 
 } // namespace
@@ -135,6 +169,14 @@ GameSettings SettingsFile::Load() {
     read.Flag(kMute, settings.mute);
     read.Flag(kFullscreen, settings.fullscreen);
     read.Flag(kScreenShake, settings.screenShake);
+    read.Flag(kReducedMotion, settings.reducedMotion);
+    settings.reducedMotionChosen = parsed.contains(kReducedMotion) && parsed[kReducedMotion].is_boolean();
+    read.Flag(kForgivingInput, settings.forgivingInput);
+    read.Flag(kSoundCaptions, settings.soundCaptions);
+    read.Flag(kRumble, settings.rumble);
+    read.Volume(kRumbleStrength, settings.rumbleStrength);
+    read.Text(kJumpSwitch, settings.jumpSwitch);
+    read.Seconds(kScanSeconds, settings.scanSeconds);
     read.Code(kLanguage, settings.language);
     for (auto& [key, value] : parsed.items())
         if (!IsOurs(key)) others_[key] = value;
@@ -148,6 +190,13 @@ nlohmann::json SettingsFile::ToJson(const GameSettings& settings) const {
     out[kMute] = settings.mute;
     out[kFullscreen] = settings.fullscreen;
     out[kScreenShake] = settings.screenShake;
+    if (settings.reducedMotionChosen) out[kReducedMotion] = settings.reducedMotion;
+    out[kForgivingInput] = settings.forgivingInput;
+    out[kSoundCaptions] = settings.soundCaptions;
+    out[kRumble] = settings.rumble;
+    out[kRumbleStrength] = Rounded(settings.rumbleStrength);
+    if (!settings.jumpSwitch.empty()) out[kJumpSwitch] = settings.jumpSwitch;
+    if (settings.scanSeconds > 0) out[kScanSeconds] = settings.scanSeconds;
     // Following the system is the absence of a choice (others_ never holds the key).
     if (!settings.language.empty()) out[kLanguage] = settings.language;
     return out;

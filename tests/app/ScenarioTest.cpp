@@ -39,11 +39,11 @@ TEST(Scenario, StartUpInAnEmptyDataFolderShowsTheMenuDefaults) {
     EXPECT_FALSE(prefs[0].contains("Coins")) << "defaults are not written";
 }
 
-TEST(Scenario, TypingANameStoresItCutToTheFieldsLimit) {
+TEST(Scenario, TypingANameStoresItWhole) {
     TempDir dir;
     HeadlessRun r = RunScenario(dir, "type-name.txt");
     ASSERT_EQ(r.run.status, 0) << Describe(r.run);
-    const std::string expected = "Ünïcödé Ñame 🏁 a";  // 16 code points
+    const std::string expected = "Ünïcödé Ñame 🏁 and more";
     auto ui = Dumps(r.trace, "ui");
     ASSERT_EQ(ui.size(), 1u);
     EXPECT_EQ((*FindUi(ui[0], "text_Name"))["text"], expected);

@@ -15,6 +15,8 @@
 #include "content/maneken/RunnerTemplate.h"
 #include "content/maneken/Skins.h"
 #include "content/fx/WinBurst.h"
+#include "content/track/CloudDrift.h"
+#include "platform/Presentation.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -293,6 +295,25 @@ TEST(ContentEffects, VictoryEffectsBurstAndRemoveThemselves) {
         g.Frames(static_cast<int>(effect->lifetime * 60) + 5);
         EXPECT_FALSE(alive) << "gone after its lifetime";
     }
+}
+
+TEST(ContentEffects, CalmedMotionStillsTheCloudsAndTheWinBurstsPieces) {
+    GameWorld g;
+    g.Frames(1);  // the kept settings have said what they hold
+    Presentation::Of(g.world).reducedMotion = true;
+    GameObject* burst = g.world.Instantiate(*effects::WinExplosion(""), Vector3{0, 3, 0});
+    GameObject* clouds = g.world.CreateObject("clouds");
+    clouds->AddComponent<CloudDrift>();
+    GameObject* cloud = g.world.CreateObject("cloud", &clouds->transform());
+    cloud->transform().SetLocalPosition(Vector3{2, 5, 0});
+    g.Frames(60);
+    g.world.PrepareDraw();
+    EXPECT_EQ(burst->GetComponent<WinBurst>()->ParticleCount(), 0) << "no cloud of flying pieces";
+    EXPECT_EQ(cloud->transform().GetLocalPosition().x, 2) << "the clouds keep still";
+    Presentation::Of(g.world).reducedMotion = false;
+    g.Frames(60);
+    g.world.PrepareDraw();
+    EXPECT_GT(cloud->transform().GetLocalPosition().x, 2.2f) << "and drift again when motion is back";
 }
 
 TEST(ContentEffects, NameTagTemplateHasItsTextAndArrowAndTrailsThePlayer) {

@@ -68,7 +68,7 @@ protected:
     std::string dir, path;
 };
 
-const GameSettings kChanged{0.25f, 0.35f, true, true, false, "de"};
+const GameSettings kChanged{0.25f, 0.35f, true, true, false, "de", true, false, true, true, 0.75f, "pad x", 1.5f, true};
 
 } // namespace
 
@@ -96,7 +96,10 @@ TEST_F(SettingsFolder, SettingsComeBackAsSavedWithReadableNumbersAndForeignEntri
 
     const json written = json::parse(Read(path));
     EXPECT_EQ(written, json::parse(R"({"keyboardLayout": "eo", "musicVolume": 0.25, "effectsVolume": 0.35,
-                                      "mute": true, "fullscreen": true, "screenShake": false, "language": "de"})"));
+                                      "mute": true, "fullscreen": true, "screenShake": false, "language": "de",
+                                      "reducedMotion": true, "forgivingInput": false, "soundCaptions": true,
+                                      "rumble": true, "rumbleStrength": 0.75, "jumpSwitch": "pad x",
+                                      "scanSeconds": 1.5})"));
     EXPECT_NE(Read(path).find("0.35"), std::string::npos);
     EXPECT_EQ(SettingsFile(path).Load(), kChanged);
 
@@ -105,6 +108,20 @@ TEST_F(SettingsFolder, SettingsComeBackAsSavedWithReadableNumbersAndForeignEntri
     odd.effectsVolume = 0.123456f;
     ASSERT_TRUE(file.Save(odd));
     EXPECT_NEAR(SettingsFile(path).Load().effectsVolume, 0.123456f, 0.5 / SettingsFile::kVolumeSteps);
+}
+
+TEST_F(SettingsFolder, ReducedMotionIsWrittenOnlyOnceThePlayerChoseIt) {
+    SettingsFile file(path);
+    GameSettings following;
+    following.reducedMotion = true;  // as the system asked for it
+    ASSERT_TRUE(file.Save(following));
+    EXPECT_FALSE(json::parse(Read(path)).contains("reducedMotion")) << "the system's wish is not the player's";
+    EXPECT_FALSE(SettingsFile(path).Load().reducedMotionChosen);
+
+    Write(R"({"reducedMotion": false})");
+    const GameSettings chosen = SettingsFile(path).Load();
+    EXPECT_TRUE(chosen.reducedMotionChosen) << "a choice in the file is the player's, even a no";
+    EXPECT_FALSE(chosen.reducedMotion);
 }
 
 TEST_F(SettingsFolder, ABrokenFileIsMovedAsideWithOneErrorAndTheDefaultsHold) {

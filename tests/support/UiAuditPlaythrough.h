@@ -1,7 +1,8 @@
 #pragma once
 // The screens a player meets, each audited as drawn (covered words, text out of its rectangle,
-// contrast): a play-through of the fixture levels, and the first shipped level with its tutorial.
+// contrast) and for two buttons that read the same but do different things: a play-through of the fixture levels, and the first shipped level with its tutorial.
 // A fault names the screen and the widget.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,53 @@
 
 namespace mk::test {
 
+namespace detail {
+// The words on a button: its labels, not those of another button inside it.
+inline void LabelOf(const GameObject& o, std::string& words) {
+    for (Transform* child : o.transform().Children()) {
+        GameObject& c = child->gameObject();
+        if (!c.activeSelf() || c.GetComponent<Button>()) continue;
+        if (auto* t = c.GetComponent<Text>(); t && t->IsEnabled() && !t->text.empty())
+            words += (words.empty() ? "" : " ") + std::string(t->text);
+        LabelOf(c, words);
+    }
+}
+inline void ShownButtons(GameObject& o, const UiPointer& pointer, std::vector<Button*>& out) {
+    if (!o.activeSelf() || o.IsDestroyed()) return;
+    if (auto* b = o.GetComponent<Button>(); b && b->IsEnabled()) {
+        const auto hit = pointer.HitTest(o.GetComponent<RectTransform>()->WorldRect().Center());
+        if (hit.button == b) out.push_back(b);
+    }
+    for (Transform* child : o.transform().Children()) ShownButtons(child->gameObject(), pointer, out);
+}
+} // namespace detail
+
+// Two buttons a press reaches on one screen that read the same must do the same thing: buttons
+// for one action carry one name (btnStartLevel on every panel that starts the level).
+inline std::vector<std::string> SameWordsFaults(World& world) {
+    const UiPointer& pointer = UiPointer::Of(world);
+    std::vector<Button*> shown;
+    for (Canvas* c : pointer.ScreenCanvases()) detail::ShownButtons(c->gameObject(), pointer, shown);
+    std::map<std::string, GameObject*> byWords;
+    std::vector<std::string> faults;
+    for (Button* b : shown) {
+        // A button is read with the caption of the row it sits in ("Music" -, "Effects" -).
+        std::string label, words;
+        detail::LabelOf(b->gameObject(), label);
+        if (label.empty()) continue;
+        if (const Transform* row = b->transform().GetParent()) {
+            for (Transform* child : row->Children())
+                if (auto* t = child->gameObject().GetComponent<Text>(); t && t->IsEnabled() && child->gameObject().activeSelf())
+                    words += std::string(t->text) + ": ";
+        }
+        words += label;
+        auto [at, fresh] = byWords.emplace(words, &b->gameObject());
+        if (!fresh && at->second->name != b->gameObject().name)
+            faults.push_back(at->second->name + " and " + b->gameObject().name + " both read \"" + words + "\"");
+    }
+    return faults;
+}
+
 inline const std::string kPlayThroughLevels = MANEKEN_TESTS_DIR "/fixtures/playthrough";
 
 struct AuditedScreens {
@@ -25,6 +73,7 @@ struct AuditedScreens {
 
     void Screen(const std::string& name) {
         for (const std::string& f : offscreen.Audit(g.W())) faults.push_back(name + ": " + f);
+        for (const std::string& f : SameWordsFaults(g.W())) faults.push_back(name + ": " + f);
         TouchTargets(name);
     }
     // Every widget a finger can reach takes a square of 44 css px around its centre on a phone
@@ -74,6 +123,13 @@ struct AuditedScreens {
         Click("btnOpenSettings");
         g.Seconds(1);
         Screen("settings");
+        for (int page = 2; page <= 9; ++page) {
+            Click("btnSettingsNext");
+            g.Seconds(0.2);
+            GameObject* number = g.Find("textSettingsPage", true);
+            if (number && number->GetComponent<Text>()->text.starts_with("1/")) break;  // round again
+            Screen("settings, page " + std::to_string(page));
+        }
         Click("btnCloseSettings");
         g.Seconds(0.5);
 

@@ -434,7 +434,7 @@ function checkTouchTargets(page, metrics, screens) {
 // At the phone's size with touch, under the browser's default autoplay policy.
 async function onAPhone(page) {
   await page.size(phone);
-  await page.open('ads fill\nwait 1\ndump ui\nwait 4\ndump prefs\nclick btnOpenSettings\nwait 3\ndump ui\n' +
+  await page.open('ads fill\nwait 1\ndump ui\nwait 4\ndump prefs\nclick btnOpenSettings\nwait 1\nclick btnSettingsNext\nwait 2\ndump ui\n' +
                   'click btnCloseSettings\nwait 0.3\nclick btnOpenShop\nwait 1\ndump ui\n');
   const menu = (await page.waitFor('the menu', (l) => l.kind === 'dump' && l.what === 'ui', 60)).data;
   const audio = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"';

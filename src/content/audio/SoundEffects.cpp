@@ -1,6 +1,7 @@
 #include "content/audio/SoundEffects.h"
 
 #include "core/EventAggregator.h"
+#include "platform/Presentation.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSystem.h"
 #include "play/race/NextOutTracker.h"
@@ -61,7 +62,13 @@ bool SoundEffects::Ready() {
 }
 
 void SoundEffects::Play(Sound sound) {
-    if (sound == Sound::Count || !Ready()) return;
+    if (sound == Sound::Count) return;
+    cue_ = {sound, sound == Sound::Lap ? cue_.lapsLeft : 0, cue_.serial + 1};
+    Presentation& feel = Presentation::Of(gameObject().world());
+    if (sound == Sound::KnockOut) feel.RequestRumble(0.7f, 0.35);
+    if (sound == Sound::Win) feel.RequestRumble(1.0f, 0.6);
+    if (sound == Sound::Loss) feel.RequestRumble(0.8f, 0.45);
+    if (!Ready()) return;
     audio_->PlayEffect(ids_[static_cast<std::size_t>(sound)]);
 }
 
@@ -77,7 +84,7 @@ Movement* SoundEffects::PlayerRunner() {
         // A new runner: what it is doing now is where it starts, not news.
         watch_ = {};
         if (const CharacterController2D* c = m->characterController2D.get())
-            watch_ = {c->m_Water, c->porting, c->m_Spring, m->laps};
+            watch_ = {c->m_Water, c->porting, c->m_Spring, m->laps, c->m_Grounded};
         pendingJump_ = false;
         return m;
     }
@@ -89,7 +96,9 @@ void SoundEffects::WatchRunner(const Movement& runner, const CharacterController
         if (controller.m_Spring && !watch_.spring) Play(Sound::Spring);
         if (controller.m_Water && !watch_.water) Play(Sound::Splash);
         if (watch_.porting && !controller.porting) Play(Sound::Teleport);
+        if (controller.m_Grounded && !watch_.grounded) Presentation::Of(gameObject().world()).RequestRumble(0.35f, 0.1);
     }
+    watch_.grounded = controller.m_Grounded;
     watch_.spring = controller.m_Spring;
     watch_.water = controller.m_Water;
     watch_.porting = controller.porting;
@@ -146,7 +155,10 @@ void SoundEffects::OnFinish() {
     Movement* runner = PlayerRunner();
     if (!runner) return;
     // Only the player's own crossings ring; the last one is the win's to sound.
-    if (runner->laps < watch_.laps && runner->laps > 0) Play(Sound::Lap);
+    if (runner->laps < watch_.laps && runner->laps > 0) {
+        cue_.lapsLeft = runner->laps;
+        Play(Sound::Lap);
+    }
     watch_.laps = runner->laps;
 }
 

@@ -17,6 +17,7 @@ class NextOutTracker;
 // bus, the player runner's moves read from its controller, knock-outs from the next-out
 // tracker, and button clicks through PlayButton. Starts the music when first enabled. Without
 // an audio system in the world (headless runs) it stays silent and makes no sounds at all.
+// The big moments are felt too: a landing, a knock-out, the finish rumble the pads.
 // Needs the bus to exist when it is first enabled.
 class SoundEffects : public Component {
 public:
@@ -44,12 +45,21 @@ public:
     }
     int MusicId() const { return musicId_; }
 
+    // The last sound played, heard or not (muted, no device): what captions show.
+    struct Cue {
+        Sound sound = Sound::Count;
+        int lapsLeft = 0;  // a lap's ding: the player's laps still to run
+        int serial = 0;    // grows with every sound
+    };
+    const Cue& LastCue() const { return cue_; }
+
 private:
     struct Watch {
         bool water = false;
         bool porting = true;
         bool spring = false;
         std::int32_t laps = 0;
+        bool grounded = true;
     };
 
     void StartMusic();
@@ -60,6 +70,7 @@ private:
     AudioSystem* audio_ = nullptr;  // identity only, compared with the world's current system
     std::array<int, Sounds::kCount> ids_{};
     int musicId_ = 0;
+    Cue cue_;
     bool musicStarted_ = false;
 
     Ref<Movement> player_;

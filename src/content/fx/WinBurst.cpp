@@ -6,6 +6,7 @@
 
 #include "content/art/Palette.h"
 #include "platform/GameObject.h"
+#include "platform/Presentation.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 
@@ -39,7 +40,8 @@ float WinBurst::Next() {
 }
 
 void WinBurst::Start() {
-    Spawn();
+    // Calmed, the win is the flash alone, without a cloud of flying pieces.
+    if (!Presentation::Of(gameObject().world()).reducedMotion) Spawn();
     Draw();
 }
 

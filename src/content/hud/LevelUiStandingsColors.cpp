@@ -9,18 +9,16 @@ namespace mk {
 void StandingsColors::OnWillDraw() {
     const LevelManager* manager = levelManager.get();
     if (!manager) return;
-    for (const Ref<Text>& ref : readouts) {
-        Text* label = ref.get();
-        if (!label) continue;
-        // Names may repeat; the active runner of that name is the one the readout means.
-        const Movement* named = nullptr;
-        for (const Ref<Movement>& runner : manager->movementsBot) {
-            const Movement* m = runner.get();
-            if (!m || Movement::ShownName(m->namePlayer) != label->text) continue;
-            if (!named || (named->loose && !m->loose)) named = m;
-        }
-        if (!named) continue;
-        Color c = named->colorArrow;
+    for (std::size_t i = 0; i < readouts.size() && i < manager->readoutRunners.size(); ++i) {
+        Text* label = readouts[i].get();
+        const Movement* runner = manager->readoutRunners[i].get();
+        if (i < playerMarks.size())
+            if (GameObject* mark = playerMarks[i].get()) {
+                const bool player = runner && !runner->isBot;
+                if (mark->activeSelf() != player) mark->SetActive(player);
+            }
+        if (!label || !runner) continue;
+        Color c = runner->colorArrow;
         c.a = 1;  // a knocked-out name stays readable; the banner has said who went out
         label->color = c;
     }

@@ -1,5 +1,6 @@
 // The race controls every level shares: the big jump button and the pause button.
 #include "content/panels/Panels.h"
+#include "content/panels/SoundCaptions.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiPadGlyph.h"
 #include "play/menus/MenuManager.h"
@@ -35,6 +36,16 @@ void BuildLevelControls(World& world, GameObject* uiLevel, MenuManager& menu) {
                                 .look = {.color = colors::kBlue, .icon = "pause", .cornerRadius = 62},
                                 .onClick = Call(&menu, &MenuManager::OpenPauseIfRacing)})
         ->focus.backAction = true;
+
+    // The sound cues in words, under the lap counter, clear of the start prompt's middle.
+    auto* captions = uiLevel->AddComponent<SoundCaptions>();
+    GameObject* plate = Box(world, "soundCaption", uiLevel, at::kTop, {0, -190}, {520, 84});
+    Paint(plate, "bar", palette::Alpha(colors::kNight, 0.86f), 42);
+    Text* words = Label(world, plate, {.name = "text", .size = {500, 76}, .fontSize = type::kBody});
+    words->shrinkToFit = true;
+    captions->plate = plate;
+    captions->text = words;
+    plate->SetActive(false);
 }
 
 } // namespace mk::panels

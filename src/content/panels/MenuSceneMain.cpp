@@ -1,6 +1,7 @@
 // The main menu panel and the coin panel.
 #include "content/panels/Panels.h"
 #include "content/panels/PanelsSettings.h"
+#include "content/ui/UiFieldLimitNote.h"
 #include "content/ui/UiTween.h"
 #include "content/ui/UiKit.h"
 #include "play/menus/MenuManager.h"
@@ -14,7 +15,8 @@ using namespace ui;
 
 namespace {
 
-constexpr int kNameLimit = 16;  // code points
+// Names are kept whole (the screens shorten long ones); this only stops a pasted flood.
+constexpr int kNameLimit = 100;  // code points
 
 void BuildLogo(World& world, GameObject* parent) {
     GameObject* logo = Box(world, "logo", parent, at::kTop, {0, -175}, {1100, 300});
@@ -51,6 +53,16 @@ void BuildNameField(World& world, GameObject* parent, MenuManager& menu) {
     field->placeholder = Tr("Type your name");
     field->onValueChanged.push_back(Call(&menu, &MenuManager::ChangedName));
     menu.text_Name = field;
+
+    GameObject* note = Box(world, "nameLimitNote", plate, at::kTop, {0, 40}, {600, 56});
+    Paint(note, "panel", palette::Alpha(colors::kNight, 0.9f), 28);
+    Label(world, note, {.name = "text", .size = {580, 50}, .text = Tr("Names stop at %d letters", {std::to_string(kNameLimit)}),
+                        .fontSize = type::kSmall * 0.8f})
+        ->shrinkToFit = true;
+    note->SetActive(false);
+    auto* limit = plate->AddComponent<UiFieldLimitNote>();
+    limit->field = field;
+    limit->note = note;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "play/menus/LevelRefusedPanel.h"
 #include "play/menus/MenuManager.h"
 #include "platform/World.h"
+#include "platform/ui/PressSettle.h"
 #include "play/race/PauseLevel.h"
 #include "platform/Translation.h"
 
@@ -69,6 +70,7 @@ void BuildPausePanel(World& world, GameObject* parent, MenuManager& menu) {
 
 void BuildRatePanel(World& world, GameObject* parent, MenuManager& menu) {
     Dialog d = MakeDialog(world, menu.reviewM, parent, {880, 600}, Tr("RATE US"), colors::kOrange);
+    d.root->AddComponent<PressSettle>();  // offered by itself along with a win
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2) * 118;
         const float y = 130 + (i == 2 ? 14.f : i == 1 || i == 3 ? 6.f : 0.f);

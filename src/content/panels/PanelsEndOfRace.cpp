@@ -16,6 +16,7 @@
 #include "play/menus/WinBests.h"
 #include "play/menus/WinMenu.h"
 #include "platform/World.h"
+#include "platform/ui/PressSettle.h"
 #include "platform/Translation.h"
 
 namespace mk::panels {
@@ -51,6 +52,7 @@ void ShowCoins(GameObject* panel) { panel->AddComponent<UiShowAlong>(); }
 
 void BuildLeadersPanel(World& world, GameObject* parent, MenuManager& menu) {
     GameObject* root = Cover(world, menu.leadersMenu, parent);
+    root->AddComponent<PressSettle>();  // comes up by itself as the race ends
     Veil(world, "veil", root);
     GameObject* card = Box(world, "resultsCard", root, at::kCenter, kStandingsAt, {680, 590});
     Paint(card, "cardGradient", colors::kNight, 44);
@@ -86,6 +88,7 @@ void BuildLeadersPanel(World& world, GameObject* parent, MenuManager& menu) {
 
 void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const Words& levelTitle) {
     GameObject* root = Cover(world, menu.winMenu, parent);
+    root->AddComponent<PressSettle>();  // comes up by itself as the race ends
     ShowCoins(root);
     // Confetti over the whole screen, behind the card.
     GameObject* confetti = Cover(world, menu.winExplosion, root);
@@ -189,6 +192,7 @@ void BuildWinPanel(World& world, GameObject* parent, MenuManager& menu, const Wo
 
 void BuildLosePanel(World& world, GameObject* parent, MenuManager& menu) {
     GameObject* root = Cover(world, menu.looseMenu, parent);
+    root->AddComponent<PressSettle>();  // comes up by itself as the race ends
     ShowCoins(root);
     GameObject* card = Card(world, "card", root, at::kCenter, kResultCardAt, {820, 850});
     PopIn(card, {0, 700}, 0.05f);

@@ -1,13 +1,17 @@
-// The settings dialog: volumes, mute, fullscreen, screen shake and the language.
+// The settings dialog: volumes, mute, screen shake, the language, fullscreen and what makes the
+// game easier to see and play, on pages of rows.
 #include "content/panels/PanelsSettings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "content/panels/Panels.h"
 #include "content/audio/SoundEffects.h"
 #include "content/ui/UiKit.h"
+#include "platform/Presentation.h"
 #include "platform/World.h"
 #include "services/SettingsController.h"
 #include "platform/Translation.h"
@@ -47,6 +51,7 @@ SettingsController* SettingsPanel::Controller() {
 }
 
 void SettingsPanel::OpenSettings() {
+    ShowPage(0);
     Refresh();
     if (GameObject* p = settingsPanel.get()) p->SetActive(true);
 }
@@ -55,22 +60,21 @@ void SettingsPanel::CloseSettings() {
     if (GameObject* p = settingsPanel.get()) p->SetActive(false);
 }
 
-void SettingsPanel::MusicDown() {
-    if (auto* c = Controller()) c->SetMusicVolume(Stepped(c->Current().musicVolume, -kVolumeStep));
+void SettingsPanel::Step(float GameSettings::*level, float delta) {
+    if (auto* c = Controller()) c->SetLevel(level, Stepped(c->Current().*level, delta));
     Refresh();
 }
-void SettingsPanel::MusicUp() {
-    if (auto* c = Controller()) c->SetMusicVolume(Stepped(c->Current().musicVolume, kVolumeStep));
+void SettingsPanel::Flip(bool GameSettings::*flag) {
+    if (auto* c = Controller()) c->Toggle(flag);
     Refresh();
 }
-void SettingsPanel::EffectsDown() {
-    if (auto* c = Controller()) c->SetEffectsVolume(Stepped(c->Current().effectsVolume, -kVolumeStep));
-    Refresh();
-}
-void SettingsPanel::EffectsUp() {
-    if (auto* c = Controller()) c->SetEffectsVolume(Stepped(c->Current().effectsVolume, kVolumeStep));
-    Refresh();
-}
+
+void SettingsPanel::MusicDown() { Step(&GameSettings::musicVolume, -kVolumeStep); }
+void SettingsPanel::MusicUp() { Step(&GameSettings::musicVolume, kVolumeStep); }
+void SettingsPanel::EffectsDown() { Step(&GameSettings::effectsVolume, -kVolumeStep); }
+void SettingsPanel::EffectsUp() { Step(&GameSettings::effectsVolume, kVolumeStep); }
+void SettingsPanel::RumbleDown() { Step(&GameSettings::rumbleStrength, -kVolumeStep); }
+void SettingsPanel::RumbleUp() { Step(&GameSettings::rumbleStrength, kVolumeStep); }
 void SettingsPanel::ToggleMute() {
     if (auto* c = Controller()) c->ToggleMute();
     Refresh();
@@ -84,12 +88,54 @@ void SettingsPanel::ToggleScreenShake() {
     Refresh();
 }
 
+void SettingsPanel::ToggleReducedMotion() {
+    if (auto* c = Controller()) c->ChooseReducedMotion(!c->Current().reducedMotion);
+    Refresh();
+}
+void SettingsPanel::ToggleForgivingInput() { Flip(&GameSettings::forgivingInput); }
+void SettingsPanel::ToggleSoundCaptions() { Flip(&GameSettings::soundCaptions); }
+void SettingsPanel::ToggleRumble() { Flip(&GameSettings::rumble); }
+
+void SettingsPanel::BindJumpSwitch() {
+    Presentation& feel = Presentation::Of(gameObject().world());
+    if (feel.listeningForSwitch) {
+        feel.listeningForSwitch = false;
+        if (auto* c = Controller()) c->SetJumpSwitch({});
+    } else {
+        feel.heardSwitch.clear();
+        feel.listeningForSwitch = true;
+    }
+    Refresh();
+}
+
+void SettingsPanel::NextScanSpeed() {
+    if (auto* c = Controller()) c->NextScanSpeed();
+    Refresh();
+}
+
+void SettingsPanel::NextPage() { ShowPage(page + 1); }
+void SettingsPanel::PreviousPage() { ShowPage(page - 1); }
+
+void SettingsPanel::ShowPage(int index) {
+    const int count = static_cast<int>(pages.size());
+    if (count == 0) return;
+    page = ((index % count) + count) % count;  // round from the last page to the first
+    for (int i = 0; i < count; ++i)
+        if (GameObject* p = pages[static_cast<std::size_t>(i)].get()) p->SetActive(i == page);
+    if (Text* t = pageNumber.get()) t->text = std::to_string(page + 1) + "/" + std::to_string(count);
+}
+
 void SettingsPanel::NextLanguage() {
     if (auto* c = Controller()) c->NextLanguage();
     Refresh();
 }
 
 void SettingsPanel::Update() {
+    Presentation& feel = Presentation::Of(gameObject().world());
+    if (!feel.heardSwitch.empty()) {
+        if (auto* c = Controller()) c->SetJumpSwitch(feel.heardSwitch);
+        feel.heardSwitch.clear();
+    }
     const GameObject* p = settingsPanel.get();
     if (p && p->activeSelf()) Refresh();
 }
@@ -104,6 +150,22 @@ void SettingsPanel::Refresh() {
     ShowState(muteState, muteFace, s.mute);
     ShowState(fullscreenState, fullscreenFace, s.fullscreen);
     ShowState(shakeState, shakeFace, s.screenShake);
+    ShowState(reducedMotionState, reducedMotionFace, s.reducedMotion);
+    ShowState(forgivingState, forgivingFace, s.forgivingInput);
+    ShowState(captionsState, captionsFace, s.soundCaptions);
+    ShowState(rumbleState, rumbleFace, s.rumble);
+    if (Slider* b = rumbleBar.get()) b->value = s.rumbleStrength;
+    if (Text* t = rumbleValue.get()) t->text = Percent(s.rumbleStrength);
+    if (Text* t = switchName.get()) {
+        const bool waiting = Presentation::Of(gameObject().world()).listeningForSwitch;
+        t->text = waiting ? Tr("Press a key or button") : s.jumpSwitch.empty() ? Tr("NONE") : Words(s.jumpSwitch);
+    }
+    if (Text* t = scanSpeed.get()) {
+        std::string seconds = std::to_string(s.scanSeconds);
+        seconds.erase(seconds.find_last_not_of('0') + 1);
+        if (!seconds.empty() && seconds.back() == '.') seconds.pop_back();
+        t->text = s.scanSeconds > 0 ? Words(seconds + " s") : Tr("OFF");
+    }
     if (Text* t = languageName.get()) {
         for (const Translation::Language& l : Translation::Languages())
             if (l.code == Translation::Current()) t->text = l.name;
@@ -115,47 +177,85 @@ namespace panels {
 namespace {
 
 constexpr float kRowLeft = 70;      // captions, from the card's left edge
-constexpr float kControlX = 60;     // the controls' centre, from the card's centre
+constexpr float kControlX = 90;     // the controls' centre, from the card's centre
+constexpr float kCardWidth = 1060;
+constexpr float kCardHeight = 940;
+constexpr float kTouch = kMinTouchTarget;
+constexpr float kRowPitch = kTouch + 8;
+constexpr float kFirstRowY = 290;
+constexpr int kRowsPerPage = 5;
+constexpr float kPageBarY = -372;
 
-// The rows' centres from the card's centre, one finger apart.
-constexpr float Row(int n) { return 270 - static_cast<float>(n) * space::kTouchPitch; }
-
-void Caption(World& world, GameObject* card, float y, const Words& text) {
-    Label(world, card, {.name = "caption", .at = at::kLeft, .pos = {kRowLeft + 160, y}, .size = {320, 80}, .text = text,
-                        .color = colors::kText, .align = TextAlign::Left})
-        ->shadow = false;
+// A row of the dialog: its caption on the left; its controls are placed in the row, whose
+// centre is the card's centre at height y, and are read with the caption.
+GameObject* Row(World& world, GameObject* page, float y, const std::string& what, const Words& text) {
+    GameObject* row = Box(world, "row" + what, page, at::kCenter, {0, y}, {kCardWidth, kRowPitch});
+    Text* caption = Label(world, row, {.name = "caption", .at = at::kLeft, .pos = {kRowLeft + 145, 0}, .size = {290, 90},
+                                       .text = text, .color = colors::kText, .align = TextAlign::Left});
+    caption->shadow = false;
+    caption->shrinkToFit = true;
+    return row;
 }
 
 // A volume row: a caption, − and + buttons around a bar, and the value in per cent.
-void VolumeRow(World& world, GameObject* card, float y, const Words& caption, const std::string& what,
+void VolumeRow(World& world, GameObject* page, float y, const Words& caption, const std::string& what,
                SettingsPanel* panel, void (SettingsPanel::*down)(), void (SettingsPanel::*up)(), WidgetRef<Slider>& bar,
                WidgetRef<Text>& value) {
-    Caption(world, card, y, caption);
+    GameObject* row = Row(world, page, y, what, caption);
     const ButtonLook look{.color = colors::kBlue, .fontSize = type::kHeading, .cornerRadius = 30};
-    MakeButton(world, card, {.name = "btn" + what + "Down", .pos = {kControlX - 230, y}, .size = {96, 96}, .text = "-",
-                             .look = look, .onClick = Call(panel, down)});
-    MakeButton(world, card, {.name = "btn" + what + "Up", .pos = {kControlX + 230, y}, .size = {96, 96}, .text = "+",
-                             .look = look, .onClick = Call(panel, up)});
-    GameObject* barObject = Box(world, bar.name(), card, at::kCenter, {kControlX, y}, {320, 40});
+    MakeButton(world, row, {.name = "btn" + what + "Down", .pos = {kControlX - 190, 0}, .size = {kTouch, kTouch},
+                            .text = "-", .look = look, .onClick = Call(panel, down)});
+    MakeButton(world, row, {.name = "btn" + what + "Up", .pos = {kControlX + 190, 0}, .size = {kTouch, kTouch},
+                            .text = "+", .look = look, .onClick = Call(panel, up)});
+    GameObject* barObject = Box(world, bar.name(), row, at::kCenter, {kControlX, 0}, {220, 40});
     auto* slider = barObject->AddComponent<Slider>();
     slider->fillColor = colors::kViolet;
     slider->backgroundColor = colors::kWellDark;
     bar = slider;
-    Text* t = Label(world, card, {.name = value, .at = at::kRight, .pos = {-90, y}, .size = {140, 80},
-                                  .color = colors::kViolet, .align = TextAlign::Right});
+    Text* t = Label(world, row, {.name = value, .at = at::kRight, .pos = {-90, 0}, .size = {130, 80},
+                                 .color = colors::kViolet, .align = TextAlign::Right});
     t->shadow = false;
 }
 
 // An on/off row: a caption and a toggle button showing the state.
-void ToggleRow(World& world, GameObject* card, float y, const Words& caption, SettingsPanel* panel,
-               void (SettingsPanel::*toggle)(), Ref<Text>& state, WidgetRef<Image>& face) {
-    Caption(world, card, y, caption);
-    Button* b = MakeButton(world, card, {.name = face.name(), .pos = {kControlX, y}, .size = {240, 96},
-                                         .text = Tr("OFF"),
-                                         .look = {.color = colors::kMuted, .fontSize = type::kBody, .cornerRadius = 30},
-                                         .onClick = Call(panel, toggle)});
+void ToggleRow(World& world, GameObject* page, float y, const std::string& what, const Words& caption,
+               SettingsPanel* panel, void (SettingsPanel::*toggle)(), Ref<Text>& state, WidgetRef<Image>& face) {
+    GameObject* row = Row(world, page, y, what, caption);
+    Button* b = MakeButton(world, row, {.name = face.name(), .pos = {kControlX + 80, 0}, .size = {260, kTouch},
+                                        .text = Tr("OFF"),
+                                        .look = {.color = colors::kMuted, .fontSize = type::kBody, .cornerRadius = 30},
+                                        .onClick = Call(panel, toggle)});
     state = ButtonLabel(b);
     face = b->gameObject().GetComponent<Image>();
+}
+
+// A row with one wide button that says the setting's state; its label.
+Text* WideButtonRow(World& world, GameObject* page, float y, const std::string& what, const Words& caption,
+                    const std::string& button, std::function<void()> onClick) {
+    GameObject* row = Row(world, page, y, what, caption);
+    Button* b = MakeButton(world, row, {.name = button, .pos = {kControlX + 80, 0}, .size = {400, kTouch}, .text = "-",
+                                        .look = {.color = colors::kBlue, .fontSize = type::kBody, .cornerRadius = 30},
+                                        .onClick = std::move(onClick)});
+    Text* label = ButtonLabel(b);
+    label->shrinkToFit = true;
+    return label;
+}
+
+// The language, named in itself; each press goes on to the next one.
+void LanguageRow(World& world, GameObject* page, float y, SettingsPanel* panel) {
+    panel->languageName = WideButtonRow(world, page, y, "Language", Tr("Language"), "btnNextLanguage",
+                                        Call(panel, &SettingsPanel::NextLanguage));
+}
+
+// The page bar: back, "1/2", forward.
+void PageBar(World& world, GameObject* card, SettingsPanel* panel) {
+    GameObject* bar = Box(world, "settingsPages", card, at::kCenter, {0, kPageBarY}, {kCardWidth, kTouch});
+    const ButtonLook look{.color = colors::kViolet, .fontSize = type::kHeading, .cornerRadius = 30};
+    MakeButton(world, bar, {.name = "btnSettingsPrevious", .pos = {-170, 0}, .size = {kTouch, kTouch}, .text = "<",
+                            .look = look, .onClick = Call(panel, &SettingsPanel::PreviousPage)});
+    MakeButton(world, bar, {.name = "btnSettingsNext", .pos = {170, 0}, .size = {kTouch, kTouch}, .text = ">",
+                            .look = look, .onClick = Call(panel, &SettingsPanel::NextPage)});
+    Label(world, bar, {.name = panel->pageNumber, .size = {180, 80}, .text = "1/1", .color = colors::kText})->shadow = false;
 }
 
 } // namespace
@@ -163,29 +263,74 @@ void ToggleRow(World& world, GameObject* card, float y, const Words& caption, Se
 SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
     GameObject* holder = Cover(world, "settings", parent);
     auto* panel = holder->AddComponent<SettingsPanel>();
-    Dialog d = MakeDialog(world, panel->settingsPanel, holder, {1060, 900}, Tr("SETTINGS"), colors::kViolet);
+    Dialog d = MakeDialog(world, panel->settingsPanel, holder, {kCardWidth, kCardHeight}, Tr("SETTINGS"), colors::kViolet);
     GameObject* card = d.card;
 
-    VolumeRow(world, card, Row(0), Tr("Music"), "Music", panel, &SettingsPanel::MusicDown, &SettingsPanel::MusicUp,
-              panel->musicBar, panel->musicValue);
-    VolumeRow(world, card, Row(1), Tr("Effects"), "Effects", panel, &SettingsPanel::EffectsDown, &SettingsPanel::EffectsUp,
-              panel->effectsBar, panel->effectsValue);
-    ToggleRow(world, card, Row(2), Tr("Mute"), panel, &SettingsPanel::ToggleMute, panel->muteState, panel->muteFace);
-    ToggleRow(world, card, Row(3), Tr("Fullscreen"), panel, &SettingsPanel::ToggleFullscreen, panel->fullscreenState,
-              panel->fullscreenFace);
-    ToggleRow(world, card, Row(4), Tr("Screen shake"), panel, &SettingsPanel::ToggleScreenShake, panel->shakeState,
-              panel->shakeFace);
-    // The language, named in itself; each press goes on to the next one.
-    Caption(world, card, Row(5), Tr("Language"));
-    Button* language = MakeButton(world, card,
-                                  {.name = "btnNextLanguage", .pos = {kControlX + 80, Row(5)}, .size = {400, 96},
-                                   .text = "English",
-                                   .look = {.color = colors::kBlue, .fontSize = type::kBody, .cornerRadius = 30},
-                                   .onClick = Call(panel, &SettingsPanel::NextLanguage)});
-    panel->languageName = ButtonLabel(language);
+    // Each row goes on the current page at the next height; a full page starts another.
+    using RowBuilder = std::function<void(GameObject* page, float y)>;
+    const std::vector<RowBuilder> rows = {
+        [&](GameObject* p, float y) {
+            VolumeRow(world, p, y, Tr("Music"), "Music", panel, &SettingsPanel::MusicDown, &SettingsPanel::MusicUp,
+                      panel->musicBar, panel->musicValue);
+        },
+        [&](GameObject* p, float y) {
+            VolumeRow(world, p, y, Tr("Effects"), "Effects", panel, &SettingsPanel::EffectsDown,
+                      &SettingsPanel::EffectsUp, panel->effectsBar, panel->effectsValue);
+        },
+        [&](GameObject* p, float y) {
+            ToggleRow(world, p, y, "Mute", Tr("Mute"), panel, &SettingsPanel::ToggleMute, panel->muteState, panel->muteFace);
+        },
+        [&](GameObject* p, float y) {
+            ToggleRow(world, p, y, "Shake", Tr("Screen shake"), panel, &SettingsPanel::ToggleScreenShake,
+                      panel->shakeState, panel->shakeFace);
+        },
+        [&](GameObject* p, float y) { LanguageRow(world, p, y, panel); },
+        [&](GameObject* p, float y) {
+            ToggleRow(world, p, y, "Fullscreen", Tr("Fullscreen"), panel, &SettingsPanel::ToggleFullscreen,
+                      panel->fullscreenState, panel->fullscreenFace);
+        },
+        [&](GameObject* p, float y) {
+            ToggleRow(world, p, y, "ReducedMotion", Tr("Reduced motion"), panel, &SettingsPanel::ToggleReducedMotion,
+                      panel->reducedMotionState, panel->reducedMotionFace);
+        },
+        [&](GameObject* p, float y) {
+            ToggleRow(world, p, y, "ForgivingInput", Tr("Forgiving jumps"), panel,
+                      &SettingsPanel::ToggleForgivingInput, panel->forgivingState, panel->forgivingFace);
+        },
+        [&](GameObject* p, float y) {
+            ToggleRow(world, p, y, "SoundCaptions", Tr("Sound captions"), panel, &SettingsPanel::ToggleSoundCaptions,
+                      panel->captionsState, panel->captionsFace);
+        },
+        [&](GameObject* p, float y) {
+            panel->switchName = WideButtonRow(world, p, y, "JumpSwitch", Tr("Jump switch"), "btnBindJumpSwitch",
+                                              Call(panel, &SettingsPanel::BindJumpSwitch));
+        },
+        [&](GameObject* p, float y) {
+            panel->scanSpeed = WideButtonRow(world, p, y, "Scanning", Tr("Scanning"), "btnScanSpeed",
+                                             Call(panel, &SettingsPanel::NextScanSpeed));
+        },
+        [&](GameObject* p, float y) {
+            ToggleRow(world, p, y, "Rumble", Tr("Rumble"), panel, &SettingsPanel::ToggleRumble, panel->rumbleState,
+                      panel->rumbleFace);
+        },
+        [&](GameObject* p, float y) {
+            VolumeRow(world, p, y, Tr("Rumble strength"), "RumbleStrength", panel, &SettingsPanel::RumbleDown,
+                      &SettingsPanel::RumbleUp, panel->rumbleBar, panel->rumbleValue);
+        },
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::size_t slot = i % kRowsPerPage;
+        if (slot == 0) {
+            GameObject* page = Cover(world, "settingsPage" + std::to_string(panel->pages.size() + 1), card);
+            panel->pages.emplace_back(page);
+        }
+        rows[i](panel->pages.back().get(), kFirstRowY - kRowPitch * static_cast<float>(slot));
+    }
+    PageBar(world, card, panel);
+
     Button* close = MakeButton(world, card, {.name = "btnCloseSettings", .at = at::kTopRight, .pos = {-6, -6},
-                                             .size = {110, 110},
-                                             .look = {.color = colors::kRed, .icon = "cross", .cornerRadius = 55},
+                                             .size = {kTouch, kTouch},
+                                             .look = {.color = colors::kRed, .icon = "cross", .cornerRadius = kTouch / 2},
                                              .onClick = Call(panel, &SettingsPanel::CloseSettings)});
     close->focus.backAction = true;
 

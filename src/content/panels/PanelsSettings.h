@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -6,6 +8,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetRef.h"
+#include "services/Settings.h"
 
 namespace mk {
 
@@ -32,7 +35,23 @@ public:
     WidgetRef<Image> muteFace{"btnToggleMute"};
     WidgetRef<Image> fullscreenFace{"btnToggleFullscreen"};
     WidgetRef<Image> shakeFace{"btnToggleScreenShake"};
+    Ref<Text> reducedMotionState;
+    WidgetRef<Image> reducedMotionFace{"btnToggleReducedMotion"};
+    Ref<Text> forgivingState;
+    WidgetRef<Image> forgivingFace{"btnToggleForgivingInput"};
+    Ref<Text> captionsState;
+    WidgetRef<Image> captionsFace{"btnToggleSoundCaptions"};
+    Ref<Text> rumbleState;
+    WidgetRef<Image> rumbleFace{"btnToggleRumble"};
+    WidgetRef<Slider> rumbleBar{"barRumble"};
+    WidgetRef<Text> rumbleValue{"textRumble"};
+    Ref<Text> switchName;
+    Ref<Text> scanSpeed;
     Ref<Text> languageName;
+    // The dialog shows one page of rows at a time.
+    std::vector<Ref<GameObject>> pages;
+    WidgetRef<Text> pageNumber{"textSettingsPage"};
+    int page = 0;
 
     void OpenSettings();
     void CloseSettings();
@@ -43,13 +62,27 @@ public:
     void ToggleMute();
     void ToggleFullscreen();
     void ToggleScreenShake();
+    void ToggleReducedMotion();
+    void ToggleForgivingInput();
+    void ToggleSoundCaptions();
+    void ToggleRumble();
+    void RumbleDown();
+    void RumbleUp();
+    // The first press waits for the key or pad button to bind; a press while waiting unbinds.
+    void BindJumpSwitch();
+    void NextScanSpeed();
     void NextLanguage();
+    void NextPage();
+    void PreviousPage();
 
     void Update() override;
 
 private:
     SettingsController* Controller();
     void Refresh();
+    void ShowPage(int index);
+    void Step(float GameSettings::*level, float delta);
+    void Flip(bool GameSettings::*flag);
 };
 
 namespace panels {

@@ -4,6 +4,7 @@
 
 #include "content/hud/LevelUiLapCounter.h"
 #include "content/hud/LevelUiNextOut.h"
+#include "content/hud/LevelStartLineup.h"
 #include "content/hud/LevelUiStandingsColors.h"
 #include "content/scenes/LevelWorld.h"
 #include "content/ui/UiTween.h"
@@ -58,7 +59,10 @@ GameObject* BuildStandings(World& world, GameObject* uiLevel, LevelManager& mana
         Label(world, medal, {.name = "place", .size = {58, 58}, .text = place, .fontSize = type::kSmall,
                              .color = colors::kInk})
             ->shadow = false;
-        Text* name = Label(world, box, {.name = *fields[i], .at = at::kTopLeft, .pos = {226, y}, .size = {280, 64},
+        Image* mark = Icon(world, "playerMark", box, at::kTopLeft, {110, y}, 40, "person", colors::kWhite);
+        mark->gameObject().SetActive(false);
+        colorsComponent->playerMarks.emplace_back(&mark->gameObject());
+        Text* name = Label(world, box, {.name = *fields[i], .at = at::kTopLeft, .pos = {252, y}, .size = {228, 64},
                                         .fontSize = type::kBody * 0.95f, .align = TextAlign::Left});
         name->wrap = false;
         name->shrinkToFit = true;
@@ -139,6 +143,7 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
     manager->rewiewM = menu->reviewM;
 
     BuildStartPrompt(world, uiLevel, *manager, LevelText(level.title));
+    uiLevel->AddComponent<LevelStartLineup>()->levelManager = manager;
 
     if (Button* jump = menu->btnJump ? menu->btnJump->GetComponent<Button>() : nullptr) {
         jump->AddListener(Call(manager, &LevelManager::JumpLevel));

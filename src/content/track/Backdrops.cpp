@@ -5,6 +5,7 @@
 
 #include "content/track/CloudDrift.h"
 #include "content/track/Decorations.h"
+#include "platform/Presentation.h"
 #include "content/art/Palette.h"
 #include "play/track/PhysicsLayers.h"
 #include "content/track/TrackArt.h"
@@ -29,7 +30,9 @@ constexpr float kMaxSceneryWidth = 2000;
 GameObject* Layer(World& world, Transform* parent, const char* name, float factor) {
     GameObject* layer = world.CreateObject(name, parent);
     layer->SetLayer(layers::kArt);
-    layer->AddComponent<ParallaxLayer>()->factor = factor;
+    // Calmed, the distant layers stay put on screen instead of gliding at their own pace.
+    const bool calm = Presentation::Of(world).reducedMotion && factor < 1;
+    layer->AddComponent<ParallaxLayer>()->factor = calm ? 0 : factor;
     return layer;
 }
 

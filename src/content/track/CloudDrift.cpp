@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Presentation.h"
 #include "platform/Time.h"
 
 namespace mk {
@@ -12,7 +13,9 @@ void CloudDrift::Start() {
     for (const Transform* child : transform().Children()) startX_.push_back(child->GetLocalPosition().x);
 }
 
-void CloudDrift::Update() { elapsed_ += Time::Get().deltaTime; }
+void CloudDrift::Update() {
+    if (!Presentation::Of(gameObject().world()).reducedMotion) elapsed_ += Time::Get().deltaTime;
+}
 
 // Clouds are only looks: they are placed for a draw, from the time that has passed.
 void CloudDrift::OnWillDraw() {

@@ -6,6 +6,7 @@
 
 #include "content/ui/UiKit.h"
 #include "platform/GameObject.h"
+#include "platform/Presentation.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 
@@ -52,6 +53,8 @@ void UiConfetti::OnEnable() {
 }
 
 void UiConfetti::Update() {
+    // Calmed, the pieces hang where they are.
+    if (Presentation::Of(gameObject().world()).reducedMotion) return;
     elapsed_ += Time::Get().unscaledDeltaTime;
     Place();
 }

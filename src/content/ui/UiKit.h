@@ -67,6 +67,10 @@ namespace space {
 inline constexpr float kTouchPitch = 124;
 } // namespace space
 
+// The least side of anything a finger presses, in reference pixels: 44 CSS pixels on the
+// smallest phone screen the game is laid out for (844×390, so 390/1080 of the reference).
+inline constexpr float kMinTouchTarget = space::kTouchPitch;
+
 // Anchors of the parent's rectangle.
 namespace at {
 inline constexpr Vector2 kCenter{0.5f, 0.5f};

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/GameObject.h"
+#include "platform/Presentation.h"
 #include "platform/Time.h"
 
 namespace mk {
@@ -66,6 +68,13 @@ void UiTween::Update() {
     }
     RectTransform* r = rect.get();
     if (!r) return;
+    // Calmed, a widget rests where it belongs: no bobbing, no pulsing, no sliding in.
+    if (Presentation::Of(gameObject().world()).reducedMotion) {
+        if (kind == Kind::Pulse) r->sizeDelta = home_;
+        else r->anchoredPosition = home_;
+        done_ = true;
+        return;
+    }
     switch (kind) {
         case Kind::Bob: r->anchoredPosition = home_ + offset * Wave(); break;
         case Kind::Pulse: r->sizeDelta = home_ * (1 + amount * Wave()); break;

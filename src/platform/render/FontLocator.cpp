@@ -90,6 +90,9 @@ std::vector<FallbackFont> FindFallbackFonts(const std::vector<std::string>& dirs
         {"Noto Sans CJK JP", "noto/NotoSansCJK-Regular.ttc", "noto/NotoSansCJK-Bold.ttc"},
         {"WenQuanYi Micro Hei", "wqy/wqy-microhei.ttc", nullptr},
         {"Droid Sans Fallback", "droid/DroidSansFallbackFull.ttf", nullptr},
+        // Emoji, drawn in one colour like any letter: SDL_ttf 2.20 draws a colour emoji font only
+        // at its one bitmap size, far from the size asked.
+        {kEmojiFontName, "ancient-scripts/Symbola_hint.ttf", nullptr},
     };
     std::vector<FallbackFont> out;
     for (const Known& k : known) {

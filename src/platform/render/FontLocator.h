@@ -18,7 +18,7 @@ std::vector<std::string> DefaultFontDirs();
 bool FindDejaVuFonts(FontFiles& out, std::string* error, const std::vector<std::string>& dirs = DefaultFontDirs(),
                      bool askFontconfig = true);
 
-// A face for the letters DejaVu lacks (Chinese, Japanese, Korean), tried letter by letter.
+// A face for the letters DejaVu lacks (Chinese, Japanese, Korean, emoji), tried letter by letter.
 struct FallbackFont {
     std::string name;     // as the log line says it
     std::string regular;
@@ -30,7 +30,9 @@ struct FallbackFont {
 std::vector<std::string> DefaultFallbackDirs();
 
 // The fallback faces found in `dirs`, best first: Noto Sans CJK (fonts-noto-cjk), then the
-// lighter WenQuanYi Micro Hei (fonts-wqy-microhei) and Droid Sans Fallback (fonts-droid-fallback).
+// lighter WenQuanYi Micro Hei (fonts-wqy-microhei) and Droid Sans Fallback (fonts-droid-fallback);
+// then Symbola (fonts-symbola) for emoji.
+inline constexpr const char* kEmojiFontName = "Symbola";
 std::vector<FallbackFont> FindFallbackFonts(const std::vector<std::string>& dirs = DefaultFallbackDirs());
 
 } // namespace mk

@@ -70,10 +70,13 @@ bool TextCache::Init(std::string* error) {
     static bool told = false;  // one line a run, however many renderers start
     if (!told) {
         told = true;
-        if (fallbacks_.empty())
+        const bool emoji = std::any_of(fallbacks_.begin(), fallbacks_.end(),
+                                       [](const FallbackFont& f) { return f.name == kEmojiFontName; });
+        if (fallbacks_.empty() || (fallbacks_.size() == 1 && emoji))
             Log::Info("text: no font for Chinese, Japanese and Korean letters (install the Debian package fonts-noto-cjk); they draw as boxes");
         else
             Log::Info("text: letters DejaVu lacks come from " + fallbacks_.front().name + " (" + fallbacks_.front().regular + ")");
+        if (!emoji) Log::Info("text: no font for emoji (install the Debian package fonts-symbola); they draw as boxes");
     }
     return true;
 }

@@ -174,6 +174,8 @@ void SceneRenderer::DrawInputField(World& world, const InputField& field, const 
     if (field.alignment == TextAlign::Right) x = inner.x + inner.w - width;
     if (width > inner.w) x = focused ? inner.x + inner.w - width : inner.x;  // keep the caret in view
     const float y = r.y + (r.h - lineHeight) * 0.5f;
+    if (focused && !placeholder && field.AllSelected())
+        painter_.FillRect({x, y}, {x + static_cast<float>(main.width), y + lineHeight}, Fill::Solid(field.selectionColor));
     DrawLine(main, x, y, placeholder ? field.placeholderColor : field.textColor);
     if (extra.Drawable()) {
         const float ex = x + static_cast<float>(main.width);

@@ -57,6 +57,19 @@ std::string Sanitize(std::string_view bytes) {
     return out;
 }
 
+std::string WithoutControls(std::string_view bytes) {
+    const std::string valid = Sanitize(bytes);
+    std::string out;
+    out.reserve(valid.size());
+    for (std::size_t i = 0; i < valid.size();) {
+        const std::size_t begin = i;
+        const std::uint32_t cp = Next(valid, i);
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) continue;
+        out.append(valid, begin, i - begin);
+    }
+    return out;
+}
+
 int CountCodePoints(std::string_view valid) {
     int n = 0;
     for (unsigned char c : valid)
@@ -79,16 +92,22 @@ std::string Prefix(std::string_view valid, int count) {
 
 } // namespace Utf8
 
-std::string InputField::Limit(std::string_view value) const {
-    std::string clean = Utf8::Sanitize(value);
-    if (characterLimit > 0 && Utf8::CountCodePoints(clean) > characterLimit) clean = Utf8::Prefix(clean, characterLimit);
+std::string InputField::Limit(std::string_view value, bool* cut) const {
+    std::string clean = Utf8::WithoutControls(value);
+    const bool over = characterLimit > 0 && Utf8::CountCodePoints(clean) > characterLimit;
+    if (over) clean = Utf8::Prefix(clean, characterLimit);
+    if (cut) *cut = over;
     return clean;
 }
 
-void InputField::SetTextWithoutNotify(std::string_view value) { text_ = Limit(value); }
+void InputField::SetTextWithoutNotify(std::string_view value) {
+    text_ = Limit(value);
+    allSelected_ = false;
+}
 
 void InputField::SetText(std::string_view value) {
-    std::string next = Limit(value);
+    std::string next = Limit(value, &limitReached_);
+    allSelected_ = false;
     if (next == text_) return;
     text_ = std::move(next);
     auto handlers = onValueChanged;
@@ -96,13 +115,31 @@ void InputField::SetText(std::string_view value) {
         if (h) h();
 }
 
-void InputField::Append(std::string_view typed) { SetText(text_ + std::string(typed)); }
+void InputField::Append(std::string_view typed) {
+    if (allSelected_) SetText(typed);
+    else SetText(text_ + std::string(typed));
+}
 
 void InputField::Backspace() {
     if (text_.empty()) return;
+    if (allSelected_) {
+        SetText({});
+        return;
+    }
     std::size_t i = text_.size() - 1;
     while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0u) == 0x80u) --i;
     SetText(std::string_view(text_).substr(0, i));
+}
+
+void InputField::DeleteWord() {
+    if (allSelected_) {
+        SetText({});
+        return;
+    }
+    std::size_t end = text_.size();
+    while (end > 0 && text_[end - 1] == ' ') --end;
+    while (end > 0 && text_[end - 1] != ' ') --end;
+    SetText(std::string_view(text_).substr(0, end));
 }
 
 } // namespace mk

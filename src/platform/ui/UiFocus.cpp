@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Presentation.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PressSettle.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPointer.h"
 
@@ -164,7 +166,7 @@ bool UiFocus::Command(NavCommand command) {
     ringShown_ = true;
     GameObject* current = Focused();
     if (!current) return false;
-    if (command == NavCommand::Press) return Press(*current);
+    if (command == NavCommand::Press) return PressSettle::Settled(*current) && Press(*current);
     // The first key only reveals where the focus is.
     if (!wasShown) return true;
     const std::vector<GameObject*> candidates = Candidates();
@@ -190,6 +192,23 @@ bool UiFocus::Command(NavCommand command) {
     if (!next) return false;
     focused_ = next;
     return true;
+}
+
+void UiFocus::PlatformEvents(double realDeltaSeconds) {
+    const double every = Presentation::Of(world_).scanSeconds;
+    if (!(every > 0) || RaceOn() || Candidates().empty()) {
+        scanned_ = 0;
+        return;
+    }
+    if (!ringShown_) {
+        ringShown_ = true;  // where the scan starts, at once
+        scanned_ = 0;
+        return;
+    }
+    scanned_ += realDeltaSeconds;
+    if (scanned_ < every) return;
+    scanned_ = 0;
+    Command(NavCommand::Next);
 }
 
 void UiFocus::JumpOrPress() {

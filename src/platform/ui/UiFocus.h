@@ -45,6 +45,9 @@ public:
     void JumpOrPress();
     // A mouse or touch press: the ring hides until the next key.
     void PointerUsed() { ringShown_ = false; }
+    // Scanning for one-switch play: outside a race the ring steps on in reading order every
+    // Presentation::scanSeconds of real time.
+    void PlatformEvents(double realDeltaSeconds) override;
 
 private:
     GameObject* PickStart(const std::vector<GameObject*>& candidates) const;
@@ -55,6 +58,7 @@ private:
     World& world_;
     Ref<GameObject> focused_;
     bool ringShown_ = false;
+    double scanned_ = 0;  // real seconds since the ring last stepped
 };
 
 } // namespace mk

@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PressSettle.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/RectTransform.h"
 
@@ -157,7 +158,9 @@ float UiPointer::TouchSide(GameObject& widget) const {
     return 2 * half;
 }
 
-void UiPointer::PointerDown(Vector2 point) {
+void UiPointer::PointerDown(Vector2 point) { Press(point, true); }
+
+void UiPointer::Press(Vector2 point, bool byPlayer) {
     PointerCancel();
     if (auto* focus = world_.FindSystem<UiFocus>()) focus->PointerUsed();
     world_.InputState().lastDevice = InputDevice::Pointer;
@@ -166,6 +169,9 @@ void UiPointer::PointerDown(Vector2 point) {
         adsClosePressed_ = AdsOverlayCloseRect().Contains(point);
         return;
     }
+    // A panel still coming up swallows the player's press: it was meant for what was there.
+    const GameObject* reached = hit.button ? &hit.button->gameObject() : hit.inputField ? &hit.inputField->gameObject() : nullptr;
+    if (byPlayer && reached && !PressSettle::Settled(*reached)) return;
     Focus(hit.inputField);
     if (hit.button) {
         pressed_ = hit.button;
@@ -222,7 +228,9 @@ std::string UiPointer::ClickWidget(GameObject& widget) {
     if (!hit.object) return "not shown on a screen canvas";
     GameObject* reached = hit.button ? &hit.button->gameObject() : hit.inputField ? &hit.inputField->gameObject() : nullptr;
     if (reached != &widget) return "covered by " + hit.object->name;
-    Click(center);
+    // Named on purpose, so a panel need not settle first.
+    Press(center, false);
+    PointerUp(center);
     return {};
 }
 
@@ -244,7 +252,10 @@ void UiPointer::Focus(InputField* field) {
     if (current) current->focused = false;
     composition_.clear();
     focused_ = field;
-    if (field) field->focused = true;
+    if (field) {
+        field->focused = true;
+        field->SelectAll();  // a new name replaces the old one at once
+    }
 }
 
 void UiPointer::TypeText(std::string_view utf8) {
@@ -266,6 +277,15 @@ void UiPointer::Backspace() {
     InputField* field = Focused();
     // While composing, the input method edits its own text.
     if (field && composition_.empty()) field->Backspace();
+}
+
+void UiPointer::DeleteWord() {
+    InputField* field = Focused();
+    if (field && composition_.empty()) field->DeleteWord();
+}
+
+void UiPointer::SelectAll() {
+    if (InputField* field = Focused(); field && composition_.empty()) field->SelectAll();
 }
 
 void UiPointer::SetComposition(std::string_view text) {

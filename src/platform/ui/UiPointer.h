@@ -55,8 +55,9 @@ public:
     void PointerCancel();
     // A press and a release at `point`; true when a button was clicked or a field took focus.
     bool Click(Vector2 point);
-    // Clicks the centre of `widget` as a user would; the empty text when done, else why not
-    // ("not shown", "not clickable", "not interactable", "covered by NAME").
+    // Clicks the centre of `widget` as a user would, but on a panel still settling too (a script
+    // or test names what it means); the empty text when done, else why not ("not shown",
+    // "not clickable", "not interactable", "covered by NAME").
     std::string ClickWidget(GameObject& widget);
 
     // The object of that name under a screen canvas, the shown one first; a hidden one only when
@@ -69,12 +70,15 @@ public:
 
     // ---- text ----
     InputField* Focused() const;
-    // Null blurs. Focus shows a caret; the window turns the system's text input on only then.
+    // Null blurs. Focus shows a caret and selects the field's text; the window turns the
+    // system's text input on only then.
     void Focus(InputField* field);
     // Typed or pasted text for the focused field: line breaks and tabs become spaces, other
     // control characters are dropped.
     void TypeText(std::string_view utf8);
     void Backspace();
+    void DeleteWord();  // Ctrl+Backspace
+    void SelectAll();   // Ctrl+A
     // The input method's text not yet committed, shown after the field's text.
     void SetComposition(std::string_view text);
     const std::string& Composition() const { return composition_; }
@@ -84,6 +88,9 @@ public:
     void PlatformEvents(double) override { CheckWidgets(); }
 
 private:
+    // `byPlayer`: a press that a panel still settling swallows (PressSettle).
+    void Press(Vector2 point, bool byPlayer);
+
     World& world_;
     Ref<Button> pressed_;
     Ref<InputField> focused_;

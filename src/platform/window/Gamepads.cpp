@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/Log.h"
@@ -98,13 +100,22 @@ Gamepads::~Gamepads() = default;
 
 int Gamepads::Count() const { return static_cast<int>(impl_->pads.size()); }
 
+void Gamepads::Rumble(float strength, double seconds) {
+    const auto level = static_cast<Uint16>(std::lround(std::clamp(strength, 0.f, 1.f) * 0xFFFF));
+    const auto ms = static_cast<Uint32>(std::lround(std::clamp(seconds, 0.0, 2.0) * 1000));
+    for (auto& [id, pad] : impl_->pads) SDL_GameControllerRumble(pad, level, level, ms);
+}
+
 bool Gamepads::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED: impl_->Add(e.cdevice.which); return true;
         case SDL_CONTROLLERDEVICEREMOVED: impl_->Remove(e.cdevice.which); return true;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (SDL_GameController* pad = impl_->Pad(e.cbutton.which))
-                impl_->input.ButtonDown(ButtonOf(e.cbutton.button), JumpGlyphOf(pad));
+            if (SDL_GameController* pad = impl_->Pad(e.cbutton.which)) {
+                const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+                if (!impl_->input.NamedButtonDown(std::string("pad ") + (name ? name : "?")))
+                    impl_->input.ButtonDown(ButtonOf(e.cbutton.button), JumpGlyphOf(pad));
+            }
             return true;
         case SDL_CONTROLLERBUTTONUP:
             if (impl_->Pad(e.cbutton.which)) impl_->input.ButtonUp(ButtonOf(e.cbutton.button));

@@ -24,6 +24,8 @@ public:
     // True when the event was a controller's (and is used up).
     bool Handle(const SDL_Event& event);
     int Count() const;
+    // Every open pad rumbles at `strength` (0..1) for `seconds`; pads that cannot, do nothing.
+    void Rumble(float strength, double seconds);
 
     void PlatformEvents(double realDeltaSeconds) override;
 

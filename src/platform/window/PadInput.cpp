@@ -1,5 +1,7 @@
 #include "platform/window/PadInput.h"
 
+#include "platform/Presentation.h"
+
 #include <cmath>
 
 #include "platform/AdsSystem.h"
@@ -22,6 +24,18 @@ void PadInput::Hold(Held direction) {
     heldFor_ = 0;
     nextRepeat_ = kRepeatDelay;
     if (direction != Held::None) UiFocus::Of(world_).Command(CommandFor(direction));
+}
+
+bool PadInput::NamedButtonDown(std::string_view name) {
+    switch (Presentation::Of(world_).TakeSwitch(name)) {
+        case Presentation::SwitchUse::Heard: return true;
+        case Presentation::SwitchUse::Jump:
+            world_.InputState().lastDevice = InputDevice::Pad;
+            if (!AdsSystem::VideoShowing(world_)) UiFocus::Of(world_).JumpOrPress();
+            return true;
+        case Presentation::SwitchUse::None: return false;
+    }
+    return false;
 }
 
 void PadInput::ButtonDown(PadButton button, std::string_view jumpGlyph) {

@@ -25,6 +25,8 @@ public:
 
     // `jumpGlyph`: the pad's A button as its maker prints it, for the jump control.
     void ButtonDown(PadButton button, std::string_view jumpGlyph = "A");
+    // Any button by its name ("pad x"), before ButtonDown: true when it was the one switch.
+    bool NamedButtonDown(std::string_view name);
     void ButtonUp(PadButton button);
     // The left stick, each axis from -1 (left, up) to 1 (right, down) as SDL reports it.
     void Stick(float x, float y, std::string_view jumpGlyph = "A");

@@ -114,6 +114,7 @@ WindowKey MapKey(SDL_Keycode key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return WindowKey::Return;
         case SDLK_v: return WindowKey::V;
+        case SDLK_a: return WindowKey::A;
         default: return WindowKey::Other;
     }
 }
@@ -242,6 +243,9 @@ void Window::PlatformEvents(double) {
         impl_->Handle(e);
         if (e.type == SDL_KEYDOWN && escapeFirst && onEscape && e.key.keysym.sym == SDLK_ESCAPE) {
             onEscape();
+        } else if (e.type == SDL_KEYDOWN &&
+                   impl_->input.NamedKeyDown(SDL_GetKeyName(e.key.keysym.sym), e.key.repeat != 0)) {
+            // the one switch took it
         } else if (e.type == SDL_KEYDOWN) {
             const WindowAction action = impl_->input.KeyDown(MapKey(e.key.keysym.sym), e.key.repeat != 0,
                                                              (e.key.keysym.mod & KMOD_CTRL) != 0,

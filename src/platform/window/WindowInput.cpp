@@ -2,12 +2,34 @@
 
 #include "platform/AdsSystem.h"
 #include "platform/Input.h"
+#include "platform/Presentation.h"
 #include "platform/World.h"
 #include "platform/render/Letterbox.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
 
 namespace mk {
+
+bool WindowInput::NamedKeyDown(std::string_view name, bool repeat) {
+    Presentation& feel = Presentation::Of(world_);
+    // Escape takes back the wait for a switch; it stays the way out.
+    if (feel.listeningForSwitch && name == "Escape") {
+        feel.listeningForSwitch = false;
+        return true;
+    }
+    // A field being typed in keeps its letters.
+    if (repeat || (!feel.listeningForSwitch && UiPointer::Of(world_).Focused())) return false;
+    switch (feel.TakeSwitch(name)) {
+        case Presentation::SwitchUse::Heard: return true;
+        case Presentation::SwitchUse::Jump:
+            if (AdsSystem::VideoShowing(world_)) return true;
+            world_.InputState().lastDevice = InputDevice::Keyboard;
+            UiFocus::Of(world_).JumpOrPress();
+            return true;
+        case Presentation::SwitchUse::None: return false;
+    }
+    return false;
+}
 
 WindowAction WindowInput::KeyDown(WindowKey key, bool repeat, bool ctrl, bool shift) {
     UiPointer& ui = UiPointer::Of(world_);
@@ -54,7 +76,11 @@ WindowAction WindowInput::KeyDown(WindowKey key, bool repeat, bool ctrl, bool sh
         case WindowKey::F11: return repeat ? WindowAction::None : WindowAction::ToggleFullscreen;
         case WindowKey::F12: return repeat ? WindowAction::None : WindowAction::Screenshot;
         case WindowKey::Backspace:
-            if (typing) ui.Backspace();
+            if (typing && ctrl) ui.DeleteWord();
+            else if (typing) ui.Backspace();
+            return WindowAction::None;
+        case WindowKey::A:
+            if (typing && ctrl) ui.SelectAll();
             return WindowAction::None;
         case WindowKey::Return:
             if (repeat) return WindowAction::None;

@@ -1,11 +1,12 @@
 #pragma once
+#include <string_view>
 #include "platform/Math.h"
 
 namespace mk {
 
 class World;
 
-enum class WindowKey { Other, Space, W, Up, Down, Left, Right, Tab, Escape, Back, F11, F12, Backspace, Return, V };
+enum class WindowKey { Other, Space, W, Up, Down, Left, Right, Tab, Escape, Back, F11, F12, Backspace, Return, V, A };
 // What the window itself does after a key.
 enum class WindowAction { None, Escape, ToggleFullscreen, Screenshot, Paste };
 
@@ -19,6 +20,9 @@ class WindowInput {
 public:
     explicit WindowInput(World& world) : world_(world) {}
 
+    // Any key by its name, before KeyDown: true when it was the one switch (bound to the jump,
+    // or heard by the settings binding it), and so used up.
+    bool NamedKeyDown(std::string_view name, bool repeat);
     WindowAction KeyDown(WindowKey key, bool repeat, bool ctrl, bool shift = false);
     void SetFocused(bool focused);
     void SetMinimized(bool minimized) { minimized_ = minimized; }

@@ -19,10 +19,12 @@
 namespace mk {
 
 namespace {
-void Write(const Ref<Text>& readout, const Ref<Movement>& runner) {
+void Write(const Ref<Text>& readout, const Ref<Movement>& runner, Ref<Movement>& shown) {
     Text* text = readout.get();
     const Movement* m = runner.get();
-    if (text && m) text->text = Movement::ShownName(m->namePlayer);
+    if (!text || !m) return;
+    text->text = Movement::ShownName(m->namePlayer);
+    shown = runner;
 }
 
 // What this component hears on the bus, added when enabled and removed when disabled.
@@ -165,9 +167,9 @@ void LevelManager::UpdatePositionsUI() {
     }
 
     if (active.empty()) return;
-    Write(pos1text, active[0]);
-    if (active.size() >= 2) Write(pos2text, active[1]);
-    if (active.size() >= 3) Write(pos3text, active[2]);
+    Write(pos1text, active[0], readoutRunners[0]);
+    if (active.size() >= 2) Write(pos2text, active[1], readoutRunners[1]);
+    if (active.size() >= 3) Write(pos3text, active[2], readoutRunners[2]);
 }
 
 void LevelManager::setsBotsLaps() {

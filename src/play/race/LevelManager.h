@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ public:
     WidgetRef<Text> pos2text{"pos2text"};
     WidgetRef<Text> pos3text{"pos3text"};
     WidgetRef<GameObject> btnSkipLevel{"btnSkipLevel"};  // shown only while a rewarded video is ready
+    // The runner each readout names, so its looks never depend on names, which may repeat.
+    std::array<Ref<Movement>, 3> readoutRunners;
 
     // Victory effect, created above the player runner when it wins.
     const ObjectTemplate* winExplosion = nullptr;

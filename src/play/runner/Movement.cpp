@@ -5,6 +5,7 @@
 #include "core/EventAggregator.h"
 #include "core/Progress.h"
 #include "platform/Input.h"
+#include "platform/Presentation.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "play/runner/FollowsRunner.h"
 #include "play/runner/JumpPointReach.h"
+#include "play/runner/Tuning.h"
 #include "play/track/TrackMarkers.h"
 
 namespace mk {
@@ -40,7 +42,8 @@ const AnimatorParameterId kIdAnimation = Animator::ParameterId("IdAnimation");
 } // namespace
 
 std::string Movement::ShownName(std::string_view name) {
-    std::string clean = Utf8::Sanitize(name);
+    // A name stored before the field refused control characters still shows on one line.
+    std::string clean = Utf8::WithoutControls(name);
     if (Utf8::CountCodePoints(clean) <= kShownNameLength) return clean;
     return Utf8::Prefix(clean, kShownNameLength - 1) + "\u2026";
 }
@@ -101,7 +104,7 @@ void Movement::Update() {
         wish = jumpingBot;
         jumpingBot = false;
     } else {
-        wish = (Input::GetButtonDown("Jump") && !start) || jumpMob;
+        wish = Forgiven((Input::GetButtonDown("Jump") && !start) || jumpMob, *controller);
     }
     jumpMob = false;
 
@@ -128,6 +131,25 @@ void Movement::Update() {
     if (!jumpAnim) controller->m_MiniJump = false;
 
     SetAnimationParameters(*controller);
+}
+
+bool Movement::Forgiven(bool pressed, const CharacterController2D& controller) {
+    const double now = Time::Get().time;
+    if (start || exactPresses || !Presentation::Of(gameObject().world()).forgivingInput) {
+        heldPressUntil_ = -1;
+        return pressed;
+    }
+    const bool canJump = controller.m_CountJumps >= 1;
+    if (pressed) {
+        // Handed to Move all the same (it ignores it); held over in case a jump comes back.
+        heldPressUntil_ = canJump ? -1 : now + tuning::kJumpBufferSeconds;
+        return true;
+    }
+    if (canJump && now <= heldPressUntil_) {
+        heldPressUntil_ = -1;
+        return true;
+    }
+    return false;
 }
 
 void Movement::SetAnimationParameters(const CharacterController2D& controller) {

@@ -43,6 +43,8 @@ public:
     bool jumpTime = false;            // a jump just started: ground contact keeps the animation
     bool start = true;                // the race has not started
     bool jumpMob = false;             // on-screen jump button
+    // The presses come from a pilot that times them itself: never held over for a landing.
+    bool exactPresses = false;
     std::uint32_t jumpsTaken = 0;     // jump wishes taken since the race started (a replay's taps)
     bool isMenu = false;              // display copy: idle, never moves
     float zPos = 0;
@@ -96,6 +98,9 @@ public:
 
 private:
     RunnerRace* Race();
+    // The player's jump wish, with a press that found no jump left held over for a moment
+    // (when the player asked for forgiving jumps).
+    bool Forgiven(bool pressed, const CharacterController2D& controller);
     bool RaceDecided() const;
     void MeasureProgress();
     void SetAnimationParameters(const CharacterController2D& controller);
@@ -109,6 +114,7 @@ private:
     Coroutine explosionnWin();
     Coroutine DestroyBot();
 
+    double heldPressUntil_ = -1;  // game time
     Vector2 lastStepPosition_;
     bool measuring_ = false;
 };

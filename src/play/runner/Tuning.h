@@ -21,6 +21,10 @@ inline constexpr float kJumpDivisor = 50;      // jump force to upward speed
 inline constexpr float kWaterJumpFactor = 0.65f;  // a jump out of water
 inline constexpr float kSpringDivisor = 28;    // jump force to a spring's upward speed
 inline constexpr float kGravity = 9.81f;       // Physics2D::gravity(), units/s²
+// Forgiving jumps (the player's presses only): a press with no jump left, this many physics
+// steps before the runner lands or grabs something that gives a jump back, jumps then. (A late
+// press after running off an edge needs no help: the runner keeps its jump in the air.)
+inline constexpr int kJumpBufferSteps = 6;
 
 // ---- what they make ----
 inline constexpr float kStepInput = kRunInput * kFixedStep;             // Move input of a running step
@@ -34,5 +38,6 @@ inline constexpr float kSpringSpeed = kJumpForce / kSpringDivisor;      // units
 inline constexpr float kSpringHeight = kSpringSpeed * kSpringSpeed / (2 * kGravity);
 inline constexpr float kWaterJumpSpeed = kJumpSpeed * kWaterJumpFactor;
 inline constexpr float kWaterJumpHeight = kWaterJumpSpeed * kWaterJumpSpeed / (2 * kGravity);
+inline constexpr float kJumpBufferSeconds = kJumpBufferSteps * kFixedStep;
 
 } // namespace mk::tuning

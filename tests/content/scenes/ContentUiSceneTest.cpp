@@ -9,6 +9,7 @@
 #include "support/ContentUiFixture.h"
 #include "content/maneken/ManekenAnimations.h"
 #include "content/maneken/Skins.h"
+#include "platform/animation/Animator.h"
 #include "core/PrefKeys.h"
 #include "play/menus/DevelopPanel.h"
 #include "play/menus/ItemShop.h"
@@ -227,18 +228,33 @@ TEST(ContentUiScene, ShopSellsTenSkinsAndFiveDancesAtRisingPrices) {
     }
 }
 
-TEST(ContentUiScene, NameFieldKeepsSixteenCodePoints) {
+TEST(ContentUiScene, NameFieldKeepsLongNamesWholeAndSaysWhenAPasteIsCut) {
     UiGame g("ui-name");
     g.Frames(2);
     MenuManager* m = Menu(g);
     InputField* field = m->text_Name.get();
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->characterLimit, 16);
     EXPECT_EQ(field->GetText(), g.Prefs().GetString(PrefKeys::kNamePlayer));
-    // Seventeen code points, several of them more than one byte.
-    field->SetText("Ёжик-Бегун-Ракета!");
-    EXPECT_EQ(g.Prefs().GetString(PrefKeys::kNamePlayer), "Ёжик-Бегун-Ракет");
-    EXPECT_EQ(Utf8::CountCodePoints(field->GetText()), 16);
+    // Eighteen code points, several of them more than one byte, and an emoji: stored unchanged.
+    const std::string longName = "Ёжик-Бегун-Ракета! \U0001F98A";
+    field->SetText(longName);
+    EXPECT_EQ(g.Prefs().GetString(PrefKeys::kNamePlayer), longName);
+    g.Frames(1);
+    EXPECT_FALSE(g.Shown("nameLimitNote"));
+
+    // A control character (a typed CR) never reaches the name: it would break the standings line.
+    field->SetText("Ann\rBob\x01");
+    EXPECT_EQ(g.Prefs().GetString(PrefKeys::kNamePlayer), "AnnBob");
+
+    // A pasted flood stops at the cap, and the menu says so.
+    field->SetText(std::string(1 << 20, 'x'));
+    EXPECT_EQ(Utf8::CountCodePoints(g.Prefs().GetString(PrefKeys::kNamePlayer)), field->characterLimit);
+    EXPECT_GE(field->characterLimit, 64) << "a generous cap";
+    g.Frames(1);
+    EXPECT_TRUE(g.Shown("nameLimitNote"));
+    field->SetText("Ann");
+    g.Frames(1);
+    EXPECT_FALSE(g.Shown("nameLimitNote"));
 }
 
 TEST(ContentUiScene, MenuButtonsReachTheirOperations) {
@@ -414,4 +430,59 @@ TEST(ContentUiScene, LevelsWithoutTrainingHaveNoOverlay) {
     EXPECT_FALSE(manager->train);
     EXPECT_EQ(g.Find("trainingOverlay"), nullptr);
     EXPECT_EQ(g.Click("btnJump"), "") << "the jump button works without a tutorial";
+}
+
+TEST(ContentUiScene, StandingsWearTheColourOfTheRunnerInEachRowEvenWhenNamesMatch) {
+    UiGame g("ui-standings-same-name");
+    g.Frames(2);
+    // The player named themself like the first opponent.
+    PlayersLevel* roster = PlayersLevel::instance.get();
+    ASSERT_NE(roster, nullptr);
+    g.Prefs().SetString(PrefKeys::kNamePlayer, "Gena");
+    roster->opponent1.name = "Gena";
+    ASSERT_TRUE(g.W().LoadSceneNow(1));
+    g.Frames(2);
+    auto* manager = g.W().FindObjectOfType<LevelManager>();
+    ASSERT_NE(manager, nullptr);
+    g.W().PrepareDraw();
+    std::vector<Color> worn;
+    for (const WidgetRef<Text>* row : {&manager->pos1text, &manager->pos2text, &manager->pos3text}) {
+        const Movement* runner = nullptr;
+        for (const Ref<Movement>& m : manager->movementsBot)
+            if (m && m->position == static_cast<int>(worn.size()) + 1) runner = m.get();
+        ASSERT_NE(runner, nullptr);
+        EXPECT_EQ((*row)->color, runner->colorArrow) << "row " << worn.size() + 1 << " shows " << (*row)->text;
+        worn.push_back((*row)->color);
+    }
+    EXPECT_EQ(std::count(worn.begin(), worn.end(), RunnerColors::kPlayer), 1) << "one row is the player's";
+}
+
+TEST(ContentUiScene, TheStartPromptPresentsTheRunnersSideBySideAndTheStartLinesThemUp) {
+    UiGame g("ui-start-lineup");
+    g.Frames(2);
+    ASSERT_TRUE(g.W().LoadSceneNow(1));
+    g.Frames(30);
+    auto* manager = g.W().FindObjectOfType<LevelManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->movementsBot.size(), 3u);
+    auto drawnX = [&] {
+        g.W().PrepareDraw();
+        std::vector<float> xs;
+        for (const Ref<Movement>& m : manager->movementsBot) xs.push_back(m->animator->transform().GetPosition().x);
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    };
+    const std::vector<float> presented = drawnX();
+    EXPECT_GT(presented[1] - presented[0], 0.56f) << "a body's width apart, not stacked";
+    EXPECT_GT(presented[2] - presented[1], 0.56f);
+    for (const Ref<Movement>& m : manager->movementsBot)
+        EXPECT_EQ(m->transform().GetPosition().x, manager->startPosPlayer1->GetPosition().x)
+            << "the bodies stand on the start point: only the look moves";
+
+    EXPECT_EQ(g.Click("btnStartGame"), "");
+    g.Seconds(0.6);
+    g.W().PrepareDraw();
+    for (const Ref<Movement>& m : manager->movementsBot)
+        EXPECT_NEAR(m->animator->transform().GetPosition().x, m->transform().GetPosition().x, 1e-4f)
+            << "lined up on their bodies once the race runs";
 }

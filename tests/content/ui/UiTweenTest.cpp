@@ -2,6 +2,7 @@
 
 #include "content/ui/UiTween.h"
 #include "platform/GameObject.h"
+#include "platform/Presentation.h"
 #include "platform/World.h"
 
 using namespace mk;
@@ -64,6 +65,19 @@ TEST(UiTween, SpinStepsThroughItsSprites) {
     spin->steps = 4;
     t.Seconds(2.5 / spin->frequency);
     EXPECT_EQ(image->sprite, "rays2");
+}
+
+TEST(UiTween, CalmedMotionKeepsEveryTweenAtHome) {
+    for (const UiTween::Kind kind : {UiTween::Kind::Bob, UiTween::Kind::Pulse, UiTween::Kind::PopIn}) {
+        TweenWorld t;
+        Presentation::Of(t.world).reducedMotion = true;
+        t.Add(kind);
+        for (int i = 0; i < 20; ++i) {
+            t.Seconds(0.05);
+            EXPECT_EQ(t.rect->anchoredPosition, (Vector2{100, 50})) << static_cast<int>(kind);
+            EXPECT_EQ(t.rect->sizeDelta, (Vector2{200, 80})) << static_cast<int>(kind);
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,6 +72,28 @@ TEST_F(TextFallbackTest, ChineseJapaneseAndKoreanLettersComeFromTheFallbackInOne
     bare.SetFallbacks({});
     EXPECT_LT(bare.Width("王小明", px, false), text.Width("王小明", px, false));
     EXPECT_EQ(bare.Width("Ann", px, false), text.Width("Ann", px, false)) << "what DejaVu has is DejaVu's";
+}
+
+TEST_F(TextFallbackTest, EmojiInANameDrawAsGlyphsNotBoxes) {
+    TextCache text(renderer, true);
+    std::string error;
+    ASSERT_TRUE(text.Init(&error)) << error;
+    if (!fs::exists("/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"))
+        GTEST_SKIP() << "no emoji font here (apt-get install fonts-symbola)";
+    ASSERT_TRUE(std::any_of(text.Fallbacks().begin(), text.Fallbacks().end(),
+                            [](const FallbackFont& f) { return f.name == kEmojiFontName; }));
+    const int px = 40;
+    TextCache bare(renderer, true);
+    ASSERT_TRUE(bare.Init(&error)) << error;
+    bare.SetFallbacks({});
+    // Emoji DejaVu lacks (it has the smileys of U+1F600 and a few hearts itself).
+    for (const char* emoji : {"\U0001F3C1", "\U0001F98A", "\U0001F389", "\U0001F9E1"}) {
+        const std::string name = std::string("Ann ") + emoji;
+        ASSERT_TRUE(text.Get(name, px, false).Drawable()) << emoji;
+        // A glyph about a letter square wide, where DejaVu alone has its narrower box.
+        EXPECT_GT(text.Width(emoji, px, false), bare.Width(emoji, px, false)) << emoji;
+        EXPECT_EQ(text.Width(name, px, false), text.Width("Ann ", px, false) + text.Width(emoji, px, false)) << emoji;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,12 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/World.h"
+#include "platform/Presentation.h"
+#include "platform/ui/PressSettle.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/Widgets.h"
+#include "platform/window/PadInput.h"
 #include "platform/window/WindowInput.h"
 
 using namespace mk;
@@ -171,6 +175,91 @@ TEST_F(FocusFixture, InARaceTheJumpKeysJumpAndEnterJumpsUnlessAWidgetWasPicked) 
     EXPECT_EQ(clicked.back(), "btnOpenPanelMenu") << "a widget picked with Tab takes Enter";
     keys.KeyDown(WindowKey::Escape, false, false);
     EXPECT_EQ(clicked.size(), 3u) << "Escape presses the pause button, the race's back action";
+}
+
+// The end of a race: the jump control goes and a panel comes up by itself. A press that lands as
+// it appears (Space, Enter, a pad's A, a tap) is a jump meant for the race, not a press on NEXT.
+TEST_F(FocusFixture, APanelThatComesUpByItselfTakesOnlyPressesBegunOnceItHasSettled) {
+    Button* jump = Add("btnJump", {1700, 200}, {320, 320});
+    jump->focus.jumpControl = true;
+    GameObject* panel = world.CreateObject("winMenu", &canvas->transform());
+    panel->AddComponent<RectTransform>()->Stretch();
+    panel->AddComponent<PressSettle>();
+    Add("btnNextLevel", {960, 300}, {460, 136}, panel)->focus.mainAction = true;
+    panel->SetActive(false);
+    for (int i = 0; i < 60; ++i) world.Frame(kFrame);
+
+    PadInput pad{world};
+    const std::vector<std::pair<const char*, std::function<void()>>> presses = {
+        {"Space", [&] { keys.KeyDown(WindowKey::Space, false, false); }},
+        {"Enter", [&] { keys.KeyDown(WindowKey::Return, false, false); }},
+        {"pad A", [&] { pad.ButtonDown(PadButton::A); }},
+        {"tap", [&] { UiPointer::Of(world).Click({960, 300}); }},
+    };
+    for (const auto& [what, press] : presses) {
+        clicked.clear();
+        panel->SetActive(false);
+        jump->gameObject().SetActive(true);
+        world.Frame(kFrame);
+        jump->gameObject().SetActive(false);
+        panel->SetActive(true);
+        press();  // the very frame the panel shows
+        for (int i = 0; i < 12; ++i) {
+            world.Frame(kFrame);
+            press();  // and while it is still coming up
+        }
+        EXPECT_TRUE(clicked.empty()) << what << " pressed a panel that had just come up";
+        for (int i = 0; i < 15; ++i) world.Frame(kFrame);
+        press();
+        EXPECT_EQ(clicked, (std::vector<std::string>{"btnNextLevel"})) << what << " once the panel has settled";
+    }
+
+    // A finger already down when the panel comes up lifts off over NEXT: no click either.
+    clicked.clear();
+    panel->SetActive(false);
+    for (int i = 0; i < 30; ++i) world.Frame(kFrame);
+    UiPointer::Of(world).PointerDown({960, 300});
+    panel->SetActive(true);
+    for (int i = 0; i < 30; ++i) world.Frame(kFrame);
+    UiPointer::Of(world).PointerUp({960, 300});
+    EXPECT_TRUE(clicked.empty());
+}
+
+// One switch: any key or pad button stands for the jump keys, and scanning steps the ring on
+// by itself, so that one switch drives the menus as well as the race.
+TEST_F(FocusFixture, OneSwitchBindsAnyKeyOrButtonAndScanningStepsTheRingForIt) {
+    Presentation& feel = Presentation::Of(world);
+    PadInput pad{world};
+    feel.listeningForSwitch = true;
+    EXPECT_TRUE(keys.NamedKeyDown("Left Shift", false)) << "heard while the settings wait for it";
+    EXPECT_EQ(feel.heardSwitch, "Left Shift");
+    EXPECT_FALSE(feel.listeningForSwitch);
+    EXPECT_FALSE(keys.NamedKeyDown("J", false)) << "an unbound key is left to the rest";
+
+    feel.jumpSwitch = "pad x";
+    Button* jump = Add("btnJump", {1700, 200}, {320, 320});
+    jump->focus.jumpControl = true;
+    ASSERT_TRUE(focus.RaceOn());
+    EXPECT_TRUE(pad.NamedButtonDown("pad x"));
+    EXPECT_TRUE(JumpNextFrame()) << "the switch jumps in a race";
+    jump->gameObject().SetActive(false);
+
+    feel.jumpSwitch = "J";
+    feel.scanSeconds = 1;
+    Menu();
+    for (int i = 0; i < 30; ++i) world.Frame(kFrame);
+    EXPECT_EQ(FocusedName(), "btnStartLevel") << "the scan starts on the main action";
+    ASSERT_NE(focus.RingTarget(), nullptr);
+    for (int i = 0; i < 61; ++i) world.Frame(kFrame);
+    EXPECT_EQ(FocusedName(), "btnOpenShop") << "a second later, the next in reading order";
+    EXPECT_TRUE(keys.NamedKeyDown("J", false));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"btnOpenShop"})) << "the switch presses what the ring is on";
+    EXPECT_FALSE(keys.NamedKeyDown("J", true)) << "a held switch is one press";
+
+    auto* field = world.FindObjectOfType<InputField>();
+    ASSERT_NE(field, nullptr);
+    UiPointer::Of(world).Focus(field);
+    EXPECT_FALSE(keys.NamedKeyDown("J", false)) << "a field being typed in keeps its letters";
 }
 
 } // namespace

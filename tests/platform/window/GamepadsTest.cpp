@@ -13,6 +13,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/window/Gamepads.h"
 #include "platform/window/PadInput.h"
+#include "platform/Presentation.h"
 
 using namespace mk;
 
@@ -31,6 +32,11 @@ public:
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
         desc.name = "Test Pad";
+        desc.userdata = this;
+        desc.Rumble = [](void* self, Uint16 low, Uint16 high) {
+            static_cast<VirtualPad*>(self)->rumbles.push_back({low, high});
+            return 0;
+        };
         device_ = SDL_JoystickAttachVirtualEx(&desc);
         if (device_ >= 0) joystick_ = SDL_JoystickOpen(device_);
     }
@@ -44,6 +50,7 @@ public:
     }
     void Button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0); }
     void Axis(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(joystick_, a, v); }
+    std::vector<std::pair<Uint16, Uint16>> rumbles;  // what the game asked the motors for
 
 private:
     int device_ = -1;
@@ -142,6 +149,23 @@ TEST_F(GamepadsTest, AJumpsInARaceAndStartPauses) {
 }
 
 // Held directions repeat after a pause, on the pad's own clock.
+TEST_F(GamepadsTest, RumblesReachThePadAtThePlayersStrengthAndNoneWhenOff) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+    Frames(2);
+    ASSERT_EQ(pads->Count(), 1);
+    Presentation& feel = Presentation::Of(world);
+    feel.rumbleStrength = 0.5f;
+    feel.RequestRumble(1.0f, 0.3);
+    ASSERT_FALSE(pad.rumbles.empty());
+    EXPECT_NEAR(pad.rumbles.back().first, 0xFFFF / 2, 2) << "at half the strength";
+    EXPECT_EQ(pad.rumbles.back().first, pad.rumbles.back().second);
+    const std::size_t before = pad.rumbles.size();
+    feel.rumbleStrength = 0;
+    feel.RequestRumble(1.0f, 0.3);
+    EXPECT_EQ(pad.rumbles.size(), before) << "off is off";
+}
+
 TEST(PadInput, AHeldDirectionRepeats) {
     World world;
     GameObject* canvas = test::ScreenCanvas(world);

@@ -72,6 +72,26 @@ TEST_F(WindowTextInputTest, PastedAndTypedTextStaysOneCleanLineWithinTheLimit) {
     EXPECT_EQ(field->GetText(), "two lines an");
 }
 
+TEST_F(WindowTextInputTest, OpeningSelectsTheWholeTextAndCtrlKeysSelectAndDeleteWords) {
+    field->SetTextWithoutNotify("Player 4321");
+    EXPECT_TRUE(ui.Click({960, 700}));
+    EXPECT_TRUE(field->AllSelected()) << "the generated name is selected as the field opens";
+    ui.TypeText("Z");
+    EXPECT_EQ(field->GetText(), "Z") << "what is typed replaces the selection";
+    ui.TypeText("oë the fast");
+    EXPECT_FALSE(field->AllSelected());
+    keys.KeyDown(WindowKey::Backspace, false, true);
+    EXPECT_EQ(field->GetText(), "Zoë the ");
+    keys.KeyDown(WindowKey::Backspace, false, true);
+    EXPECT_EQ(field->GetText(), "Zoë ") << "Ctrl+Backspace takes a word and the spaces after it";
+    keys.KeyDown(WindowKey::A, false, true);
+    EXPECT_TRUE(field->AllSelected());
+    keys.KeyDown(WindowKey::Backspace, false, false);
+    EXPECT_EQ(field->GetText(), "") << "Backspace clears a selection";
+    keys.KeyDown(WindowKey::A, false, false);
+    EXPECT_EQ(field->GetText(), "") << "A alone is a letter for the system's text input, not a key here";
+}
+
 TEST_F(WindowTextInputTest, InputMethodCompositionShowsUntilCommitted) {
     ui.Focus(field);
     ui.TypeText("a");

@@ -14,6 +14,7 @@
 #include "platform/ObjectTemplate.h"
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"
+#include "platform/Presentation.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/physics/Collider2D.h"
@@ -272,6 +273,57 @@ TEST_F(MovementTest, ATapWithNoJumpLeftReachesMoveButStartsNoAnimation) {
     EXPECT_EQ(player.controller->m_CountJumps, 0);
     EXPECT_LT(player.body->GetVelocity().y, fallingSpeed) << "Move ignored it: still falling";
     EXPECT_FALSE(player.movement->jumpAnim);
+}
+
+TEST_F(MovementTest, AForgivingPressJustBeforeLandingJumpsOnLanding) {
+    // The frame a runner dropped from a height lands, found once.
+    auto drop = [&] {
+        RunnerRig r = AddRunner({0, kStandingHeight + 3, 0}, false);
+        StartRace();
+        Step(2);
+        r.controller->m_CountJumps = 0;  // both jumps spent
+        return r;
+    };
+    int landing = 0;
+    {
+        RunnerRig r = drop();
+        while (!r.controller->m_Grounded && landing < 300) {
+            Step();
+            ++landing;
+        }
+        world.Destroy(r.object);
+        Step();
+    }
+    ASSERT_GT(landing, 12);
+    const struct {
+        const char* what;
+        bool forgiving;
+        bool exact;
+        int framesEarly;
+        bool jumps;
+    } cases[] = {
+        {"a moment early", true, false, 3, true},
+        {"forgiving jumps off", false, false, 3, false},
+        {"far too early", true, false, 12, false},
+        {"a pilot's press", true, true, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Presentation::Of(world).forgivingInput = c.forgiving;
+        RunnerRig r = drop();
+        r.movement->exactPresses = c.exact;
+        Step(landing - c.framesEarly);
+        ASSERT_FALSE(r.controller->m_Grounded);
+        Tap();
+        float rising = 0;
+        for (int i = 0; i < c.framesEarly + 6; ++i) {
+            Step();
+            rising = std::max(rising, r.body->GetVelocity().y);
+        }
+        EXPECT_EQ(rising > 5.f, c.jumps) << "fastest rise " << rising;
+        world.Destroy(r.object);
+        Step();
+    }
 }
 
 TEST_F(MovementTest, ThePlayersLastLapAnnouncesTheWinAndTheEffectFollows) {
