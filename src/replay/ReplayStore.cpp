@@ -1,4 +1,5 @@
 #include "replay/ReplayStore.h"
+#include "replay/RaceGhost.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -103,6 +104,7 @@ std::optional<std::string> ReplayStore::BestWon(const std::string& levelFile, Re
 RaceRecorder* AddReplayRecording(World& world, const std::string& folder) {
     GameObject* o = world.CreateObject("ReplayRecorder");
     auto* recorder = o->AddComponent<RaceRecorder>();
+    o->AddComponent<RaceGhost>()->folder = folder;
     world.DontDestroyOnLoad(o);
     recorder->onFinished = [folder](Replay&& replay) {
         std::string error;

@@ -11,6 +11,8 @@ struct GameSettings {
     bool fullscreen = false;
     bool screenShake = true;
     std::string language;  // a catalog's code ("ru", "pt_BR"), "en"; empty follows the system
+    bool ghostShown = true;      // the best earlier run races along, see-through
+    float ghostOpacity = 0.5f;   // 0.1..1
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

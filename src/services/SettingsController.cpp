@@ -1,5 +1,6 @@
 #include "services/SettingsController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/AtomicFile.h"
@@ -98,6 +99,19 @@ void SettingsController::ToggleFullscreen() {
 
 void SettingsController::ToggleScreenShake() {
     settings_.screenShake = !settings_.screenShake;
+    Changed();
+}
+
+void SettingsController::ToggleGhost() {
+    settings_.ghostShown = !settings_.ghostShown;
+    Changed();
+}
+
+void SettingsController::SetGhostOpacity(float opacity) {
+    if (!std::isfinite(opacity)) return;
+    const float clamped = std::clamp(opacity, kMinGhostOpacity, 1.f);
+    if (clamped == settings_.ghostOpacity) return;
+    settings_.ghostOpacity = clamped;
     Changed();
 }
 

@@ -19,6 +19,8 @@ constexpr const char* kMute = "mute";
 constexpr const char* kFullscreen = "fullscreen";
 constexpr const char* kScreenShake = "screenShake";
 constexpr const char* kLanguage = "language";
+constexpr const char* kGhostShown = "ghostShown";
+constexpr const char* kGhostOpacity = "ghostOpacity";
 
 // Within 0..1 and to the file's precision (a non-number counts as 0).
 double Rounded(float volume) {
@@ -92,7 +94,7 @@ private:
 
 bool IsOurs(const std::string& key) {
     return key == kMusicVolume || key == kEffectsVolume || key == kMute || key == kFullscreen || key == kScreenShake ||
-           key == kLanguage;
+           key == kLanguage || key == kGhostShown || key == kGhostOpacity;
 }
 
 } // namespace
@@ -136,6 +138,8 @@ GameSettings SettingsFile::Load() {
     read.Flag(kFullscreen, settings.fullscreen);
     read.Flag(kScreenShake, settings.screenShake);
     read.Code(kLanguage, settings.language);
+    read.Flag(kGhostShown, settings.ghostShown);
+    read.Volume(kGhostOpacity, settings.ghostOpacity);
     for (auto& [key, value] : parsed.items())
         if (!IsOurs(key)) others_[key] = value;
     return settings;
@@ -148,6 +152,8 @@ nlohmann::json SettingsFile::ToJson(const GameSettings& settings) const {
     out[kMute] = settings.mute;
     out[kFullscreen] = settings.fullscreen;
     out[kScreenShake] = settings.screenShake;
+    out[kGhostShown] = settings.ghostShown;
+    out[kGhostOpacity] = Rounded(settings.ghostOpacity);
     // Following the system is the absence of a choice (others_ never holds the key).
     if (!settings.language.empty()) out[kLanguage] = settings.language;
     return out;

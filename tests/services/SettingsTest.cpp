@@ -68,7 +68,7 @@ protected:
     std::string dir, path;
 };
 
-const GameSettings kChanged{0.25f, 0.35f, true, true, false, "de"};
+const GameSettings kChanged{0.25f, 0.35f, true, true, false, "de", false, 0.75f};
 
 } // namespace
 
@@ -96,7 +96,8 @@ TEST_F(SettingsFolder, SettingsComeBackAsSavedWithReadableNumbersAndForeignEntri
 
     const json written = json::parse(Read(path));
     EXPECT_EQ(written, json::parse(R"({"keyboardLayout": "eo", "musicVolume": 0.25, "effectsVolume": 0.35,
-                                      "mute": true, "fullscreen": true, "screenShake": false, "language": "de"})"));
+                                      "mute": true, "fullscreen": true, "screenShake": false, "language": "de",
+                                      "ghostShown": false, "ghostOpacity": 0.75})"));
     EXPECT_NE(Read(path).find("0.35"), std::string::npos);
     EXPECT_EQ(SettingsFile(path).Load(), kChanged);
 
