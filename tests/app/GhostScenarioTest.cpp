@@ -54,8 +54,10 @@ TEST(GhostScenario, AWonLevelRacedAgainBringsItsBestRunAlongUntilTheSettingsHide
         if (!r.value("ghost", false) && !r["isBot"].get<bool>()) playerX = r["x"];
     EXPECT_GT(ghosts[0]["x"].get<double>(), playerX);
 
-    WriteText(std::filesystem::path(data) / "settings.json", R"({"ghostShown": false})");
-    HeadlessRun hidden = RunHeadless(dir, "wait 2\nclick btnLevelMap\nwait 1\n" + TappedRace("btnMapLevel1", 0.9) + "quit\n",
+    // Hidden from the settings panel, and made more solid, which is kept for the next run.
+    HeadlessRun hidden = RunHeadless(dir, "wait 2\nclick btnOpenSettings\nwait 0.5\nclick btnToggleGhost\n"
+                                          "click btnGhostOpacity\nclick btnCloseSettings\nwait 0.5\n"
+                                          "click btnLevelMap\nwait 1\n" + TappedRace("btnMapLevel1", 0.9) + "quit\n",
                                      {"--seed", "5", "--levels", kMapLevels}, {}, data);
     ASSERT_EQ(hidden.run.status, 0) << Describe(hidden.run);
     const auto again = Dumps(hidden.trace, "runners");
@@ -63,4 +65,7 @@ TEST(GhostScenario, AWonLevelRacedAgainBringsItsBestRunAlongUntilTheSettingsHide
     const auto hiddenGhosts = Ghosts(again[0]);
     ASSERT_EQ(hiddenGhosts.size(), 1u);
     EXPECT_FALSE(hiddenGhosts[0]["shown"]);
+    EXPECT_NEAR(hiddenGhosts[0]["opacity"].get<double>(), 0.75, 1e-6) << "one step up from the half";
+    const std::string kept = ReadText(std::filesystem::path(data) / "settings.json");
+    EXPECT_NE(kept.find("\"ghostShown\":false"), std::string::npos) << kept;
 }

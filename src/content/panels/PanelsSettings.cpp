@@ -1,4 +1,4 @@
-// The settings dialog: volumes, mute, fullscreen, screen shake and the language.
+// The settings dialog: volumes, mute, fullscreen, screen shake, the language and the ghost.
 #include "content/panels/PanelsSettings.h"
 
 #include <algorithm>
@@ -84,6 +84,19 @@ void SettingsPanel::ToggleScreenShake() {
     Refresh();
 }
 
+void SettingsPanel::ToggleGhost() {
+    if (auto* c = Controller()) c->ToggleGhost();
+    Refresh();
+}
+void SettingsPanel::NextGhostOpacity() {
+    if (auto* c = Controller()) {
+        const float now = c->Current().ghostOpacity;
+        const float next = std::floor((std::isfinite(now) ? now : 0.f) * 4.f + 1e-3f) / 4.f + 0.25f;
+        c->SetGhostOpacity(next > 1.001f ? 0.25f : next);
+    }
+    Refresh();
+}
+
 void SettingsPanel::NextLanguage() {
     if (auto* c = Controller()) c->NextLanguage();
     Refresh();
@@ -104,6 +117,8 @@ void SettingsPanel::Refresh() {
     ShowState(muteState, muteFace, s.mute);
     ShowState(fullscreenState, fullscreenFace, s.fullscreen);
     ShowState(shakeState, shakeFace, s.screenShake);
+    ShowState(ghostState, ghostFace, s.ghostShown);
+    if (Text* t = ghostOpacity.get()) t->text = Percent(s.ghostOpacity);
     if (Text* t = languageName.get()) {
         for (const Translation::Language& l : Translation::Languages())
             if (l.code == Translation::Current()) t->text = l.name;
@@ -160,7 +175,7 @@ void ToggleRow(World& world, GameObject* card, float y, const Words& caption, Se
 SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
     GameObject* holder = Cover(world, "settings", parent);
     auto* panel = holder->AddComponent<SettingsPanel>();
-    Dialog d = MakeDialog(world, panel->settingsPanel, holder, {1060, 900}, Tr("SETTINGS"), colors::kViolet);
+    Dialog d = MakeDialog(world, panel->settingsPanel, holder, {1060, 1020}, Tr("SETTINGS"), colors::kViolet);
     GameObject* card = d.card;
 
     VolumeRow(world, card, 270, Tr("Music"), "Music", panel, &SettingsPanel::MusicDown, &SettingsPanel::MusicUp,
@@ -180,6 +195,21 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
                                    .look = {.color = colors::kBlue, .fontSize = type::kBody, .cornerRadius = 30},
                                    .onClick = Call(panel, &SettingsPanel::NextLanguage)});
     panel->languageName = ButtonLabel(language);
+    // The best earlier run racing along: shown or not, and how solid.
+    Caption(world, card, -450, Tr("Ghost"));
+    Button* ghost = MakeButton(world, card, {.name = panel->ghostFace.name(), .pos = {kControlX - 90, -450},
+                                             .size = {200, 96}, .text = Tr("OFF"),
+                                             .look = {.color = colors::kMuted, .fontSize = type::kBody, .cornerRadius = 30},
+                                             .onClick = Call(panel, &SettingsPanel::ToggleGhost)});
+    panel->ghostState = ButtonLabel(ghost);
+    panel->ghostFace = ghost->gameObject().GetComponent<Image>();
+    Button* opacity = MakeButton(world, card, {.name = "btnGhostOpacity", .pos = {kControlX + 170, -450},
+                                               .size = {200, 96}, .text = "50%",
+                                               .look = {.color = colors::kBlue, .fontSize = type::kBody, .cornerRadius = 30},
+                                               .onClick = Call(panel, &SettingsPanel::NextGhostOpacity)});
+    Text* opacityText = ButtonLabel(opacity);
+    opacityText->gameObject().name = panel->ghostOpacity.name();
+    panel->ghostOpacity = opacityText;
     Button* close = MakeButton(world, card, {.name = "btnCloseSettings", .at = at::kTopRight, .pos = {-6, -6},
                                              .size = {110, 110},
                                              .look = {.color = colors::kRed, .icon = "cross", .cornerRadius = 55},

@@ -33,6 +33,9 @@ public:
     WidgetRef<Image> fullscreenFace{"btnToggleFullscreen"};
     WidgetRef<Image> shakeFace{"btnToggleScreenShake"};
     Ref<Text> languageName;
+    Ref<Text> ghostState;
+    WidgetRef<Image> ghostFace{"btnToggleGhost"};
+    WidgetRef<Text> ghostOpacity{"textGhostOpacity"};
 
     void OpenSettings();
     void CloseSettings();
@@ -43,6 +46,9 @@ public:
     void ToggleMute();
     void ToggleFullscreen();
     void ToggleScreenShake();
+    void ToggleGhost();
+    // The ghost's opacity steps through 25, 50, 75 and 100 per cent, then round again.
+    void NextGhostOpacity();
     void NextLanguage();
 
     void Update() override;
