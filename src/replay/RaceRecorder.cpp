@@ -146,8 +146,8 @@ void RaceRecorder::NotePose(const Movement* player) {
     Replay::Pose pose;
     if (player) {
         const Vector3 at = player->transform().GetPosition();
-        pose.xMm = static_cast<std::int32_t>(std::clamp(std::lround(at.x * 1000.f), -ReplayLimits::kMaxPoseMm, ReplayLimits::kMaxPoseMm));
-        pose.yMm = static_cast<std::int32_t>(std::clamp(std::lround(at.y * 1000.f), -ReplayLimits::kMaxPoseMm, ReplayLimits::kMaxPoseMm));
+        pose.xMm = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::llround(at.x * 1000.f), -ReplayLimits::kMaxPoseMm, ReplayLimits::kMaxPoseMm));
+        pose.yMm = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::llround(at.y * 1000.f), -ReplayLimits::kMaxPoseMm, ReplayLimits::kMaxPoseMm));
         if (const CharacterController2D* c = player->characterController2D.get())
             pose.right = c->transform().GetLocalScale().x >= 0;
         if (const Animator* a = player->animator.get()) {
