@@ -77,6 +77,11 @@ void GhostRunner::SetLook(bool shown, float opacity) {
     }
 }
 
+bool GhostRunner::Shown() const {
+    const ShapeRenderer* r = renderer.get();
+    return r && r->IsEnabled();
+}
+
 std::int64_t GhostRunner::LapFrame(std::size_t lap) const {
     if (run.laps.empty() || lap == 0 || lap > run.laps.front().size()) return -1;
     return run.laps.front()[lap - 1] - std::max<std::int64_t>(0, run.startFrame);

@@ -33,6 +33,7 @@ public:
     // a negative number, the run waiting at its start).
     void ShowAt(std::int64_t raceFrame);
     void SetLook(bool shown, float opacity);
+    bool Shown() const;
     // The recorded run's frame of its `lap`-th crossing (1: the first), measured from its
     // start; -1 when it made none so far.
     std::int64_t LapFrame(std::size_t lap) const;

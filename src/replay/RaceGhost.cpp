@@ -1,9 +1,15 @@
 #include "replay/RaceGhost.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "content/ui/UiKit.h"
 #include "core/BusEvents.h"
 #include "core/EventAggregator.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/Translation.h"
+#include "platform/ui/Text.h"
 #include "platform/World.h"
 #include "play/race/LevelManager.h"
 #include "play/runner/Movement.h"
@@ -48,6 +54,26 @@ void RaceGhost::OnLoadLevel() {
         if (!m->isMenu) layer = m->gameObject().GetLayer();
     const bool older = best.physicsEdition != kPhysicsEdition || best.levelSha256 != manager->levelSha256;
     ghost_ = BuildGhostRunner(world, std::move(best), layer, older);
+    if (Text* t = note_.get()) t->text = "";
+    note_ = nullptr;
+    noteLeft_ = 0;
+    pendingNote_ = false;
+    // Never dropped unsaid: the run may part from where this version's race goes.
+    if (ghost_ && older) ShowNote(Tr("Ghost from an older version"), ui::colors::kGold, kOlderNoteSeconds);
+}
+
+void RaceGhost::ShowNote(const Words& text, const Color& color, float seconds) {
+    // Found once the race's readouts are shown.
+    if (!note_)
+        for (Text* t : World::Get().FindObjectsOfType<Text>())
+            if (t->gameObject().name == kNoteName) note_ = t;
+    pendingNote_ = !note_;
+    pending_ = {text, color, seconds};
+    Text* t = note_.get();
+    if (!t) return;
+    t->text = text;
+    t->color = color;
+    noteLeft_ = seconds;
 }
 
 void RaceGhost::OnStartGame() {
@@ -59,6 +85,11 @@ void RaceGhost::LateUpdate() {
     if (!ghost) return;
     if (const auto* settings = World::Get().FindObjectOfType<SettingsController>())
         ghost->SetLook(settings->Current().ghostShown, settings->Current().ghostOpacity);
+    if (pendingNote_) ShowNote(pending_.text, pending_.color, pending_.seconds);
+    if (noteLeft_ > 0) {
+        noteLeft_ -= World::Get().Clock().deltaTime;
+        if (Text* t = note_.get(); t && noteLeft_ <= 0) t->text = "";
+    }
     const std::int64_t raceFrame = startAt_ < 0 ? -1 : Frame() - startAt_;
     ghost->ShowAt(raceFrame);
     LevelManager* manager = manager_.get();
@@ -80,6 +111,13 @@ void RaceGhost::TakeSplit(std::int64_t raceFrame) {
     const std::int64_t theirs = ghost_ ? ghost_->LapFrame(crossings_) : -1;
     if (theirs < 0) return;
     split_ = static_cast<double>(raceFrame - theirs) * Time::kFrameSeconds;
+    if (!ghost_->Shown()) return;
+    double tenths = std::round(split_ * 10) / 10;
+    if (tenths == 0) tenths = 0;  // never "-0.0"
+    char number[32];
+    std::snprintf(number, sizeof number, "%+.1f", tenths);
+    // Ahead of the ghost is less time: green.
+    ShowNote(Tr("%s s", {Words(std::string(number))}), split_ <= 0 ? ui::colors::kGreen : ui::colors::kRed, kSplitSeconds);
 }
 
 } // namespace mk

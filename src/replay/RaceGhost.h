@@ -3,11 +3,14 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Words.h"
 #include "platform/Ref.h"
 
 namespace mk {
 
 class GhostRunner;
+class Text;
 class LevelManager;
 class Movement;
 
@@ -17,6 +20,10 @@ class Movement;
 class RaceGhost : public Component {
 public:
     std::string folder;  // the replays folder
+    // The level's readout the splits and notes go to, found by this name.
+    static constexpr const char* kNoteName = "textGhostSplit";
+    static constexpr float kSplitSeconds = 2.5f;
+    static constexpr float kOlderNoteSeconds = 4;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -34,6 +41,7 @@ public:
 private:
     std::int64_t Frame() const;
     void TakeSplit(std::int64_t raceFrame);
+    void ShowNote(const Words& text, const Color& color, float seconds);
 
     Ref<GhostRunner> ghost_;
     Ref<LevelManager> manager_;
@@ -43,6 +51,16 @@ private:
     std::int32_t laps_ = 0;
     std::size_t crossings_ = 0;
     double split_ = 0;
+    Ref<Text> note_;
+    float noteLeft_ = 0;  // game seconds the note stays
+    // A note said before the readouts were shown, said again once they are.
+    struct Note {
+        Words text;
+        Color color;
+        float seconds = 0;
+    };
+    Note pending_;
+    bool pendingNote_ = false;
 };
 
 } // namespace mk
