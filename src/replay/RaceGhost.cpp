@@ -6,6 +6,7 @@
 #include "content/ui/UiKit.h"
 #include "core/BusEvents.h"
 #include "core/EventAggregator.h"
+#include "core/RaceChoice.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/Translation.h"
@@ -48,7 +49,13 @@ void RaceGhost::OnLoadLevel() {
     LevelManager* manager = manager_.get();
     if (!manager || manager->levelFile.empty()) return;
     Replay best;
-    if (!ReplayStore(folder).BestWon(manager->levelFile, &best)) return;
+    const ReplayStore store(folder);
+    const RaceChoice* choice = RaceChoice::Find();
+    // A daily race brings the best run of that day's race, not the level's.
+    const bool daily = choice && RaceChoice::KindOfThisRace() == RaceChoice::Kind::Daily;
+    if (!(daily ? store.BestDaily(choice->day, manager->levelFile, choice->seed, &best)
+                : store.BestWon(manager->levelFile, &best)))
+        return;
     int layer = 0;
     for (Movement* m : world.FindObjectsOfType<Movement>())
         if (!m->isMenu) layer = m->gameObject().GetLayer();

@@ -6,6 +6,7 @@
 
 #include "core/BusEvents.h"
 #include "core/EventAggregator.h"
+#include "core/RaceChoice.h"
 #include "platform/BuildSettings.h"
 #include "platform/World.h"
 #include "platform/animation/Animator.h"
@@ -80,6 +81,11 @@ void RaceRecorder::OnLoadLevel() {
         replay_.player = RunnerOf(roster->player);
         replay_.opponents = {RunnerOf(roster->opponent1), RunnerOf(roster->opponent2)};
     }
+    if (RaceChoice::KindOfThisRace() == RaceChoice::Kind::Daily)
+        if (const RaceChoice* choice = RaceChoice::Find()) {
+            replay_.dailyDay = choice->day;
+            replay_.dailySeed = choice->seed;
+        }
     manager_ = manager;
     runners_.clear();
     laps_.clear();

@@ -183,7 +183,14 @@ public:
                 return Fail("a state hash is not 16 hex digits");
             r.hashes.push_back(value);
         }
-        return r.format < 2 || Poses(j, r);
+        if (r.format < 2) return true;
+        if (!Poses(j, r)) return false;
+        if (const auto daily = j.find("daily"); daily != j.end()) {
+            if (!daily->is_object()) return Fail("no \"daily\"");
+            if (!Int(*daily, "day", 1, 100000000, v) || !HexNumber(*daily, "seed", r.dailySeed)) return false;
+            r.dailyDay = static_cast<int>(v);
+        }
+        return true;
     }
 
     bool Poses(const json& j, Replay& r) {
@@ -255,6 +262,7 @@ std::string ReplayToJson(const Replay& r) {
         {"hashes", hashes},
     };
     if (r.format >= 2) doc["poses"] = {{"states", r.poseStates}, {"frames", poses}};
+    if (r.format >= 2 && r.dailyDay > 0) doc["daily"] = {{"day", r.dailyDay}, {"seed", Hex(r.dailySeed)}};
     return doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

@@ -69,6 +69,9 @@ struct Replay {
     };
     std::vector<std::string> poseStates;
     std::vector<Pose> poses;
+    // The daily race it was, by its day and seed; day 0: not a daily race.
+    int dailyDay = 0;
+    std::uint64_t dailySeed = 0;
 
     // Race frames from the start to the end: the time a won run took.
     std::int64_t RaceFrames() const { return startFrame < 0 ? endFrame : endFrame - startFrame; }

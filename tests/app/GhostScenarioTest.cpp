@@ -129,3 +129,24 @@ TEST(GhostScenario, ARunOfAnotherPhysicsEditionIsStillShownAndMarked) {
     EXPECT_TRUE(ghosts[0]["shown"]);
     EXPECT_EQ(Splits(Dumps(again.trace, "ui")), std::vector<std::string>{"Ghost from an older version"});
 }
+
+TEST(GhostScenario, TheDailyRaceBringsTheBestRunOfThatDayOnly) {
+    TempDir dir;
+    const std::string data = dir / "data";
+    const std::string daily = "click btnDailyRace\nwait 0.5\n";
+    auto play = [&](const std::string& date, const std::string& script) {
+        RunOptions options;
+        options.env = {"MANEKEN_TODAY=" + date};
+        HeadlessRun r = RunHeadless(dir, "wait 2\n" + script + "quit\n", {"--seed", "5", "--levels", kMapLevels}, options, data);
+        EXPECT_EQ(r.run.status, 0) << Describe(r.run);
+        return Dumps(r.trace, "runners");
+    };
+    const auto sameDay = play("2027-01-03", daily + TappedRace("btnStartDaily", 0.01) + "click btnGoStartMenu\nwait 1\n" +
+                                                daily + TappedRace("btnStartDaily", 0.9));
+    ASSERT_EQ(sameDay.size(), 2u);
+    EXPECT_TRUE(Ghosts(sameDay[0]).empty());
+    EXPECT_EQ(Ghosts(sameDay[1]).size(), 1u) << "the day's first win races along";
+    const auto nextDay = play("2027-01-04", daily + TappedRace("btnStartDaily", 0.01));
+    ASSERT_EQ(nextDay.size(), 1u);
+    EXPECT_TRUE(Ghosts(nextDay[0]).empty()) << "another day is another race";
+}
