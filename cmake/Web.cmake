@@ -50,16 +50,17 @@ function(maneken_web_targets)
   target_link_options(maneken PRIVATE ${common} -lidbfs.js -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/cmake/WebLibrary.js"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['maneken_web_helpers']"
-    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/levels@/share/maneken/levels"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/locale@/share/maneken/locale"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/achievements.json@/share/maneken/achievements.json"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
-  set_target_properties(maneken PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/data")
 
   # The page around the game: copied beside maneken.js.
   file(GLOB page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+  set_target_properties(maneken PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/data;${page}")
   add_custom_command(TARGET maneken POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page} $<TARGET_FILE_DIR:maneken>)
+    COMMAND ${CMAKE_COMMAND} -E copy ${page} $<TARGET_FILE_DIR:maneken>
+    COMMAND ${CMAKE_COMMAND} -DDIR=$<TARGET_FILE_DIR:maneken> -P ${CMAKE_SOURCE_DIR}/cmake/WebStamp.cmake)
 endfunction()

@@ -10,5 +10,5 @@ out="${MANEKEN_WEB_BUILD:-build/web}"
 emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DMANEKEN_WERROR=ON \
   -DMANEKEN_WEB_PREFIX="$prefix" >/dev/null
 # Progress on standard error: standard output names the folder only.
-cmake --build "$out" -j"${MANEKEN_WEB_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}" --target maneken maneken-sim >&2
+cmake --build "$out" -j"${MANEKEN_WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}" --target maneken maneken-sim >&2
 echo "$out"

@@ -5,6 +5,7 @@
 #include "platform/render/ShapeRenderer.h"
 #include "replay/GhostRunner.h"
 #include "platform/ui/UiFocus.h"
+#include "platform/ui/UiPointer.h"
 #include "platform/ui/Widgets.h"
 #include "play/runner/CharacterController2D.h"
 #include "play/runner/Movement.h"
@@ -25,6 +26,9 @@ nlohmann::json DumpUi(World& world) {
             if (auto* text = o.GetComponent<Text>()) entry["text"] = text->text;
             if (auto* field = o.GetComponent<InputField>()) entry["text"] = field->GetText();
             if (auto* button = o.GetComponent<Button>()) entry["interactable"] = button->interactable;
+            // What a finger can hit: the side of the square around its centre that reaches it.
+            if (o.GetComponent<Button>() || o.GetComponent<InputField>())
+                entry["touch"] = UiPointer::Of(world).TouchSide(o);
             if (&o == focused) entry["focused"] = true;
             if (auto* rt = o.GetComponent<RectTransform>()) {
                 const Rect r = rt->WorldRect();

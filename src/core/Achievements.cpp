@@ -44,10 +44,11 @@ Table Fault(const std::string& where, const std::string& what) {
 
 int Count(Measure measure, int levelCount) {
     long long sum = 0;
+    // A hand-edited count below zero is none.
     switch (measure) {
-        case Measure::Replays: return PlayerPrefs::GetInt(PrefKeys::kReplays, 0);
-        case Measure::DailyRaces: return PlayerPrefs::GetInt(PrefKeys::kDailyRaces, 0);
-        case Measure::DailyStreak: return PlayerPrefs::GetInt(PrefKeys::kDailyBestStreak, 0);
+        case Measure::Replays: return std::max(0, PlayerPrefs::GetInt(PrefKeys::kReplays, 0));
+        case Measure::DailyRaces: return std::max(0, PlayerPrefs::GetInt(PrefKeys::kDailyRaces, 0));
+        case Measure::DailyStreak: return std::max(0, PlayerPrefs::GetInt(PrefKeys::kDailyBestStreak, 0));
         default: break;
     }
     for (int level = 1; level <= levelCount; ++level) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/LevelRecords.h"
 #include "core/PrefKeys.h"
 #include "core/Progress.h"
 #include "platform/PreferenceStore.h"
@@ -59,7 +60,7 @@ int WinPay(int day) {
 
 int BestOn(int day) {
     if (!PlayerPrefs::HasKey(PrefKeys::kDailyDay) || PlayerPrefs::GetInt(PrefKeys::kDailyDay) != day) return 0;
-    return std::max(0, PlayerPrefs::GetInt(PrefKeys::kDailyBestMs, 0));
+    return LevelRecords::StoredMs(PrefKeys::kDailyBestMs);
 }
 
 Result Add(int day, bool won, int ms) {

@@ -20,7 +20,14 @@ bool Beats(int ms, int best) { return ms > 0 && (best <= 0 || ms < best); }
 } // namespace
 
 int StarCount(int stars) {
-    return ((stars & kWinStar) ? 1 : 0) + ((stars & kNeverLastStar) ? 1 : 0) + ((stars & kParStar) ? 1 : 0);
+    int count = 0;
+    for (int bit : kStarBits) count += (stars & bit) ? 1 : 0;
+    return count;
+}
+
+int StoredMs(std::string_view key) {
+    const int ms = PlayerPrefs::GetInt(key);
+    return ms > 0 && ms <= kMaxMs ? ms : 0;
 }
 
 int ToMs(double seconds) {
@@ -33,8 +40,8 @@ Record Read(int level) {
     Record r;
     r.won = PlayerPrefs::GetInt(PrefKeys::LevelWon(level)) == 1;
     r.stars = PlayerPrefs::GetInt(PrefKeys::LevelStars(level)) & kAllStars;
-    r.bestMs = std::max(0, PlayerPrefs::GetInt(PrefKeys::BestTimeMs(level)));
-    r.bestLapMs = std::max(0, PlayerPrefs::GetInt(PrefKeys::BestLapMs(level)));
+    r.bestMs = StoredMs(PrefKeys::BestTimeMs(level));
+    r.bestLapMs = StoredMs(PrefKeys::BestLapMs(level));
     r.raced = std::max(0, PlayerPrefs::GetInt(PrefKeys::TimesRaced(level)));
     r.wins = std::max(0, PlayerPrefs::GetInt(PrefKeys::TimesWon(level)));
     r.lastRaced = PlayerPrefs::GetString(PrefKeys::LastRaced(level));

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace mk {
 
@@ -10,6 +11,8 @@ namespace LevelRecords {
 // A level's three stars, as bits: winning it, winning without ever being last when crossing the
 // line, winning faster than its par time.
 enum Star : int { kWinStar = 1, kNeverLastStar = 2, kParStar = 4, kAllStars = 7 };
+// In the order the map and the win panel show them.
+inline constexpr int kStarBits[3] = {kWinStar, kNeverLastStar, kParStar};
 int StarCount(int stars);
 
 struct Record {
@@ -48,6 +51,9 @@ Gain Add(int level, const Race& race);
 
 // Seconds as whole milliseconds, within 1 ms .. 24 hours; 0 for none (0, negative, not finite).
 int ToMs(double seconds);
+// A time kept in the store under `key`, or 0 for none: a hand-edited value no race gives (outside
+// ToMs's range, not a number) is none, so the next race replaces it.
+int StoredMs(std::string_view key);
 
 } // namespace LevelRecords
 } // namespace mk

@@ -131,6 +131,9 @@ public:
 
     Random::Generator& RandomGenerator() { return random_; }
     Input::State& InputState() { return input_; }
+    // Where the screen canvases lay out, in reference x: 0 and 1920, or wider on a window wider
+    // than 16:9 (set by the window and the renderer from the output's size).
+    float screenLeft = 0, screenWidth = 1920;
     PreferenceStore& Preferences() { return *prefs_; }
     void SetPreferences(std::unique_ptr<PreferenceStore> store);
 

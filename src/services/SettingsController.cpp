@@ -35,6 +35,13 @@ void SettingsController::Awake() {
 void SettingsController::Start() { Apply(); }
 
 void SettingsController::LateUpdate() {
+    // The window's real state wins: a browser leaves fullscreen on its own (Escape, a swipe)
+    // and grants it only after a touch, so the setting shows what the player sees.
+    if (World* world = World::Current())
+        if (Window* window = world->FindSystem<Window>(); window && window->IsFullscreen() != settings_.fullscreen) {
+            settings_.fullscreen = window->IsFullscreen();
+            pending_.Changed();
+        }
     pending_.SaveAtFrameEnd(Time::Get().unscaledDeltaTime, Writer());
 }
 

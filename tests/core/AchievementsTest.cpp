@@ -66,4 +66,16 @@ TEST(Achievements, ProgressIsReadOffTheSavesAndAReachedOneStays) {
     EXPECT_TRUE(Achievements::ProgressOf(table.entries[0], 1).reached) << "capped at the goal, kept when levels change";
 }
 
+TEST(Achievements, AHandEditedNegativeCountIsNone) {
+    World world{42};
+    const Achievements::Table table = Achievements::Parse(R"({"achievements": [
+        {"id": "a", "title": "T", "text": "x", "measure": "replays", "goal": 5},
+        {"id": "b", "title": "T", "text": "x", "measure": "daily-races", "goal": 5},
+        {"id": "c", "title": "T", "text": "x", "measure": "daily-streak", "goal": 5}]})", "t");
+    ASSERT_EQ(table.error, "");
+    for (const char* key : {PrefKeys::kReplays, PrefKeys::kDailyRaces, PrefKeys::kDailyBestStreak})
+        PlayerPrefs::SetInt(key, -7);
+    for (const Achievements::Entry& e : table.entries) EXPECT_EQ(Achievements::ProgressOf(e, 3).count, 0) << e.id;
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "core/DailyRace.h"
@@ -56,6 +57,10 @@ TEST_F(DailyRaceTest, TheFirstWinOfADayPaysAndTheBestOfTheDayCounts) {
     EXPECT_EQ(DailyRace::BestOn(day), 45000);
     EXPECT_EQ(DailyRace::BestOn(day + 1), 0) << "a new day starts without a best";
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kDailyRaces), 4);
+
+    PlayerPrefs::SetInt(PrefKeys::kDailyBestMs, std::numeric_limits<int>::max());
+    EXPECT_EQ(DailyRace::BestOn(day), 0) << "a hand-edited best no race gives is none";
+    EXPECT_TRUE(DailyRace::Add(day, true, 48000).newBest);
 }
 
 TEST_F(DailyRaceTest, AStreakPaysMoreUpToTheCapAndBreaksOnAMissedDay) {

@@ -86,6 +86,18 @@ TEST_F(LevelRecordsTest, HandEditedEntriesReadSafely) {
     const Gain g = Add(1, {.won = true, .seconds = 30, .day = day});
     EXPECT_TRUE(g.newBest) << "a negative best is none";
     EXPECT_EQ(Read(1).raced, std::numeric_limits<int>::max()) << "the count saturates";
+
+    // Times no race gives are none, and the next win replaces them.
+    for (const int stored : {std::numeric_limits<int>::max(), 24 * 3600 * 1000 + 1, 0}) {
+        PlayerPrefs::SetInt(PrefKeys::BestTimeMs(2), stored);
+        PlayerPrefs::SetInt(PrefKeys::BestLapMs(2), stored);
+        EXPECT_EQ(Read(2).bestMs, 0) << stored;
+        EXPECT_EQ(Read(2).bestLapMs, 0) << stored;
+        EXPECT_TRUE(Add(2, {.won = true, .seconds = 30, .bestLap = 10, .day = day}).newBest) << stored;
+        EXPECT_EQ(Read(2).bestMs, 30000) << stored;
+    }
+    PlayerPrefs::SetString(PrefKeys::BestTimeMs(2), "fast");
+    EXPECT_EQ(Read(2).bestMs, 0) << "a text where a time goes";
 }
 
 TEST(Calendar, DatesReadAndWriteBack) {

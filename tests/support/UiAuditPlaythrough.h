@@ -9,6 +9,9 @@
 #include "core/PrefKeys.h"
 #include "platform/Input.h"
 #include "platform/render/Screenshot.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiPointer.h"
+#include "platform/ui/Widgets.h"
 
 namespace mk::test {
 
@@ -22,6 +25,26 @@ struct AuditedScreens {
 
     void Screen(const std::string& name) {
         for (const std::string& f : offscreen.Audit(g.W())) faults.push_back(name + ": " + f);
+        TouchTargets(name);
+    }
+    // Every widget a finger can reach takes a square of 44 css px around its centre on a phone
+    // 390 css px tall (the reference's 1080 pixels), neighbours and covers counted.
+    void TouchTargets(const std::string& name) {
+        constexpr float kPhoneFinger = 44.f * RectTransform::kReferenceHeight / 390.f;
+        UiPointer& pointer = UiPointer::Of(g.W());
+        for (Canvas* canvas : pointer.ScreenCanvases())
+            canvas->gameObject().VisitTree([&](GameObject& o) {
+                if (!o.activeInHierarchy()) return true;
+                const auto* b = o.GetComponent<Button>();
+                const auto* f = o.GetComponent<InputField>();
+                if (!(b && b->IsEnabled() && b->interactable) && !(f && f->IsEnabled() && f->interactable)) return true;
+                // 0: covered, not reachable on this screen at all.
+                if (const float side = pointer.TouchSide(o); side > 0 && side < kPhoneFinger)
+                    faults.push_back(name + ": " + o.name + " takes a finger over only " +
+                                     std::to_string(static_cast<int>(side * 390.f / RectTransform::kReferenceHeight)) +
+                                     " css px on a phone");
+                return true;
+            });
     }
     void Click(const std::string& widget) { ASSERT_EQ(g.Click(widget), "") << widget; }
     std::string Report() const {

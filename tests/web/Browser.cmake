@@ -7,7 +7,10 @@
 #   WebSimulatorMatchesNative  the same --json results from both simulators, 48 races
 #   WebSimulatorVerifiesReplays the native game's replays, a changed and a damaged one:
 #                              the same --verify lines from both simulators
-#   BrowserPlaysTheGame        menu, a race with three runners, a tap that jumps, a reload
+#   BrowserPlaysTheGame        menu, a race with three runners, a tap that jumps, a reload; on a
+#                              phone: sound after a tap, typing, fullscreen, touch targets; two
+#                              tabs, a full store, the real page ignoring its address, updates
+#                              taken whole
 if(MANEKEN_SANITIZE)
   return()
 endif()

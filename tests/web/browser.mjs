@@ -7,6 +7,7 @@
 // The page gets a script of the headless game's language (?script=) and writes its trace to
 // the console (--trace /dev/stdout), where this reads it back. Exit 77 when no browser is there.
 import { spawn, execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -32,12 +33,30 @@ function findBrowser() {
 // ---------------------------------------------------------------- loopback server
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.svg': 'image/svg+xml',
+                '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.png': 'image/png',
                 '.webmanifest': 'application/manifest+json' };
+
+// The test's own copy of the page, with the hooks that let an address drive the game; the
+// site in WEB_DIR has no such page.
+const hooksFile = path.join(path.dirname(new URL(import.meta.url).pathname), 'test-hooks.js');
+function testPage(dir) {
+  const page = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+  return page.replace('<script src="page.js">', '<script src="test-hooks.js"></script>\n<script src="page.js">');
+}
+
+// Files served in place of the site's own, as a web host in the middle of an upload would.
+const replaced = new Map();
 
 function serve(dir) {
   const server = http.createServer((req, res) => {
     const wanted = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const extra = { '/test.html': () => testPage(dir), '/test-hooks.js': () => fs.readFileSync(hooksFile),
+                    ...Object.fromEntries([...replaced].map(([name, text]) => [`/${name}`, () => text])) }[wanted];
+    if (extra) {
+      res.writeHead(200, { 'Content-Type': types[path.extname(wanted)], 'Cache-Control': 'no-store' });
+      res.end(extra());
+      return;
+    }
     const file = path.resolve(dir, '.' + (wanted.endsWith('/') ? wanted + 'index.html' : wanted));
     if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
@@ -56,7 +75,7 @@ async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'maneken-chromium-'));
   const flags = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic',
                  '--no-first-run', '--disable-background-networking', '--disable-component-update',
-                 '--disable-sync', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
+                 '--disable-sync', '--mute-audio',
                  `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'];
   // Chromium's sandbox refuses to start as root; anyone else keeps it.
   if (process.geteuid && process.geteuid() === 0) flags.unshift('--no-sandbox');
@@ -81,15 +100,27 @@ async function launch() {
   });
   const page = targets.find((t) => t.type === 'page');
   const cdp = await connect(page.webSocketDebuggerUrl);
+  const browser = await connect(wsUrl);
+  // A second tab, driven over its own connection.
+  const newTab = async (url) => {
+    const { targetId } = await browser.send('Target.createTarget', { url });
+    const tab = await connect(`ws://127.0.0.1:${port}/devtools/page/${targetId}`);
+    tab.close = async () => {
+      tab.socket.close();
+      await browser.send('Target.closeTarget', { targetId });
+    };
+    return tab;
+  };
   const close = async () => {
     cdp.socket.close();
+    browser.socket.close();
     const gone = new Promise((resolve) => proc.on('exit', resolve));
     proc.kill();
     await gone;
     // Its helper processes may still be leaving; a profile left in the temporary folder is harmless.
     try { fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }); } catch { /* left */ }
   };
-  return { cdp, close };
+  return { cdp, newTab, close };
 }
 
 function connect(url) {
@@ -126,7 +157,7 @@ function connect(url) {
 // ---------------------------------------------------------------- the page and its trace
 
 const desktop = { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false };
-const phone = { width: 844, height: 390, deviceScaleFactor: 2, mobile: true };
+const phone = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
 // The test draws fewer pixels: the browser's software renderer is slow on a shared machine.
 const smallDesktop = { width: 640, height: 360, deviceScaleFactor: 1, mobile: false };
 const smallPhone = { width: 640, height: 296, deviceScaleFactor: 1, mobile: true };
@@ -172,7 +203,7 @@ class Page {
     q.set('script', script);
     this.trace = [];
     this.openedAt = Date.now();
-    return this.cdp.send('Page.navigate', { url: `${this.base}/index.html?${q}` });
+    return this.cdp.send('Page.navigate', { url: `${this.base}/test.html?${q}` });
   }
 
   // The first trace line (from now on, or already there) that `test` accepts.
@@ -205,6 +236,53 @@ class Page {
     await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
     await new Promise((r) => setTimeout(r, 60));
     await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  async eval(expression) {
+    const r = await this.cdp.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+
+  // Until `expression` is true in the page, polled.
+  async until(what, expression, seconds = 15) {
+    for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+      if (await this.eval(expression)) return;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    throw new Error(`not within ${seconds} s: ${what}`);
+  }
+
+  // The game's reference pixels (1920x1080, y up) to css pixels: the picture fits the height
+  // of any screen at least 16:9 wide, else the width (centred).
+  toCss(rect, metrics) {
+    const scale = Math.min(metrics.width / 1920, metrics.height / 1080);
+    const x0 = (metrics.width - 1920 * scale) / 2, y0 = (metrics.height - 1080 * scale) / 2;
+    return { x: x0 + (rect[0] + rect[2] / 2) * scale, y: y0 + (1080 - rect[1] - rect[3] / 2) * scale, scale };
+  }
+
+  async tapWidget(name, metrics, dump) {
+    const w = dump.find((e) => e.name === name);
+    if (!w) throw new Error(`no ${name} on the screen`);
+    const at = this.toCss(w.rect, metrics);
+    await this.tap(at.x, at.y);
+  }
+
+  async key(key, code, keyCode) {
+    for (const type of ['rawKeyDown', 'keyUp'])
+      await this.cdp.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode });
+  }
+
+  // Milliseconds between the page's frames over about two seconds: median and 90th percentile.
+  frameTimes() {
+    return this.eval(`new Promise((done) => {
+      const gaps = []; let last = performance.now();
+      const step = (now) => { gaps.push(now - last); last = now; if (gaps.length < 120) requestAnimationFrame(step); else done(gaps); };
+      requestAnimationFrame(step);
+    })`).then((gaps) => {
+      gaps.sort((a, b) => a - b);
+      return { median: gaps[Math.floor(gaps.length / 2)], p90: gaps[Math.floor(gaps.length * 0.9)] };
+    });
   }
 
   async screenshot(file) {
@@ -265,7 +343,206 @@ async function runTest(page) {
   await page.scriptEnd();
   const prefs = page.dumps('prefs')[0].data;
   check(Object.values(prefs).includes(name), `a reload keeps the player's name (${JSON.stringify(prefs)})`);
+
+  await releasePageIgnoresItsAddress(page);
+  const phoneFrames = await onAPhone(page);
+  const desktopFrames = await frameTimeAt(page, desktop);
+  console.log(`frame time in a race (not a test): desktop ${desktop.width}x${desktop.height} ` +
+              `median ${desktopFrames.median.toFixed(1)} ms (90%: ${desktopFrames.p90.toFixed(1)}), phone ` +
+              `${phone.width}x${phone.height} at pixel ratio ${phone.deviceScaleFactor} median ` +
+              `${phoneFrames.median.toFixed(1)} ms (90%: ${phoneFrames.p90.toFixed(1)})`);
+  await twoTabs(page);
+  await fullStorage(page);
+  await updates(page);
   check(page.errors.length === 0, `no errors logged ${page.errors.join(' | ')}`);
+}
+
+// A new build's service worker (sw.js) naming each of the build's files by its SHA-256.
+function workerFor(files) {
+  const sums = Object.fromEntries(Object.entries(files).map(([name, bytes]) =>
+    [name, createHash('sha256').update(bytes).digest('hex')]));
+  const hash = createHash('sha256').update(JSON.stringify(sums)).digest('hex').slice(0, 16);
+  return fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8')
+    .replace(/\/\* build: \*\/.*\/\* :build \*\//, `/* build: */ ${JSON.stringify({ hash, files: sums })} /* :build */`);
+}
+
+// The page runs one build whole: a new one whose files are not all there yet is not taken; a
+// complete one is offered ("new version - reload") and runs after the player's word.
+async function updates(page) {
+  await page.size(smallDesktop);
+  await page.cdp.send('Page.navigate', { url: `${page.base}/index.html` });
+  await page.until('the page kept by its service worker', 'navigator.serviceWorker.controller !== null', 30);
+  const names = Object.keys(JSON.parse(/\/\* build: \*\/(.*)\/\* :build \*\//.exec(
+    fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8'))[1]).files);
+  const files = Object.fromEntries(names.map((n) => [n, fs.readFileSync(path.join(webDir, n))]));
+  const next = Buffer.concat([files['page.js'], Buffer.from('\n// the next build\n')]);
+  // Asks for an update; what became of the new worker: 'installed' (complete) or 'redundant'.
+  const update = `navigator.serviceWorker.getRegistration().then((r) => new Promise((done) => {
+    r.addEventListener('updatefound', () => {
+      const w = r.installing;
+      w.addEventListener('statechange', () => { if (w.state === 'installed' || w.state === 'redundant') done(w.state); });
+    }, { once: true });
+    r.update().catch(() => done('no update'));
+  }))`;
+  const offered = "!!document.querySelector('[data-topic=update] button')";
+
+  // The new worker is up, the new page.js not yet: its check fails and nothing is offered.
+  replaced.set('sw.js', workerFor({ ...files, 'page.js': next }));
+  const half = await page.eval(update);
+  check(half === 'redundant' && !await page.eval(offered), `a build not all uploaded is not taken (${half})`);
+
+  replaced.set('page.js', next);
+  const whole = await page.eval(update);
+  check(whole === 'installed', `a whole build is kept beside the running one (${whole})`);
+  await page.until('"new version - reload" offered', offered, 20);
+  const still = await page.eval("fetch('page.js').then((r) => r.text())");
+  check(!still.includes('the next build'), 'until the player says so the page keeps its build');
+  await page.eval("document.querySelector('[data-topic=update] button').click()");
+  await page.until('the new build running after the reload', "fetch('page.js').then((r) => r.text()).then((t) => t.includes('the next build'))", 20);
+  check(true, 'after "new version - reload" the page runs the new build');
+  replaced.clear();
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const dataDir = '/home/web_user/.local/share/maneken';
+const keptPrefs = `(() => { try { return FS.readFile('${dataDir}/prefs.json', { encoding: 'utf8' }); } catch { return ''; } })()`;
+
+async function releasePageIgnoresItsAddress(page) {
+  await page.size(smallDesktop);
+  const q = new URLSearchParams();
+  q.set('script', 'wait 0.5\ntype text_Name Renamed By A Link\n');
+  for (const a of ['--seed', '1']) q.append('arg', a);
+  await page.cdp.send('Page.navigate', { url: `${page.base}/index.html?${q}` });
+  await page.until('the page players get runs the game', "location.pathname.endsWith('/index.html') && document.getElementById('loading')?.style.display === 'none'", 30);
+  await sleep(1500);
+  const kept = await page.eval(keptPrefs);
+  check(kept.includes('Web Runner') && !kept.includes('Renamed By A Link') && await page.eval('args.length === 0'),
+        'the page players get ignores ?script= and ?arg=');
+}
+
+// Every widget a finger can reach on a dumped screen takes a 44 css px square at this size.
+function checkTouchTargets(page, metrics, screens) {
+  const { scale } = page.toCss([0, 0, 0, 0], metrics);
+  const small = [];
+  for (const [screen, dump] of screens)
+    for (const w of dump)
+      if (w.touch > 0 && w.touch * scale < 44) small.push(`${screen}: ${w.name} ${(w.touch * scale).toFixed(1)} px`);
+  check(small.length === 0, `every touch target on ${screens.map(([n]) => n).join(', ')} takes 44 css px ` +
+        `at ${metrics.width}x${metrics.height} ${small.join('; ')}`);
+}
+
+// At the phone's size with touch, under the browser's default autoplay policy.
+async function onAPhone(page) {
+  await page.size(phone);
+  await page.open('ads fill\nwait 1\ndump ui\nwait 4\ndump prefs\nclick btnOpenSettings\nwait 3\ndump ui\n' +
+                  'click btnCloseSettings\nwait 0.3\nclick btnOpenShop\nwait 1\ndump ui\n');
+  const menu = (await page.waitFor('the menu', (l) => l.kind === 'dump' && l.what === 'ui', 60)).data;
+  const audio = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"';
+  check(await page.eval(audio) === 'suspended', 'sound waits for a touch under the default autoplay policy');
+  await page.tap(phone.width * 0.3, phone.height * 0.5);
+  await page.until('sound runs after the first tap', `(${audio}) === 'running'`, 5);
+  check(true, 'sound runs after the first tap');
+
+  // The name, typed on the phone's keyboard: the page's text box takes it for the field.
+  await page.tapWidget('text_Name', phone, menu);
+  await page.until('the on-screen text box has focus', "document.activeElement.id === 'typing'", 5);
+  for (let i = 0; i < 16; ++i) await page.key('Backspace', 'Backspace', 8);
+  await page.cdp.send('Input.insertText', { text: 'Phone Rünner' });
+  await page.key('Enter', 'Enter', 13);
+  const prefs = (await page.waitFor('the prefs', (l) => l.kind === 'dump' && l.what === 'prefs')).data;
+  check(prefs.NamePlayer === 'Phone Rünner', `a name typed through the on-screen text box (${prefs.NamePlayer})`);
+  check(await page.eval("document.activeElement.id !== 'typing'"), 'Enter ends typing and the text box lets go');
+
+  // Fullscreen by the page's button, a tap; the game's setting shows it.
+  const full = await page.eval("(() => { const r = document.getElementById('full').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()");
+  check(full[2] >= 44 && full[3] >= 44, `the fullscreen button is ${full[2]}x${full[3]} css px`);
+  await page.waitFor('the settings', (l) => l.kind === 'dump' && l.what === 'prefs');
+  await page.tap(full[0] + full[2] / 2, full[1] + full[3] / 2);
+  await page.until('fullscreen by the button', 'document.fullscreenElement !== null', 5);
+  const settings = page.dumps('ui')[1] || (await page.waitFor('the settings', (l) => l.kind === 'dump' && l.what === 'ui' &&
+                                                               page.dumps('ui').length >= 2)).data;
+  const shown = (settings.data || settings);
+  const at = shown.findIndex((w) => w.name === 'btnToggleFullscreen');
+  const label = shown.slice(at + 1).find((w) => w.text !== undefined);
+  check(label && label.text === 'ON', `fullscreen by the button, and the game's setting says ${label && label.text}`);
+  await page.eval('document.exitFullscreen()');
+  await page.scriptEnd();
+  const shop = page.dumps('ui')[2].data;
+
+  // A race, its pause dialog, and the frame time there.
+  await page.open('click btnStartLevel\nwait 2\ndump ui\nclick btnStartGame\nwait 1\ndump ui\nwait 3\n' +
+                  'click btnOpenPanelMenu\nwait 0.5\ndump ui\n');
+  await page.waitFor('the race', (l) => l.kind === 'dump' && l.what === 'ui' && page.dumps('ui').length >= 2, 60);
+  const frames = await page.frameTimes();
+  await page.scriptEnd();
+  const [start, race, pause] = page.dumps('ui').map((d) => d.data);
+  checkTouchTargets(page, phone, [['menu', menu], ['settings', shown], ['shop', shop], ['before the start', start],
+                                  ['race', race], ['pause', pause]]);
+  const page44 = await page.eval(`[...document.querySelectorAll('button')].filter((b) => b.offsetParent)
+    .map((b) => b.getBoundingClientRect()).every((r) => r.width >= 44 && r.height >= 44)`);
+  check(page44, "the page's own buttons take 44 css px");
+  return frames;
+}
+
+async function frameTimeAt(page, metrics) {
+  await page.size(metrics);
+  await page.open('click btnStartLevel\nwait 2\nclick btnStartGame\nwait 1\ndump scene\nwait 3\n');
+  await page.waitFor('the race', (l) => l.kind === 'dump' && l.what === 'scene', 60);
+  const frames = await page.frameTimes();
+  await page.scriptEnd();
+  return frames;
+}
+
+const earn = 'ads fill\nwait 2.5\nclick btnAds2\nwait 0.5\nad watch\nwait 1\ndump prefs\n';
+
+// Coins earned in one tab survive a second tab, opened before them, that changes a setting
+// after them (its stale copy would undo them).
+async function twoTabs(page) {
+  await page.size(smallDesktop);
+  await page.open(`${earn}wait 3\n${earn}`);
+  const before = (await page.waitFor('coins', (l) => l.kind === 'dump' && l.what === 'prefs')).data.Coins;
+  const other = new Page(await page.newTab('about:blank'), page.base);
+  await other.setUp(smallDesktop);
+  // A hidden tab's game stands still: the second one waits in the back while the first earns.
+  await other.open('wait 0.5\ndump prefs\nwait 3\nclick btnOpenSettings\nwait 0.3\nclick btnToggleMute\nwait 1.5\n');
+  await other.waitFor('the second tab', (l) => l.kind === 'dump' && l.what === 'prefs');
+  await page.cdp.send('Page.bringToFront');
+  await page.scriptEnd();
+  const earned = page.dumps('prefs')[1].data.Coins;
+  check(earned === before + 100, `the first tab earned coins with the second one open (${before} then ${earned})`);
+  await sleep(1000);
+  await other.cdp.send('Page.bringToFront');
+  await other.scriptEnd();
+  const said = await other.eval("document.querySelector('[data-topic=tab]')?.textContent || ''");
+  check(/another tab/.test(said), `the second tab says it does not keep progress (${said})`);
+  // Hidden, a page writes what it has (as when a phone puts it away), then it closes.
+  await page.cdp.send('Page.bringToFront');
+  await sleep(1000);
+  await other.cdp.close();
+  await page.open('wait 0.5\ndump prefs\n');
+  await page.scriptEnd();
+  const kept = page.dumps('prefs')[0].data.Coins;
+  check(kept === earned, `two tabs without a lost coin (${earned} earned, ${kept} kept)`);
+}
+
+// A full store is said on screen, retried, and nothing is lost once there is room again.
+async function fullStorage(page) {
+  await page.size(smallDesktop);
+  await page.open('wait 1\ndump prefs\nwait 1\ntype text_Name Quota Runner\nwait 3\n');
+  await page.waitFor('the menu', (l) => l.kind === 'dump' && l.what === 'prefs');
+  // What the browser does with a full store: every write refused with a QuotaExceededError.
+  const put = 'IDBObjectStore.prototype.put';
+  await page.eval(`self.keptPut = ${put}; ${put} = function () { throw new DOMException('full', 'QuotaExceededError'); }`);
+  const notice = "document.querySelector('[data-topic=save]')?.textContent || ''";
+  await page.until('the full store said on screen', `/full/.test(${notice})`, 10);
+  check(true, `a full store is said on screen: ${await page.eval(notice)}`);
+  await page.eval(`${put} = self.keptPut`);
+  await page.until('the notice gone once saved', `(${notice}) === ''`, 15);
+  await page.scriptEnd();
+  await page.open('wait 0.5\ndump prefs\n');
+  await page.scriptEnd();
+  const name = page.dumps('prefs')[0].data.NamePlayer;
+  check(name === 'Quota Runner', `what was typed while the store was full is kept (${name})`);
 }
 
 function gzipSize(file) {
@@ -317,8 +594,9 @@ async function main() {
     return 77;
   }
   const server = await serve(webDir);
-  const { cdp, close } = await launch();
+  const { cdp, newTab, close } = await launch();
   const page = new Page(cdp, `http://127.0.0.1:${server.address().port}`);
+  page.newTab = newTab;
   try {
     await page.setUp(desktop);
     if (mode === 'test') await runTest(page);

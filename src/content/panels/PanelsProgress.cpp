@@ -111,7 +111,7 @@ DailyRaceMenu* BuildDailyPanel(World& world, GameObject* parent) {
     Label(world, reward, {.name = daily->textDailyReward, .pos = {36, 0}, .size = {740, 80}, .fontSize = type::kBody * 0.9f,
                           .color = colors::kText});
     Button* race = MakeButton(world, d.card, {.name = "btnStartDaily", .at = at::kBottom, .pos = {0, 100},
-                                              .size = {520, 140}, .text = Tr("RACE"),
+                                              .size = {520, 140}, .text = Tr("PLAY"),
                                               .look = {.icon = "play", .fontSize = type::kTitle * 0.8f},
                                               .onClick = Call(daily, &DailyRaceMenu::StartDaily)});
     race->focus.mainAction = true;

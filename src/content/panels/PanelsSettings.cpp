@@ -132,6 +132,9 @@ namespace {
 constexpr float kRowLeft = 70;      // captions, from the card's left edge
 constexpr float kControlX = 60;     // the controls' centre, from the card's centre
 
+// The rows' centres from the card's centre, one finger apart.
+constexpr float Row(int n) { return 270 - static_cast<float>(n) * space::kTouchPitch; }
+
 void Caption(World& world, GameObject* card, float y, const Words& text) {
     Label(world, card, {.name = "caption", .at = at::kLeft, .pos = {kRowLeft + 160, y}, .size = {320, 80}, .text = text,
                         .color = colors::kText, .align = TextAlign::Left})
@@ -178,19 +181,19 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
     Dialog d = MakeDialog(world, panel->settingsPanel, holder, {1060, 1020}, Tr("SETTINGS"), colors::kViolet);
     GameObject* card = d.card;
 
-    VolumeRow(world, card, 270, Tr("Music"), "Music", panel, &SettingsPanel::MusicDown, &SettingsPanel::MusicUp,
+    VolumeRow(world, card, Row(0), Tr("Music"), "Music", panel, &SettingsPanel::MusicDown, &SettingsPanel::MusicUp,
               panel->musicBar, panel->musicValue);
-    VolumeRow(world, card, 150, Tr("Effects"), "Effects", panel, &SettingsPanel::EffectsDown, &SettingsPanel::EffectsUp,
+    VolumeRow(world, card, Row(1), Tr("Effects"), "Effects", panel, &SettingsPanel::EffectsDown, &SettingsPanel::EffectsUp,
               panel->effectsBar, panel->effectsValue);
-    ToggleRow(world, card, 30, Tr("Mute"), panel, &SettingsPanel::ToggleMute, panel->muteState, panel->muteFace);
-    ToggleRow(world, card, -90, Tr("Fullscreen"), panel, &SettingsPanel::ToggleFullscreen, panel->fullscreenState,
+    ToggleRow(world, card, Row(2), Tr("Mute"), panel, &SettingsPanel::ToggleMute, panel->muteState, panel->muteFace);
+    ToggleRow(world, card, Row(3), Tr("Fullscreen"), panel, &SettingsPanel::ToggleFullscreen, panel->fullscreenState,
               panel->fullscreenFace);
-    ToggleRow(world, card, -210, Tr("Screen shake"), panel, &SettingsPanel::ToggleScreenShake, panel->shakeState,
+    ToggleRow(world, card, Row(4), Tr("Screen shake"), panel, &SettingsPanel::ToggleScreenShake, panel->shakeState,
               panel->shakeFace);
     // The language, named in itself; each press goes on to the next one.
-    Caption(world, card, -330, Tr("Language"));
+    Caption(world, card, Row(5), Tr("Language"));
     Button* language = MakeButton(world, card,
-                                  {.name = "btnNextLanguage", .pos = {kControlX + 80, -330}, .size = {400, 96},
+                                  {.name = "btnNextLanguage", .pos = {kControlX + 80, Row(5)}, .size = {400, 96},
                                    .text = "English",
                                    .look = {.color = colors::kBlue, .fontSize = type::kBody, .cornerRadius = 30},
                                    .onClick = Call(panel, &SettingsPanel::NextLanguage)});

@@ -60,6 +60,13 @@ inline constexpr float kBody = 42;
 inline constexpr float kSmall = 32;
 } // namespace type
 
+// Spacing in reference pixels. A finger takes about 44 css px, 122 reference pixels on a phone
+// 390 css px tall: a press just beside a small button still reaches it (UiPointer), as long as
+// its neighbours stand at least that far apart, centre to centre.
+namespace space {
+inline constexpr float kTouchPitch = 124;
+} // namespace space
+
 // Anchors of the parent's rectangle.
 namespace at {
 inline constexpr Vector2 kCenter{0.5f, 0.5f};

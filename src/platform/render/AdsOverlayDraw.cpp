@@ -11,7 +11,9 @@ namespace mk {
 
 void SceneRenderer::DrawAdsOverlay(const AdVideoView& video, const UiSpace& space) {
     painter_.SetTransform(space.Transform());
-    painter_.FillRect({0, 0}, {RectTransform::kReferenceWidth, RectTransform::kReferenceHeight},
+    // Beyond the reference on both sides: a screen wider than 16:9 is covered too (the
+    // painter keeps to the output).
+    painter_.FillRect({-RectTransform::kReferenceWidth, 0}, {2 * RectTransform::kReferenceWidth, RectTransform::kReferenceHeight},
                       Fill::Vertical({0.10f, 0.08f, 0.20f, 1}, 0, {0.05f, 0.05f, 0.09f, 1}, RectTransform::kReferenceHeight));
     const double progress = std::isfinite(video.progress) ? std::clamp(video.progress, 0.0, 1.0) : 0.0;
     const float pulse = 1.0f + 0.06f * static_cast<float>(std::sin(progress * 40.0));

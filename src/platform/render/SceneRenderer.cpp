@@ -50,6 +50,7 @@ void SceneRenderer::Draw(World& world) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     const Letterbox lb = Letterbox::For(w, h);
+    lb.ApplyTo(world);
     const PixelRect vp = lb.Viewport();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (vp.x > 0 || vp.y > 0 || vp.w < w || vp.h < h) {  // black bars

@@ -1,11 +1,16 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/GameObject.h"
+#include "platform/World.h"
 
 namespace mk {
 
+Rect RectTransform::ScreenOf(const World& world) {
+    return {world.screenLeft, 0, world.screenWidth, kReferenceHeight};
+}
+
 Rect RectTransform::WorldRect() const {
-    Rect parent{0, 0, kReferenceWidth, kReferenceHeight};
+    Rect parent = ScreenOf(gameObject().world());
     if (Transform* p = transform().GetParent())
         if (auto* pr = p->gameObject().GetComponent<RectTransform>()) parent = pr->WorldRect();
     const float left = parent.x + parent.width * anchorMin.x;

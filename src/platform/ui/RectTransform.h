@@ -4,6 +4,8 @@
 
 namespace mk {
 
+class World;
+
 // A rectangle of the screen-space canvas, laid out against its parent's rectangle in
 // reference pixels (1920×1080, y up from the bottom-left corner).
 struct Rect {
@@ -25,6 +27,9 @@ public:
     Rect WorldRect() const;
     static constexpr float kReferenceWidth = 1920;
     static constexpr float kReferenceHeight = 1080;
+    // The whole screen that parentless rectangles lay out in: the reference, or wider on a
+    // window wider than 16:9 (World::screenLeft, screenWidth).
+    static Rect ScreenOf(const World& world);
 
     bool IsBehaviour() const override { return false; }
 

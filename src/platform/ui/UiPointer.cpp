@@ -27,16 +27,54 @@ bool CatchesPointer(const GameObject& o) {
     return false;
 }
 
-// Pre-order, as drawn: the last one found is the topmost.
-void FindTopmost(GameObject& o, Vector2 point, GameObject*& top) {
-    if (!o.activeSelf() || o.IsDestroyed()) return;
-    if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->WorldRect().Contains(point) && CatchesPointer(o)) top = &o;
-    for (Transform* child : o.transform().Children()) FindTopmost(child->gameObject(), point, top);
+bool TakesPresses(const GameObject& o) {
+    if (auto* b = o.GetComponent<Button>(); b && b->IsEnabled()) return b->interactable;
+    if (auto* f = o.GetComponent<InputField>(); f && f->IsEnabled()) return f->interactable;
+    return false;
 }
+
+float DistanceTo(const Rect& r, Vector2 p) {
+    const float dx = std::max({r.x - p.x, 0.f, p.x - (r.x + r.width)});
+    const float dy = std::max({r.y - p.y, 0.f, p.y - (r.y + r.height)});
+    return dx * dx + dy * dy;
+}
+
+// Pre-order, as drawn: the last widget whose rectangle holds the point is the topmost. Beside
+// it, the nearest widget taking presses whose touch area (UiPointer::TouchRect) holds the point,
+// drawn after that topmost one (so above it).
+struct Search {
+    Vector2 point;
+    GameObject* top = nullptr;
+    GameObject* near = nullptr;
+    float nearDistance = 0;
+
+    void Visit(GameObject& o) {
+        if (!o.activeSelf() || o.IsDestroyed()) return;
+        if (auto* rt = o.GetComponent<RectTransform>()) {
+            const Rect r = rt->WorldRect();
+            if (r.Contains(point) && CatchesPointer(o)) {
+                top = &o;
+                near = nullptr;
+            } else if (TakesPresses(o) && UiPointer::TouchRect(r).Contains(point)) {
+                const float d = DistanceTo(r, point);
+                if (!near || d < nearDistance) {
+                    near = &o;
+                    nearDistance = d;
+                }
+            }
+        }
+        for (Transform* child : o.transform().Children()) Visit(child->gameObject());
+    }
+};
 
 } // namespace
 
 UiPointer& UiPointer::Of(World& world) { return world.System<UiPointer>(); }
+
+Rect UiPointer::TouchRect(const Rect& r) {
+    const float w = std::max(r.width, kMinTouchSize), h = std::max(r.height, kMinTouchSize);
+    return {r.x - (w - r.width) * 0.5f, r.y - (h - r.height) * 0.5f, w, h};
+}
 
 std::vector<Canvas*> UiPointer::ScreenCanvases() const {
     std::vector<Canvas*> canvases;
@@ -55,27 +93,68 @@ std::vector<Canvas*> UiPointer::ScreenCanvases() const {
     return canvases;
 }
 
+namespace {
+
+// From the widget hit up to the nearest Button or InputField; a disabled one swallows the press.
+// False when there is none.
+bool Reach(GameObject& object, UiPointer::Hit& hit) {
+    for (Transform* t = &object.transform(); t; t = t->GetParent()) {
+        GameObject& o = t->gameObject();
+        if (auto* b = o.GetComponent<Button>(); b && b->IsEnabled()) {
+            if (b->interactable) hit.button = b;
+            return true;
+        }
+        if (auto* f = o.GetComponent<InputField>(); f && f->IsEnabled()) {
+            if (f->interactable) hit.inputField = f;
+            return true;
+        }
+        if (o.GetComponent<Canvas>()) return false;
+    }
+    return false;
+}
+
+} // namespace
+
 UiPointer::Hit UiPointer::HitTest(Vector2 point) const {
     Hit hit;
     if (AdsSystem::VideoShowing(world_)) {
         hit.adsOverlay = true;
         return hit;
     }
-    for (Canvas* c : ScreenCanvases()) FindTopmost(c->gameObject(), point, hit.object);
-    if (!hit.object) return hit;
-    for (Transform* t = &hit.object->transform(); t; t = t->GetParent()) {
-        GameObject& o = t->gameObject();
-        if (auto* b = o.GetComponent<Button>(); b && b->IsEnabled()) {
-            if (b->interactable) hit.button = b;
-            break;
-        }
-        if (auto* f = o.GetComponent<InputField>(); f && f->IsEnabled()) {
-            if (f->interactable) hit.inputField = f;
-            break;
-        }
-        if (o.GetComponent<Canvas>()) break;
+    Search search{point};
+    for (Canvas* c : ScreenCanvases()) search.Visit(c->gameObject());
+    bool taken = false;
+    if (search.top) {
+        hit.object = search.top;
+        taken = Reach(*search.top, hit);
+    }
+    // A small widget takes a finger that lands just beside it, unless what is there takes it.
+    if (search.near && !taken) {
+        hit = {};
+        hit.object = search.near;
+        Reach(*search.near, hit);
     }
     return hit;
+}
+
+float UiPointer::TouchSide(GameObject& widget) const {
+    auto* rt = widget.GetComponent<RectTransform>();
+    if (!rt) return 0;
+    const Vector2 c = rt->WorldRect().Center();
+    const auto reaches = [&](float dx, float dy) {
+        const Hit hit = HitTest({c.x + dx, c.y + dy});
+        return (hit.button && &hit.button->gameObject() == &widget) ||
+               (hit.inputField && &hit.inputField->gameObject() == &widget);
+    };
+    if (!reaches(0, 0)) return 0;
+    float half = 0;
+    for (float k = 1; k <= kMinTouchSize; ++k) {
+        const bool all = reaches(k, 0) && reaches(-k, 0) && reaches(0, k) && reaches(0, -k) && reaches(k, k) &&
+                         reaches(-k, k) && reaches(k, -k) && reaches(-k, -k);
+        if (!all) break;
+        half = k;
+    }
+    return 2 * half;
 }
 
 void UiPointer::PointerDown(Vector2 point) {

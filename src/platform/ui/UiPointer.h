@@ -6,6 +6,7 @@
 #include "platform/FrameSystem.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/ui/RectTransform.h"
 
 namespace mk {
 
@@ -36,6 +37,14 @@ public:
         bool Reaches() const { return button || inputField; }
     };
     Hit HitTest(Vector2 point) const;
+    // A finger needs about 44 css px: that many on the shortest phone screen the game is laid
+    // out for (390 css px tall, 1080 reference pixels). A widget taking presses is reached from
+    // anywhere in its rectangle grown to this size, where nothing else takes the press.
+    static constexpr float kMinTouchSize = 122;
+    static Rect TouchRect(const Rect& widget);
+    // The side of the largest square around the widget's centre from every point of which a
+    // press reaches it (0 when its centre does not), probed up to twice kMinTouchSize.
+    float TouchSide(GameObject& widget) const;
     // The shown screen canvases that are not part of another, bottom first (as drawn).
     std::vector<Canvas*> ScreenCanvases() const;
 

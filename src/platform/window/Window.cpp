@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/window/Gamepads.h"
+#include "platform/window/WebPage.h"
 
 namespace mk {
 
@@ -75,10 +76,15 @@ struct Window::Impl {
     void UpdateTextInput();
     bool Capture(Picture& out, std::string* error);
     void SaveAskedScreenshot(const Picture& picture);
+#ifdef __EMSCRIPTEN__
+    void SetFullscreen(bool on) { web_page::SetFullscreen(on); }
+    bool IsFullscreen() const { return web_page::IsFullscreen(); }
+#else
     void SetFullscreen(bool on) {
         SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
     bool IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+#endif
 };
 
 namespace {
@@ -206,6 +212,8 @@ int Window::OutputHeight() const {
 }
 
 void Window::PlatformEvents(double) {
+    // The screen canvases lay out in this frame's screen, before a press is placed on them.
+    Letterbox::For(OutputWidth(), OutputHeight()).ApplyTo(impl_->world);
     SDL_Event e;
     Gamepads* pads = impl_->world.FindSystem<Gamepads>();
     while (SDL_PollEvent(&e)) {
@@ -308,6 +316,7 @@ void Window::Impl::UpdateTextInput() {
     textInput = wanted;
     if (!wanted) {
         SDL_StopTextInput();
+        web_page::TextInput(false, 0, 0, 0, 0);
         return;
     }
     // Tell the input method where the field is, for its candidate window.
@@ -323,6 +332,7 @@ void Window::Impl::UpdateTextInput() {
         SDL_Rect rect{whole(topLeft.x * toWindow), whole(topLeft.y * toWindow), whole(r.width * lb.scale * toWindow),
                       whole(r.height * lb.scale * toWindow)};
         SDL_SetTextInputRect(&rect);
+        web_page::TextInput(true, rect.x, rect.y, rect.w, rect.h);
     }
     SDL_StartTextInput();
 }

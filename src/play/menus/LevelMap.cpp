@@ -18,9 +18,9 @@ LevelMap::State LevelMap::StateOf(int level, int curLevel) {
 
 std::string LevelMap::TimeText(int ms) {
     if (ms <= 0) return "–";
-    const int tenths = (ms + 50) / 100;
-    char text[24];
-    std::snprintf(text, sizeof text, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
+    const long long tenths = (ms + 50LL) / 100;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld.%lld", tenths / 600, tenths / 10 % 60, tenths % 10);
     return text;
 }
 
@@ -46,13 +46,12 @@ void LevelMap::Refresh() {
         if (Image* face = c.face.get())
             face->color = state == State::Current ? currentColor : state == State::Open ? openColor : lockedColor;
         if (Text* t = c.time.get()) t->text = record.bestMs > 0 ? TimeText(record.bestMs) : std::string();
-        const int bits[3] = {LevelRecords::kWinStar, LevelRecords::kNeverLastStar, LevelRecords::kParStar};
         for (int i = 0; i < 3; ++i) {
             Image* star = c.stars[i].get();
             if (!star) continue;
             const bool shown = state != State::Locked && (i < 2 || c.parSeconds > 0);
             star->gameObject().SetActive(shown);
-            star->color = (record.stars & bits[i]) ? starOn : starOff;
+            star->color = (record.stars & LevelRecords::kStarBits[i]) ? starOn : starOff;
         }
         if (Text* noPar = c.noPar.get()) noPar->gameObject().SetActive(state != State::Locked && c.parSeconds <= 0);
     }

@@ -294,6 +294,8 @@ void MenuManager::RewardVideoComplete() {
         SetCurLevel(SaturatingAdd(GetCurLevel(), 1));
         Show(panelPause, false);
         GoStartMenu();
+    } else if (IsShown(looseMenu) || IsShown(panelPause)) {
+        // A skip for a level raced again or the daily race grants nothing: it is no menu video.
     } else {
         SetCoins(SaturatingAdd(GetCoins(), kMenuVideoCoins));
     }

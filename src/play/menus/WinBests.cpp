@@ -26,13 +26,12 @@ void WinBests::Refresh() {
     if (!shown) return;
 
     const bool daily = bests->kind == RaceChoice::Kind::Daily;
-    const int bits[3] = {LevelRecords::kWinStar, LevelRecords::kNeverLastStar, LevelRecords::kParStar};
     for (int i = 0; i < 3; ++i) {
         if (Image* star = stars[i].get()) {
             star->gameObject().SetActive(!daily);
-            star->color = (bests->gain.stars & bits[i]) ? starOn : starOff;
+            star->color = (bests->gain.stars & LevelRecords::kStarBits[i]) ? starOn : starOff;
         }
-        if (GameObject* mark = newStarMarks[i].get()) mark->SetActive(!daily && (bests->gain.newStars & bits[i]));
+        if (GameObject* mark = newStarMarks[i].get()) mark->SetActive(!daily && (bests->gain.newStars & LevelRecords::kStarBits[i]));
     }
     Text* line = textBest.get();
     if (!line) return;

@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FontLocator.h"
 #include "platform/render/ParallaxLayer.h"
+#include "platform/render/Letterbox.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/ui/ModelView.h"
@@ -306,6 +307,33 @@ TEST(RenderScreenshotTest, PngFileAndLetterboxAndSameFrameTwice) {
     EXPECT_TRUE(Near(a.At(5, 200), {51, 102, 204}));
     square.Render(scene.world);
     EXPECT_EQ(a.pixels, square.Read().pixels) << "the same frame twice gives the same pixels";
+}
+
+// Wider than 16:9: no bars, more of the world at the sides, and a widget anchored to the
+// screen's right edge drawn at the output's right edge; 16:9 itself lays out as ever.
+TEST(RenderScreenshotTest, AWideScreenShowsMoreOfTheWorldAndItsEdgesHoldTheirWidgets) {
+    NoDisplay noDisplay;
+    KnownScene scene;
+    GameObject* edge = scene.world.CreateObject("edge", &test::ScreenCanvas(scene.world)->transform());
+    edge->AddComponent<RectTransform>()->Place({1, 0.5f}, {-50, 0}, {100, 1080});
+    edge->AddComponent<Image>()->color = {1, 0, 0, 1};
+
+    OffscreenRenderer wide(800, 300);  // 2.67:1, a phone is 2.16:1
+    ASSERT_TRUE(wide.Ok());
+    wide.Render(scene.world);
+    const Picture p = wide.Read();
+    EXPECT_TRUE(Near(p.At(3, 150), {51, 102, 204})) << "the sky at the far left, not a bar";
+    EXPECT_TRUE(Near(p.At(797, 150), {255, 0, 0})) << "the right edge's widget at the output's edge";
+    const Letterbox lb = Letterbox::For(800, 300);
+    EXPECT_NEAR(lb.ToReference(0, 0).x, lb.left, 0.01f);
+    EXPECT_NEAR(lb.ToReference(800, 0).x, lb.left + lb.width, 0.01f);
+    EXPECT_NEAR(edge->GetComponent<RectTransform>()->WorldRect().x + 100, lb.left + lb.width, 0.01f);
+
+    OffscreenRenderer normal(640, 360);
+    normal.Render(scene.world);
+    EXPECT_EQ(scene.world.screenLeft, 0);
+    EXPECT_EQ(scene.world.screenWidth, RectTransform::kReferenceWidth);
+    EXPECT_NEAR(edge->GetComponent<RectTransform>()->WorldRect().x, 1820, 0.01f);
 }
 
 TEST(RenderScreenshotTest, MissingFontNamesItsPackage) {

@@ -99,6 +99,32 @@ TEST_F(WindowPointerTest, CoveredOrDisabledButtonsGetNothing) {
     EXPECT_EQ(open, 1);
 }
 
+// A finger landing just beside a small button reaches it; what is really there comes first.
+TEST_F(WindowPointerTest, AFingerBesideASmallButtonReachesItUnlessSomethingThereTakesIt) {
+    int small = 0, neighbour = 0, off = 0;
+    MakeButton("btnSmall", {500, 500}, {80, 80}, &small);           // 80: short of a finger
+    MakeButton("btnNeighbour", {500, 620}, {80, 80}, &neighbour);    // one pitch above it
+    MakeButton("btnOff", {1000, 500}, {80, 80}, &off)->interactable = false;
+    struct Case { Vector2 at; int* clicked; };
+    for (const Case& c : {Case{{500, 500}, &small}, Case{{500 + 55, 500 - 55}, &small},  // corner of its finger square
+                          Case{{500, 555}, &small},       // nearer the small one than its neighbour
+                          Case{{500, 565}, &neighbour},   // nearer the neighbour
+                          Case{{500 + 70, 500}, nullptr}, // beyond half a finger: the play field
+                          Case{{1050, 500}, nullptr}}) {  // beside a button that takes nothing
+        small = neighbour = off = 0;
+        EXPECT_EQ(pointer.Click(c.at), c.clicked != nullptr) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(small, c.clicked == &small ? 1 : 0) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(neighbour, c.clicked == &neighbour ? 1 : 0) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(off, 0) << c.at.x << "," << c.at.y;
+    }
+    // A veil drawn over the buttons keeps them from the finger, beside them as on them.
+    Box("veil", {960, 540}, {1920, 1080})->AddComponent<Image>()->raycastTarget = true;
+    small = 0;
+    EXPECT_FALSE(pointer.Click({500, 450}));
+    EXPECT_EQ(small, 0);
+    EXPECT_EQ(pointer.TouchSide(*pointer.HitTest({10, 10}).object), 0);
+}
+
 TEST_F(WindowPointerTest, ClickNeedsPressAndReleaseOnTheSameButton) {
     int a = 0, b = 0;
     Button* first = MakeButton("btnA", {300, 300}, {200, 200}, &a);

@@ -261,11 +261,17 @@ TEST(EndOfRace, ALevelRacedAgainAndLostOffersNoSkipAndRetriesItself) {
     g.PastPause();
     EXPECT_FALSE(g.ui.btnNextLevelAds->activeSelf()) << "skipping is for the current level";
     EXPECT_TRUE(g.ui.btnAgain->activeSelf());
-    // A video that arrives anyway (the pause dialog's skip) cannot move the level.
+    // A video that arrives anyway (the pause dialog's skip) cannot move the level, and pays
+    // nothing as if it were the menu's video, whichever panel is up.
+    const int coins = g.ui.menu->GetCoins();
+    g.ads->ShowRewardedVideo();
+    g.Watch();
+    g.WaitForVideo();
     g.ui.panelPause->SetActive(true);
     g.ads->ShowRewardedVideo();
     g.Watch();
     EXPECT_EQ(g.ui.menu->GetCurLevel(), 3);
+    EXPECT_EQ(g.ui.menu->GetCoins(), coins);
 
     g.ui.menu->RetryLevel();
     g.GameSeconds(2);
