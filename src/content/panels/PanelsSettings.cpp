@@ -133,7 +133,7 @@ constexpr float kRowLeft = 70;      // captions, from the card's left edge
 constexpr float kControlX = 60;     // the controls' centre, from the card's centre
 
 // The rows' centres from the card's centre, one finger apart.
-constexpr float Row(int n) { return 270 - static_cast<float>(n) * space::kTouchPitch; }
+constexpr float Row(int n) { return 330 - static_cast<float>(n) * space::kTouchPitch; }
 
 void Caption(World& world, GameObject* card, float y, const Words& text) {
     Label(world, card, {.name = "caption", .at = at::kLeft, .pos = {kRowLeft + 160, y}, .size = {320, 80}, .text = text,
@@ -178,7 +178,7 @@ void ToggleRow(World& world, GameObject* card, float y, const Words& caption, Se
 SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
     GameObject* holder = Cover(world, "settings", parent);
     auto* panel = holder->AddComponent<SettingsPanel>();
-    Dialog d = MakeDialog(world, panel->settingsPanel, holder, {1060, 1020}, Tr("SETTINGS"), colors::kViolet);
+    Dialog d = MakeDialog(world, panel->settingsPanel, holder, {1060, 1000}, Tr("SETTINGS"), colors::kViolet);
     GameObject* card = d.card;
 
     VolumeRow(world, card, Row(0), Tr("Music"), "Music", panel, &SettingsPanel::MusicDown, &SettingsPanel::MusicUp,
@@ -199,14 +199,14 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
                                    .onClick = Call(panel, &SettingsPanel::NextLanguage)});
     panel->languageName = ButtonLabel(language);
     // The best earlier run racing along: shown or not, and how solid.
-    Caption(world, card, -450, Tr("Ghost"));
-    Button* ghost = MakeButton(world, card, {.name = panel->ghostFace.name(), .pos = {kControlX - 90, -450},
+    Caption(world, card, Row(6), Tr("Ghost"));
+    Button* ghost = MakeButton(world, card, {.name = panel->ghostFace.name(), .pos = {kControlX - 90, Row(6)},
                                              .size = {200, 96}, .text = Tr("OFF"),
                                              .look = {.color = colors::kMuted, .fontSize = type::kBody, .cornerRadius = 30},
                                              .onClick = Call(panel, &SettingsPanel::ToggleGhost)});
     panel->ghostState = ButtonLabel(ghost);
     panel->ghostFace = ghost->gameObject().GetComponent<Image>();
-    Button* opacity = MakeButton(world, card, {.name = "btnGhostOpacity", .pos = {kControlX + 170, -450},
+    Button* opacity = MakeButton(world, card, {.name = "btnGhostOpacity", .pos = {kControlX + 170, Row(6)},
                                                .size = {200, 96}, .text = "50%",
                                                .look = {.color = colors::kBlue, .fontSize = type::kBody, .cornerRadius = 30},
                                                .onClick = Call(panel, &SettingsPanel::NextGhostOpacity)});
