@@ -3,7 +3,9 @@
 // the game asked of every body before each step. Equal state hashes show that both did the same
 // physics work; the ratio of the medians is the price of everything else. A second bare figure
 // also replays the circle queries the game asked between steps, work any program sensing the
-// same runners must do too.
+// same runners must do too: once as one AABB query each (`ratio_with_queries`), and once the
+// cheapest way plain Box2D allows, one AABB query per runner and step shared by its probes
+// (`ratio_fair`, the honest one).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -298,6 +300,78 @@ private:
     int hits = 0;
 };
 
+// The same questions answered the way a plain Box2D program sensing its runners cheapest would:
+// one AABB query per runner and step over the box of all that runner's probes, then each probe
+// tests the shapes found there (layer, the box the tree keeps, the shape).
+class SharedBareQueries : public b2QueryCallback {
+public:
+    // The queries [begin, end) of one step; their hits.
+    int Run(b2World& w, const std::vector<OverlapQuery>& queries, std::size_t begin, std::size_t end) {
+        int hits = 0;
+        done.assign(end - begin, false);
+        for (std::size_t first = begin; first < end; ++first) {
+            if (done[first - begin]) continue;
+            const void* asker = queries[first].asker;
+            b2AABB region = BoxOf(queries[first]);
+            for (std::size_t k = first + 1; asker && k < end; ++k)
+                if (queries[k].asker == asker) region.Combine(BoxOf(queries[k]));
+            found.clear();
+            w.QueryAABB(this, region);
+            for (std::size_t k = first; k < end; ++k) {
+                if (done[k - begin] || queries[k].asker != asker || (k != first && !asker)) continue;
+                done[k - begin] = true;
+                hits += Test(queries[k]);
+            }
+        }
+        return hits;
+    }
+    bool ReportFixture(b2Fixture* f) override {
+        const auto* record = reinterpret_cast<const BareFixture*>(f->GetUserData().pointer);
+        if (!record) return true;
+        // A chain is reported once per segment; each of its segments is a candidate once.
+        const int32 children = f->GetShape()->GetChildCount();
+        if (children > 1 && std::any_of(found.begin(), found.end(), [f](const Found& x) { return x.fixture == f; }))
+            return true;
+        for (int32 child = 0; child < children; ++child) found.push_back({f, child, f->GetAABB(child), record->layerBit});
+        return true;
+    }
+
+private:
+    struct Found {
+        b2Fixture* fixture;
+        int32 child;
+        b2AABB box;
+        std::uint32_t layerBit;
+    };
+    static b2AABB BoxOf(const OverlapQuery& q) {
+        b2AABB box;
+        box.lowerBound = {q.point.x - q.radius, q.point.y - q.radius};
+        box.upperBound = {q.point.x + q.radius, q.point.y + q.radius};
+        return box;
+    }
+    int Test(const OverlapQuery& q) {
+        b2CircleShape circle;
+        circle.m_p = {q.point.x, q.point.y};
+        circle.m_radius = q.radius;
+        const b2AABB box = BoxOf(q);
+        b2Transform identity;
+        identity.SetIdentity();
+        int hits = 0;
+        const b2Fixture* lastHit = nullptr;
+        for (const Found& c : found) {
+            if ((c.layerBit & q.mask.value) == 0 || c.fixture == lastHit || !b2TestOverlap(c.box, box)) continue;
+            if (!b2TestOverlap(c.fixture->GetShape(), c.child, &circle, 0, c.fixture->GetBody()->GetTransform(), identity))
+                continue;
+            ++hits;
+            if (!q.all) break;
+            lastHit = c.fixture;  // a fixture counts once however many segments touch
+        }
+        return hits;
+    }
+    std::vector<Found> found;
+    std::vector<bool> done;
+};
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -308,7 +382,9 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 struct BareRun {
     double stepSeconds = 0;
     double querySeconds = 0;
+    double sharedQuerySeconds = 0;
     long long hits = 0;
+    long long sharedHits = 0;
     std::uint64_t hash = 0;
 };
 
@@ -330,11 +406,16 @@ BareRun Replay(const LevelData& level, const Recording& recording, bool withQuer
     } else {
         BareFixtures records(w);
         BareQuery query;
+        SharedBareQueries shared;
         std::size_t next = 0;
         for (std::size_t k = 0; k < recording.steps.size(); ++k) {
+            const std::size_t begin = next;
             const auto tq = std::chrono::steady_clock::now();
             for (; next < recording.queriesBefore[k]; ++next) run.hits += query.Run(w, recording.queries[next]);
-            run.querySeconds += Seconds(std::chrono::steady_clock::now() - tq);
+            const auto tr = std::chrono::steady_clock::now();
+            run.sharedHits += shared.Run(w, recording.queries, begin, next);
+            run.querySeconds += Seconds(tr - tq);
+            run.sharedQuerySeconds += Seconds(std::chrono::steady_clock::now() - tr);
             const auto ts = std::chrono::steady_clock::now();
             ReplayStep(w, bodies, recording.steps[k]);
             run.stepSeconds += Seconds(std::chrono::steady_clock::now() - ts);
@@ -379,7 +460,7 @@ void BM_EngineOverhead(benchmark::State& state) {
         return;
     }
 
-    std::vector<double> engine, bare, bareQueries;
+    std::vector<double> engine, bare, bareQueries, bareShared;
     long long bareHits = 0;
     for (auto _ : state) {
         // One world at a time: each run starts as the recorded one did, alone in the process.
@@ -402,18 +483,25 @@ void BM_EngineOverhead(benchmark::State& state) {
                                                        : "bare replay reached a different state");
             return;
         }
+        if (withQueries.sharedHits != withQueries.hits) {
+            state.SkipWithError("the shared bare queries found other shapes than one query each");
+            return;
+        }
         engine.push_back(engineSeconds);
         bare.push_back(stepsOnly.stepSeconds);
         bareQueries.push_back(withQueries.querySeconds);
+        bareShared.push_back(withQueries.sharedQuerySeconds);
         bareHits = withQueries.hits;
         state.SetIterationTime(engineSeconds);
     }
-    const double e = Median(engine), b = Median(bare), q = Median(bareQueries);
+    const double e = Median(engine), b = Median(bare), q = Median(bareQueries), sq = Median(bareShared);
     state.counters["engine_ms"] = e * 1e3;
     state.counters["bare_ms"] = b * 1e3;
     state.counters["bare_queries_ms"] = q * 1e3;
+    state.counters["bare_shared_ms"] = sq * 1e3;
     state.counters["ratio"] = b > 0 ? e / b : 0;
     state.counters["ratio_with_queries"] = b + q > 0 ? e / (b + q) : 0;
+    state.counters["ratio_fair"] = b + sq > 0 ? e / (b + sq) : 0;
     state.counters["steps"] = static_cast<double>(recording.steps.size());
     state.counters["queries"] = static_cast<double>(recording.queries.size());
     state.counters["query_hits"] = static_cast<double>(bareHits);

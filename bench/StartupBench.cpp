@@ -1,7 +1,9 @@
 // Start-up to the first menu frame, and level load from the file to a playable scene.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,7 +12,10 @@
 #include <sys/wait.h>
 
 #include "BenchSession.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/render/Screenshot.h"
+#include "platform/window/Gamepads.h"
+#include "platform/window/Window.h"
 
 extern char** environ;
 
@@ -37,6 +42,63 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstMenuFrame)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// As the game starts in a window (run on an X display: xvfb-run): the session, the window with
+// its renderer and fonts, the pads, the audio system, then the first menu frame stepped, drawn
+// and presented (the audio device opens after it). Counters (medians): `first_present_ms`, and of it `session_ms`, `window_ms`,
+// `pads_ms`, `audio_ms` and `first_frame_ms`.
+void BM_StartupToFirstWindowPresent(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs an X display (xvfb-run)");
+        return;
+    }
+    const bool software = state.range(0) != 0;
+    std::vector<double> whole, frame, session, opening, pads, audio;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        BenchSession game;
+        if (!game.Ok()) {
+            state.SkipWithError(game.error.c_str());
+            return;
+        }
+        const auto ts = std::chrono::steady_clock::now();
+        WindowOptions options;
+        options.title = "maneken-bench";
+        options.softwareRenderer = software;
+        std::string error;
+        Window* window = Window::Open(game.world(), options, &error);
+        if (!window) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const auto tw = std::chrono::steady_clock::now();
+        Gamepads::Open(game.world());
+        const auto tp = std::chrono::steady_clock::now();
+        AudioSystem::Open(game.world(), AudioOptions{.openDevice = true, .openAfterFirstDraw = true});
+        const auto t1 = std::chrono::steady_clock::now();
+        session.push_back(Seconds(ts - t0) * 1e3);
+        opening.push_back(Seconds(tw - ts) * 1e3);
+        pads.push_back(Seconds(tp - tw) * 1e3);
+        audio.push_back(Seconds(t1 - tp) * 1e3);
+        game.world().Frame(1.0 / 60);
+        const auto t2 = window->LastFrameTimes().presentedAt;
+        whole.push_back(Seconds(t2 - t0) * 1e3);
+        frame.push_back(Seconds(t2 - t1) * 1e3);
+        state.SetIterationTime(Seconds(t2 - t0));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    state.counters["first_present_ms"] = median(whole);
+    state.counters["session_ms"] = median(session);
+    state.counters["window_ms"] = median(opening);
+    state.counters["pads_ms"] = median(pads);
+    state.counters["audio_ms"] = median(audio);
+    state.counters["first_frame_ms"] = median(frame);
+    state.SetLabel(software ? "software renderer" : "default renderer");
+}
+BENCHMARK(BM_StartupToFirstWindowPresent)->Arg(1)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole program: `maneken --headless` from exec to its exit after the first menu frame
 // (loader, libraries, fonts found, session, one frame, write-out at exit).

@@ -42,7 +42,28 @@ def read_rules(path):
     for name, targets in allowed.items():
         for target in sorted(targets - allowed.keys()):
             faults.append(f"{path.name}: {name} may include {target}, which is no listed folder")
+    for circle in circles(allowed):
+        faults.append(f"{path.name}: {', '.join(circle)} may include each other in a circle; layers go one way")
     return allowed, raw, faults
+
+
+def circles(allowed):
+    """Groups of folders that reach each other through what they may include, each sorted."""
+    def reach(start):
+        seen, todo = set(), [start]
+        while todo:
+            for target in allowed.get(todo.pop(), ()):
+                if target not in seen:
+                    seen.add(target)
+                    todo.append(target)
+        return seen
+
+    reaches = {name: reach(name) for name in allowed}
+    groups = []
+    for name in sorted(allowed):
+        if name in reaches[name] and not any(name in group for group in groups):
+            groups.append(sorted(other for other in reaches[name] if name in reaches[other]))
+    return groups
 
 
 def folder_of(path, folders):

@@ -215,8 +215,9 @@ int RunWindowed(const GameOptions& o) {
         Window::ShowMessage("Maneken Race", text, window);
     }
     Gamepads::Open(session.world());
-    // Sound only with a window: headless runs never touch the audio device.
-    AudioSystem& audio = AudioSystem::Open(session.world(), AudioOptions{.openDevice = true});
+    // Sound only with a window: headless runs never touch the audio device. The first frame
+    // shows before the device opens.
+    AudioSystem& audio = AudioSystem::Open(session.world(), AudioOptions{.openDevice = true, .openAfterFirstDraw = true});
     World& world = session.world();
     window->escapeFirst = watched != nullptr;
     window->onEscape = [&world, window, watching = watched != nullptr] {

@@ -105,7 +105,10 @@ SetRaces SimulateLevelSet(const std::vector<LevelChoice>& choices, const std::ve
         if (onRace) onRace(level, level.races.back());
     });
     for (const LevelRaces& level : set.levels)
-        for (const RaceResult& race : level.races) set.timing.raceWallSeconds += race.wallSeconds;
+        for (const RaceResult& race : level.races) {
+            set.timing.raceWallSeconds += race.wallSeconds;
+            ++set.timing.races;
+        }
     set.timing.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return set;
 }

@@ -20,11 +20,12 @@ struct RaceTask {
 
 using RaceDone = std::function<void(std::size_t task, const RaceResult& race)>;
 
-// Runs every task and gives the results in task order. With `jobs` above 1 the races run in
-// that many worker processes at once: the game keeps one current world per process, and a
-// race depends on nothing but its task, so the results are those of `jobs` 1 (only the wall
-// times differ). `onDone` hears the races in task order as soon as each and all before it
-// have ended. False with `error` set when a worker failed; `results` then holds what ended.
+// Runs every task and gives the results in task order. With `jobs` above 1 the races run on
+// that many threads at once, each taking the next task left: every thread has its own current
+// world, and a race depends on nothing but its task, so the results are those of `jobs` 1 (only
+// the wall times differ). Without threads (a browser page) they run one after another.
+// `onDone` hears the races on the calling thread, in task order, as soon as each and all before
+// it have ended. False with `error` set when a race failed; `results` then holds what ended.
 bool RunRaces(const std::vector<RaceTask>& tasks, int jobs, const SimLimits& limits, std::vector<RaceResult>& results,
               std::string& error, const RaceDone& onDone = {});
 

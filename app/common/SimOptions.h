@@ -16,7 +16,7 @@ struct SimOptions {
     std::uint64_t seed = 1;   // --seed S: race i of a level uses seed S + i
     // --player MODEL[,MODEL...]|all: who plays the player's runner; each model races every seed
     std::vector<PlayerModel> players = {BotPlayer()};
-    int jobs = 1;             // --jobs N: races run at once, in worker processes
+    int jobs = 1;             // --jobs N: races run at once, on as many threads
     bool json = false;        // --json: one JSON document on standard output
     std::vector<std::string> verify;  // --verify FILE...: replays to run again and check
     bool help = false;

@@ -154,8 +154,9 @@ std::string SummaryText(const std::vector<LevelRaces>& levels, const RunTiming& 
                   "one outcome: %d\n",
                   all.knockOutsForeseen, all.knockOuts, 100 * all.BadgeAccuracy(), all.doubleOutcomes);
     if (timing.wallSeconds > 0)
-        out += Format("%d job%s: %.2f s of racing in %.2f s, a speed-up of %.1fx\n", timing.jobs,
-                      timing.jobs == 1 ? "" : "s", timing.raceWallSeconds, timing.wallSeconds, timing.SpeedUp());
+        out += Format("%d job%s: %d race%s in %.2f s, the workers racing %.0f%% of it\n", timing.jobs,
+                      timing.jobs == 1 ? "" : "s", timing.races, timing.races == 1 ? "" : "s", timing.wallSeconds,
+                      100 * timing.Busy());
     return out;
 }
 
@@ -233,9 +234,10 @@ nlohmann::json ReportJson(const std::vector<LevelRaces>& levels, const RunTiming
             {"winRates", {{"models", rates.models}, {"levels", std::move(rateLevels)}}},
             {"run",
              {{"jobs", timing.jobs},
+              {"races", timing.races},
               {"wallSeconds", timing.wallSeconds},
               {"raceWallSeconds", timing.raceWallSeconds},
-              {"speedUp", timing.SpeedUp()}}},
+              {"busy", timing.Busy()}}},
             {"ok", ok}};
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,21 @@ struct LevelRaces {
     std::vector<RaceResult> races;
 };
 
-// How a run went as a whole: the races ran `jobs` at a time, `raceWallSeconds` of racing in
-// `wallSeconds`.
+// How a run went as a whole: `races` ran `jobs` at a time in `wallSeconds`, start to end.
+// Racing side by side makes each race slower, so the races' own wall times, summed, say
+// nothing of the speed-up; that is the ratio of two runs' wall times (bench/SimBench.cpp).
+// What one run does show is whether its workers sat idle.
 struct RunTiming {
     int jobs = 1;
+    int races = 0;
     double wallSeconds = 0;
-    double raceWallSeconds = 0;
+    double raceWallSeconds = 0;  // summed over the races: what the workers spent racing
 
-    double SpeedUp() const { return wallSeconds > 0 ? raceWallSeconds / wallSeconds : 0; }
+    // The share of the workers' time spent racing.
+    double Busy() const {
+        const int workers = std::min(jobs, races);
+        return wallSeconds > 0 && workers > 0 ? std::min(1.0, raceWallSeconds / (workers * wallSeconds)) : 0;
+    }
 };
 
 // Figures over the races of one level.
@@ -77,7 +85,7 @@ std::string SummaryText(const std::vector<LevelRaces>& levels, const RunTiming& 
 nlohmann::json RaceJson(const RaceResult& race);
 // {"levels": [{number, file, title, player, races: [...], summary: {...}}],
 //  "winRates": {"models": [...], "levels": [{number, file, title, rates: {model: rate}}]},
-//  "run": {jobs, wallSeconds, raceWallSeconds, speedUp}, "ok": bool}
+//  "run": {jobs, races, wallSeconds, raceWallSeconds, busy}, "ok": bool}
 nlohmann::json ReportJson(const std::vector<LevelRaces>& levels, const RunTiming& timing = {});
 
 } // namespace mk

@@ -1,5 +1,6 @@
 #include "core/Calendar.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,9 +47,9 @@ std::string DateText(int day) {
 int Today() {
     if (const char* set = std::getenv(kTodayVariable); set && *set) {
         if (std::optional<int> day = ParseDate(set)) return *day;
-        static bool said = false;
-        if (!said) {
-            said = true;
+        // Once a run, whichever thread's race asks first.
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true)) {
             Log::Error(std::string(kTodayVariable) + "=" + set + " is not a date (YYYY-MM-DD); the clock's date is used");
         }
     }

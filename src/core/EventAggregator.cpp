@@ -6,7 +6,7 @@
 
 namespace mk {
 
-Ref<EventAggregator> EventAggregator::eventAggregator;
+MK_THREAD_LOCAL Ref<EventAggregator> EventAggregator::eventAggregator;
 
 EventAggregator* EventAggregator::instance() {
     if (EventAggregator* bus = eventAggregator.get()) return bus;

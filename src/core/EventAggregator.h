@@ -8,6 +8,7 @@
 #include "core/Listener.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/ThreadLocal.h"
 
 namespace mk {
 
@@ -49,7 +50,8 @@ public:
 private:
     // Ordered, so nothing depends on hashing; keys compare exactly.
     std::unique_ptr<std::map<std::string, Event, std::less<>>> eventDictionary;
-    static Ref<EventAggregator> eventAggregator;
+    // One bus per thread, as the current world is.
+    static MK_THREAD_LOCAL Ref<EventAggregator> eventAggregator;
 };
 
 } // namespace mk

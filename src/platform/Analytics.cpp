@@ -27,7 +27,7 @@ struct SinkState {
 };
 
 SinkState& State() {
-    static SinkState state;
+    thread_local SinkState state;
     return state;
 }
 

@@ -8,7 +8,8 @@ namespace mk {
 // The analytics sink: fire-and-forget events, each appended as one JSON line
 // {"time", "name", "params"} to the output file and sent to the trace. Nothing is read back and
 // nothing here can fail the game: a write failure is logged and the event is dropped.
-// Main thread only.
+// The output file is the calling thread's: a race on another thread writes to none unless it
+// sets its own.
 class Analytics {
 public:
     // Predefined event and parameter names of the service.

@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -10,13 +11,14 @@ namespace {
 struct LogState {
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextId = 1;
-    bool echo = true;
 };
 
 LogState& State() {
-    static LogState state;
+    thread_local LogState state;
     return state;
 }
+
+std::atomic<bool> g_echo{true};
 
 } // namespace
 
@@ -25,7 +27,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
-    if (s.echo) {
+    if (g_echo.load(std::memory_order_relaxed)) {
         std::fprintf(stderr, "[%s] %.*s\n", level == LogLevel::Error ? "error" : "info",
                      static_cast<int>(text.size()), text.data());
     }
@@ -46,7 +48,7 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Log::SetEchoToStderr(bool echo) { g_echo.store(echo, std::memory_order_relaxed); }
 
 LogCapture::LogCapture() {
     sinkId_ = Log::AddSink([this](LogLevel level, std::string_view text) {

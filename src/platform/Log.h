@@ -9,7 +9,8 @@ namespace mk {
 enum class LogLevel { Info, Error };
 
 // The game's log: information and error lines to stderr and to whatever sinks are attached
-// (the trace, a test's capture). Safe to use before any World exists.
+// (the trace, a test's capture). Safe to use before any World exists. A sink hears the lines
+// written on the thread that attached it, so races on other threads stay out of its capture.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -21,7 +22,7 @@ public:
     // Returns an id for RemoveSink.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
-    // Headless runs and tests keep stderr quiet.
+    // Headless runs and tests keep stderr quiet; for every thread.
     static void SetEchoToStderr(bool echo);
 };
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/ThreadLocal.h"
+
 namespace mk {
 
 // Identity of a scene object: the world it lives in, its slot and the slot's generation.
@@ -17,18 +19,19 @@ struct ObjectHandle {
 
 namespace detail {
 // The current world's objects, readable without a call: per slot the generation of the object
-// in it while that object is alive and not destroyed, 0 otherwise.
+// in it while that object is alive and not destroyed, 0 otherwise. One per thread, as the
+// current world is.
 struct HandleTable {
     std::uint32_t world = 0;
     const std::uint32_t* live = nullptr;
     std::uint32_t size = 0;
 };
-extern HandleTable g_currentHandles;
-// For handles of a world other than the current one (alive or long gone).
+extern constinit MK_THREAD_LOCAL HandleTable g_currentHandles;
+// For handles of a world other than the current one (alive or long gone) made on this thread.
 bool IsHandleAliveElsewhere(ObjectHandle handle);
 
 inline bool IsHandleAlive(ObjectHandle handle) {
-    const HandleTable& t = g_currentHandles;
+    const HandleTable t = g_currentHandles;
     if (handle.world != t.world || t.world == 0) return handle && IsHandleAliveElsewhere(handle);
     return handle.index < t.size && handle.generation != 0 && t.live[handle.index] == handle.generation;
 }

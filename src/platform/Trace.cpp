@@ -12,7 +12,7 @@ struct TraceState {
     int nextId = 1;
 };
 TraceState& State() {
-    static TraceState s;
+    thread_local TraceState s;
     return s;
 }
 } // namespace

@@ -7,7 +7,8 @@
 namespace mk {
 
 // The run's trace: one JSON object per line with frame, time and kind (bus, analytics, log,
-// scene, url, ad, dump). Nothing is written unless a sink is attached.
+// scene, url, ad, dump). Nothing is written unless a sink is attached. A sink hears what the
+// thread that attached it emits, as that thread's current World is the one it stamps.
 class Trace {
 public:
     using Sink = std::function<void(const nlohmann::json&)>;

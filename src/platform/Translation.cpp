@@ -17,16 +17,22 @@
 namespace mk {
 namespace {
 
+// Loaded before any race runs and only read after, so every thread shares them.
 struct State {
     // By code, then by domain ("" is the game's own messages).
     std::map<std::string, std::map<std::string, PoCatalog, std::less<>>, std::less<>> catalogs;
     std::vector<Translation::Language> languages{{"en", "English"}};
-    std::string current = "en";
 };
 
 State& S() {
     static State state;
     return state;
+}
+
+// Each thread's world chooses its language from its own settings.
+std::string& Spoken() {
+    thread_local std::string current = "en";
+    return current;
 }
 
 const PoCatalog* CatalogOf(std::string_view code, std::string_view domain = {}) {
@@ -134,13 +140,13 @@ std::string Translation::SystemLanguage() {
 void Translation::Use(std::string_view code) {
     std::string chosen = code.empty() ? SystemLanguage() : std::string(code);
     if (chosen != "en" && !CatalogOf(chosen)) chosen = "en";
-    S().current = chosen;
+    Spoken() = chosen;
 }
 
-const std::string& Translation::Current() { return S().current; }
+const std::string& Translation::Current() { return Spoken(); }
 
 std::string Translation::Lookup(std::string_view msgid, std::string_view context) {
-    return LookupIn(S().current, {}, msgid, context);
+    return LookupIn(Spoken(), {}, msgid, context);
 }
 
 std::string Translation::LookupIn(std::string_view language, std::string_view domain, std::string_view msgid,
@@ -151,7 +157,7 @@ std::string Translation::LookupIn(std::string_view language, std::string_view do
 }
 
 void Translation::Retranslate(World& world, std::string_view from) {
-    const std::string to = S().current;
+    const std::string to = Spoken();
     if (from == to) return;
     const auto again = [&](Words& words) {
         if (words.IsMessage() && words == words.In(from)) words = words.In(to);
@@ -165,7 +171,10 @@ void Translation::Retranslate(World& world, std::string_view from) {
     }
 }
 
-void Translation::Forget() { S() = State{}; }
+void Translation::Forget() {
+    S() = State{};
+    Spoken() = "en";
+}
 
 Words Tr(std::string_view msgid) { return Words::Say({}, msgid); }
 

@@ -21,7 +21,8 @@ public:
         std::string name;  // in the language itself: the catalog's "English" in context "language name"
     };
 
-    // Reads every .po file of `folder`; a broken one is left out with an error line.
+    // Reads every .po file of `folder`; a broken one is left out with an error line. Catalogs
+    // are loaded before other threads speak; the language in use is each thread's own.
     static void LoadFolder(const std::string& folder);
     // English first, then the catalogs by code.
     static const std::vector<Language>& Languages();
@@ -40,7 +41,8 @@ public:
     static std::string Lookup(std::string_view msgid, std::string_view context = {});
     static std::string LookupIn(std::string_view language, std::string_view domain, std::string_view msgid,
                                 std::string_view context = {});
-    // Back to English alone, every catalog dropped (tests that load their own).
+    // Back to English alone, every catalog dropped (tests that load their own); no other thread
+    // may speak meanwhile.
     static void Forget();
 };
 

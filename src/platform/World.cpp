@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 #include <cmath>
 #include <cstdio>
@@ -12,17 +13,20 @@
 namespace mk {
 namespace {
 
+// A world belongs to the thread that made it: each thread has its own current world and list
+// of live ones, so races on different threads never see each other's objects.
 std::vector<World*>& LiveWorlds() {
-    static std::vector<World*> worlds;
+    thread_local std::vector<World*> worlds;
     return worlds;
 }
-std::uint32_t g_nextSerial = 1;
-World* g_current = nullptr;
+// Unique over the process: a handle names its world by serial whatever thread holds it.
+std::atomic<std::uint32_t> g_nextSerial{1};
+thread_local World* g_current = nullptr;
 
 } // namespace
 
 namespace detail {
-HandleTable g_currentHandles;
+constinit MK_THREAD_LOCAL HandleTable g_currentHandles;
 
 bool IsHandleAliveElsewhere(ObjectHandle handle) {
     for (World* w : LiveWorlds())
@@ -47,7 +51,7 @@ float Time::EffectiveTimeScale() const {
 }
 
 World::World(std::uint64_t seed)
-    : serial_(g_nextSerial++), prefs_(std::make_unique<PreferenceStore>()), random_(seed) {
+    : serial_(g_nextSerial.fetch_add(1, std::memory_order_relaxed)), prefs_(std::make_unique<PreferenceStore>()), random_(seed) {
     slots_.emplace_back();  // slot 0 is never used, so a zero handle is none
     liveGenerations_.push_back(0);
     LiveWorlds().push_back(this);

@@ -20,7 +20,8 @@
 namespace mk {
 
 // The engine: owns every object, runs the frame, the clock, the routines, the scenes and the
-// subsystems. One World is current at a time (the newest one alive).
+// subsystems. One World is current at a time on each thread (the newest one alive that the
+// thread made); a world is made, stepped and destroyed on one thread.
 class World {
 public:
     explicit World(std::uint64_t seed = 1);

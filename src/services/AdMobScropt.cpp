@@ -15,7 +15,7 @@
 
 namespace mk {
 
-Ref<AdMobScropt> AdMobScropt::instance;
+MK_THREAD_LOCAL Ref<AdMobScropt> AdMobScropt::instance;
 
 void AdMobScropt::Awake() {
     if (instance && instance.get() != this) {

@@ -6,6 +6,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/ThreadLocal.h"
 
 namespace mk {
 
@@ -20,7 +21,7 @@ public:
     // The current rewarded ad; absent until the first request, replaced by every request.
     std::shared_ptr<RewardedAd> rewardedAd;
 
-    static Ref<AdMobScropt> instance;
+    static MK_THREAD_LOCAL Ref<AdMobScropt> instance;  // one per thread, as the current world is
 
     // Waits before the next request after failed loads in a row: 2, 4, 8, ... up to 64 s.
     static constexpr double kFirstRetrySeconds = 2;

@@ -388,7 +388,7 @@ TEST(SimulatorPlayerModels, ASeedGivesTheSameRaceForEveryModel) {
     }
 }
 
-// Races in worker processes give exactly what races one after another give: every field of
+// Races on worker threads give exactly what races one after another give: every field of
 // every race but the wall time, in the same order.
 TEST(SimulatorJobs, ResultsAreThoseOfOneJob) {
     QuietLog quiet;
@@ -423,20 +423,23 @@ TEST(SimulatorJobs, ResultsAreThoseOfOneJob) {
                 EXPECT_EQ(one.levels[l].races[r].runners[k].lapTimes, four.levels[l].races[r].runners[k].lapTimes);
 }
 
-TEST(SimulatorJobs, TheSummaryShowsTheSpeedUpAndTheWinRatePerModel) {
+TEST(SimulatorJobs, TheSummaryShowsHowBusyTheWorkersWereAndTheWinRatePerModel) {
     QuietLog quiet;
     const std::vector<std::string> files = ShippedLevels();
     const SetRaces set = SimulateLevelSet({{1, files.at(0)}}, {Model("good"), Model("casual")}, 4, 1, 2);
     const std::string text = SummaryText(set.levels, set.timing);
     EXPECT_NE(text.find("2 jobs: "), std::string::npos) << text;
-    EXPECT_NE(text.find("speed-up of"), std::string::npos) << text;
+    EXPECT_NE(text.find("8 races in "), std::string::npos) << text;
+    EXPECT_NE(text.find("the workers racing"), std::string::npos) << text;
     EXPECT_NE(text.find("win rate by model"), std::string::npos) << text;
     const nlohmann::json report = ReportJson(set.levels, set.timing);
     EXPECT_EQ(report["winRates"]["models"], nlohmann::json({"good", "casual"}));
     const nlohmann::json& rates = report["winRates"]["levels"][0]["rates"];
     EXPECT_DOUBLE_EQ(rates["good"].get<double>(), Summarize(set.levels[0]).PlayerWinRate());
     EXPECT_EQ(report["run"]["jobs"], 2);
-    EXPECT_GT(report["run"]["speedUp"].get<double>(), 0);
+    EXPECT_EQ(report["run"]["races"], 8);
+    EXPECT_GT(report["run"]["busy"].get<double>(), 0);
+    EXPECT_LE(report["run"]["busy"].get<double>(), 1);
 }
 
 // Runners that pace to and fro for ever without crossing the finish line keep moving, so

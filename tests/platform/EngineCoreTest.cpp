@@ -1,12 +1,18 @@
 // Transforms (notices, the cached local-to-world map), handle checks and frame hooks.
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/FrameSystem.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Trace.h"
 #include "platform/World.h"
 
 using namespace mk;
@@ -230,6 +236,63 @@ TEST(WorldCurrent, AnOlderWorldStepsAsItselfWhileANewerOneLives) {
     newer.reset();
     EXPECT_EQ(World::Current(), older.get());
     EXPECT_TRUE(own) << "handles of the older world read through the right table";
+}
+
+// Worlds on two threads at once, as the simulator's jobs run them: each thread steps its own,
+// its handles read through its own table, its log and trace sinks hear only its own lines, and
+// it draws the numbers its seed gives whatever the other draws meanwhile.
+TEST(WorldCurrent, EachThreadHasItsOwnWorldHandlesLogAndTrace) {
+    World mine(5);
+    Log::SetEchoToStderr(false);
+    constexpr int kFrames = 30;
+    struct Seen {
+        bool ownWorld = true;
+        bool handleLive = true;
+        std::vector<std::string> lines;
+        int traced = 0;
+        std::vector<int> draws;
+    };
+    std::barrier meet(2);
+    const auto run = [&](std::uint64_t seed, const std::string& name, Seen& seen) {
+        World world(seed);
+        LogCapture log;
+        const int sink = Trace::AddSink([&](const nlohmann::json& line) {
+            if (line["kind"] == "probe") ++seen.traced;
+        });
+        const Ref<GameObject> object(world.CreateObject(name));
+        meet.arrive_and_wait();  // both worlds alive from here
+        for (int i = 0; i < kFrames; ++i) {
+            world.Frame(1.0 / 60);
+            seen.ownWorld = seen.ownWorld && World::Current() == &world;
+            seen.handleLive = seen.handleLive && object && object->name == name;
+            Log::Info(name);
+            Trace::Emit("probe");
+            seen.draws.push_back(Random::Range(0, 1000000));
+        }
+        meet.arrive_and_wait();
+        Trace::RemoveSink(sink);
+        for (const LogCapture::Line& line : log.Lines()) seen.lines.push_back(line.text);
+    };
+    Seen a, b;
+    std::thread other([&] { run(2, "b", b); });
+    run(1, "a", a);
+    other.join();
+    Log::SetEchoToStderr(true);
+
+    EXPECT_EQ(World::Current(), &mine) << "this thread's older world is current again";
+    for (const Seen* seen : {&a, &b}) {
+        EXPECT_TRUE(seen->ownWorld);
+        EXPECT_TRUE(seen->handleLive);
+        EXPECT_EQ(seen->traced, kFrames);
+    }
+    EXPECT_EQ(a.lines, std::vector<std::string>(kFrames, "a"));
+    EXPECT_EQ(b.lines, std::vector<std::string>(kFrames, "b"));
+    for (const auto& [seed, seen] : {std::pair{1, &a}, std::pair{2, &b}}) {
+        World alone(static_cast<std::uint64_t>(seed));
+        std::vector<int> draws;
+        for (int i = 0; i < kFrames; ++i) draws.push_back(Random::Range(0, 1000000));
+        EXPECT_EQ(seen->draws, draws) << "seed " << seed;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "support/TempDirs.h"
 #include "platform/GameObject.h"
@@ -159,6 +160,23 @@ TEST_F(TranslationTest, TextsFollowTheLanguageAndChangeWithIt) {
     Translation::Retranslate(world, "de");
     EXPECT_EQ(lap->text, "LAP 2/3");
     EXPECT_EQ(namedLikeAMessage->text, "PLAY");
+}
+
+// The catalogs are shared; the language in use is each thread's, as each thread's world has
+// its own settings.
+TEST_F(TranslationTest, TheLanguageInUseIsEachThreadsOwn) {
+    Translation::Use("de");
+    std::string seenThere, choseThere;
+    std::thread other([&] {
+        seenThere = Translation::Current();
+        Translation::Use("pt_BR");
+        choseThere = Tr("PLAY");
+    });
+    other.join();
+    EXPECT_EQ(seenThere, "en") << "a thread starts in English";
+    EXPECT_EQ(choseThere, "JOGAR") << "from the shared catalogs";
+    EXPECT_EQ(Translation::Current(), "de");
+    EXPECT_EQ(Tr("PLAY"), "SPIELEN");
 }
 
 TEST_F(TranslationTest, ASubfolderIsADomainOfItsOwn) {

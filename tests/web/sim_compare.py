@@ -14,8 +14,9 @@ import subprocess
 import sys
 
 
-# Readings of the wall clock: times taken, game seconds per wall second, the gain of parallel runs.
-RATE_KEYS = {"speed", "speedUp"}
+# Readings of the wall clock: times taken, game seconds per wall second, the share of the run
+# the workers spent racing.
+RATE_KEYS = {"speed", "busy"}
 
 
 def is_wall_reading(key):

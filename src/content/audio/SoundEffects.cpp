@@ -49,9 +49,12 @@ bool SoundEffects::Ready() {
     if (!audio) return false;
     if (audio != audio_) {
         const int rate = audio->SampleRate();
-        for (int i = 0; i < Sounds::kCount; ++i)
-            ids_[static_cast<std::size_t>(i)] = audio->AddSound(Sounds::Synthesise(static_cast<Sound>(i), rate));
-        musicId_ = audio->AddSound(Sounds::SynthesiseMusic(rate));
+        // Made on the audio system's thread, the short effects before the long music track.
+        for (int i = 0; i < Sounds::kCount; ++i) {
+            const auto sound = static_cast<Sound>(i);
+            ids_[static_cast<std::size_t>(i)] = audio->AddSoundMadeBy([sound, rate] { return Sounds::Synthesise(sound, rate); });
+        }
+        musicId_ = audio->AddSoundMadeBy([rate] { return Sounds::SynthesiseMusic(rate); });
         audio_ = audio;
     }
     return true;

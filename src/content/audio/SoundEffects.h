@@ -36,7 +36,7 @@ public:
     void OnReward();
     void OnStartGame();
 
-    // Made and handed to the audio system on first use; true when there is one.
+    // Handed to the audio system to make on first use; true when there is one.
     bool Ready();
     // The audio system's ids of the sounds (0 before Ready).
     int IdOf(Sound sound) const {

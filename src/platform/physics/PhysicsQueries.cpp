@@ -1,5 +1,6 @@
 // Circle queries: one broad-phase query each, or one per region shared by several.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <box2d/b2_distance.h>
@@ -90,15 +91,17 @@ bool Within(const b2AABB& inner, Vector2 lower, Vector2 upper) {
            inner.upperBound.y <= upper.y;
 }
 
-void Log(PhysicsWorld2D::Impl& impl, Vector2 point, float radius, LayerMask mask, bool all) {
-    if (impl.queryLog) impl.queryLog->push_back({point, radius, mask, all});
+void Log(PhysicsWorld2D::Impl& impl, Vector2 point, float radius, LayerMask mask, bool all,
+         const void* asker = nullptr) {
+    if (impl.queryLog) impl.queryLog->push_back({point, radius, mask, all, asker});
 }
 
 } // namespace
 
 std::uint64_t NextPhysicsEpoch() {
-    static std::uint64_t next = 0;
-    return ++next;
+    // Worlds on other threads draw from the same count: no two physics worlds share a value.
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // ---------------------------------------------------------------- one query each
@@ -139,7 +142,7 @@ void OverlapRegionAccess::Query(PhysicsWorld2D::Impl& impl, OverlapRegion& regio
                                 LayerMask mask, Hits& hits) {
     Circle circle;
     if (!MakeCircle(point, radius, circle)) return;
-    Log(impl, point, radius, mask, hits.all != nullptr);
+    Log(impl, point, radius, mask, hits.all != nullptr, &region);
     impl.FlushIfPending();
     const b2BroadPhase& broadPhase = impl.b2world.GetContactManager().m_broadPhase;
     if (region.physics_ != &impl || region.epoch_ != impl.epoch ||

@@ -25,6 +25,23 @@ bool IsTriggerContact(b2Contact* contact) {
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
 
+// Box2D fills its process-wide table of contact kinds on the first contact it makes, without a
+// lock. Made once here, behind a function-local static, before any world of any thread steps:
+// physics worlds on several threads then never race to fill it.
+void FillContactTableOnce() {
+    static const bool filled = [] {
+        b2World scratch(b2Vec2(0, 0));
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        b2CircleShape circle;
+        circle.m_radius = 1;
+        for (int i = 0; i < 2; ++i) scratch.CreateBody(&def)->CreateFixture(&circle, 1);
+        scratch.Step(1.f / 60, 1, 1);
+        return scratch.GetContactCount() > 0;
+    }();
+    (void)filled;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the system
@@ -61,6 +78,7 @@ int PhysicsWorld2D::BodyCount() const { return impl_->b2world.GetBodyCount(); }
 // ---------------------------------------------------------------- impl: world and step
 
 PhysicsWorld2D::Impl::Impl() : b2world(b2Vec2(0, kGravityY)) {
+    FillContactTableOnce();
     std::fill(std::begin(collides), std::end(collides), 0xFFFFFFFFu);
     b2world.SetContactFilter(this);
     b2world.SetContactListener(this);

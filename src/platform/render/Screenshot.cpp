@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/World.h"
 #include "platform/render/SceneRenderer.h"
@@ -11,6 +13,7 @@
 namespace mk {
 
 struct OffscreenRenderer::Impl {
+    std::vector<std::uint32_t> own;  // the pixels, unless DrawInto points the surface elsewhere
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SceneRenderer> scene;
@@ -26,7 +29,10 @@ struct OffscreenRenderer::Impl {
 OffscreenRenderer::OffscreenRenderer(int width, int height) : impl_(std::make_unique<Impl>()) {
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
-    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    impl_->own.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    // Memory of its own, not SDL's, so that DrawInto can point the surface at another's rows.
+    impl_->surface = SDL_CreateRGBSurfaceWithFormatFrom(impl_->own.data(), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
     if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
     if (!impl_->renderer) {
         impl_->error = std::string("cannot create the software renderer: ") + SDL_GetError();
@@ -67,13 +73,30 @@ Picture OffscreenRenderer::Read() const {
     picture.width = s->w;
     picture.height = s->h;
     picture.pixels.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w),
-                    static_cast<const unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
-                    static_cast<std::size_t>(s->w) * 4);
-    SDL_UnlockSurface(s);
+    CopyPixelsTo(picture.pixels.data(), s->w * 4);
     return picture;
+}
+
+bool OffscreenRenderer::DrawInto(void* pixels, int pitch) {
+    SDL_Surface* s = impl_->surface;
+    if (!s || !Ok() || (pixels && pitch != s->pitch)) return false;
+    s->pixels = pixels ? pixels : impl_->own.data();
+    return true;
+}
+
+void OffscreenRenderer::CopyPixelsTo(void* pixels, int pitch) const {
+    SDL_Surface* s = impl_->surface;
+    if (!s || !Ok()) return;
+    SDL_LockSurface(s);
+    const auto rowBytes = static_cast<std::size_t>(s->w) * 4;
+    if (pitch == s->pitch) {
+        std::memcpy(pixels, s->pixels, rowBytes + static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h - 1));
+    } else {
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(static_cast<unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                        static_cast<const unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, rowBytes);
+    }
+    SDL_UnlockSurface(s);
 }
 
 bool SaveScreenshot(World& world, const std::string& path, std::string* error, int width, int height) {

@@ -28,6 +28,14 @@ public:
     bool Render(World& world);
     // What the last Render drew.
     Picture Read() const;
+    // The same pixels (ARGB8888) written into rows of `pitch` bytes at `pixels`, such as a
+    // locked streaming texture.
+    void CopyPixelsTo(void* pixels, int pitch) const;
+    // From now on draws straight into `pixels` (rows of `pitch` bytes, Width() x Height(), such
+    // as a locked streaming texture), which the caller keeps valid while it draws; null draws
+    // into the renderer's own memory again. False, changing nothing, where `pitch` is not that
+    // of its own rows.
+    bool DrawInto(void* pixels, int pitch);
     // The faults AuditDrawnUi finds in the world's current frame, drawn at this size.
     std::vector<std::string> Audit(World& world);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <numbers>
+#include <shared_mutex>
 
 #include "platform/render/Painter.h"
 
@@ -130,17 +132,35 @@ std::map<std::string, SpriteFunction, std::less<>>& Registry() {
     return sprites;
 }
 
+// Content registers its sprites when it first builds, which races on several threads may do at
+// once. A sprite is registered once and never replaced while drawn, so drawing holds no lock.
+std::shared_mutex& RegistryMutex() {
+    static std::shared_mutex mutex;
+    return mutex;
+}
+
 } // namespace
 
-void Sprites::Register(std::string name, SpriteFunction draw) { Registry()[std::move(name)] = std::move(draw); }
+void Sprites::Register(std::string name, SpriteFunction draw) {
+    const std::unique_lock lock(RegistryMutex());
+    Registry()[std::move(name)] = std::move(draw);
+}
 
-bool Sprites::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool Sprites::Has(std::string_view name) {
+    const std::shared_lock lock(RegistryMutex());
+    return Registry().find(name) != Registry().end();
+}
 
 bool Sprites::Draw(std::string_view name, Painter& painter, const SpriteDraw& draw) {
-    auto& registry = Registry();
-    auto it = registry.find(name);
-    if (it == registry.end() || !it->second) return false;
-    it->second(painter, draw);
+    const SpriteFunction* found = nullptr;
+    {
+        const std::shared_lock lock(RegistryMutex());
+        auto& registry = Registry();
+        auto it = registry.find(name);
+        if (it != registry.end() && it->second) found = &it->second;
+    }
+    if (!found) return false;
+    (*found)(painter, draw);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <iterator>
 
 #include "platform/Log.h"
 #include "platform/ui/InputField.h"
@@ -12,10 +11,13 @@ namespace mk {
 namespace {
 
 bool ReadFile(const std::string& path, std::vector<char>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > (std::streamoff{1} << 30)) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(out.data(), size));
 }
 
 int ClampSize(int px) { return std::clamp(px, TextCache::kMinPixelSize, TextCache::kMaxPixelSize); }

@@ -17,6 +17,7 @@
 #include "platform/render/Letterbox.h"
 #include "platform/render/MotionSmoothing.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Screenshot.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPointer.h"
@@ -41,7 +42,11 @@ struct Window::Impl {
     WindowInput input;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<SceneRenderer> scene;    // the triangle path
+    std::unique_ptr<OffscreenRenderer> raster;  // the raster path, at the output's size
+    SDL_Texture* frame = nullptr;            // the raster's pixels, uploaded once a frame
+    bool byRaster = false;
+    WindowFrameTimes times;
     std::string rendererName;
     bool software = false;
     bool vsync = false;
@@ -54,6 +59,7 @@ struct Window::Impl {
     Impl(World& w, const WindowOptions& o) : world(w), options(o), input(w) {}
     ~Impl() {
         scene.reset();  // its textures belong to the renderer
+        if (frame) SDL_DestroyTexture(frame);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         QuitVideo();
@@ -75,6 +81,8 @@ struct Window::Impl {
     void Perform(WindowAction action);
     void UpdateTextInput();
     bool Capture(Picture& out, std::string* error);
+    bool MakeRaster(int w, int h, std::string* error);
+    void DrawFrame();
     void SaveAskedScreenshot(const Picture& picture);
 #ifdef __EMSCRIPTEN__
     void SetFullscreen(bool on) { web_page::SetFullscreen(on); }
@@ -159,6 +167,9 @@ Window* Window::Open(World& world, const WindowOptions& options, std::string* er
     SDL_SetWindowMinimumSize(impl->window, 480, 270);
     const Uint32 vsync = options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
     if (!options.softwareRenderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // SDL would show a software renderer's pixels through an OpenGL texture of its own; X11's
+    // shared-memory image puts them on screen several times faster and starts no GL driver.
+    if (!impl->renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | vsync);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) return fail(std::string("cannot create a renderer for the window: ") + SDL_GetError());
@@ -167,9 +178,17 @@ Window* Window::Open(World& world, const WindowOptions& options, std::string* er
     impl->rendererName = info.name ? info.name : "";
     impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || impl->rendererName == "software";
     impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    impl->scene = std::make_unique<SceneRenderer>(impl->renderer, impl->software);
+    const FramePath path = options.framePath;
+    impl->byRaster = path == FramePath::Raster || (path == FramePath::ByRenderer && impl->software);
     std::string fontError;
-    if (!impl->scene->Init(&fontError)) return fail(fontError);
+    if (impl->byRaster) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(impl->renderer, &w, &h);
+        if (!impl->MakeRaster(w, h, &fontError)) return fail(fontError);
+    } else {
+        impl->scene = std::make_unique<SceneRenderer>(impl->renderer, impl->software);
+        if (!impl->scene->Init(&fontError)) return fail(fontError);
+    }
     SDL_StopTextInput();
     Log::Info("window open: " + driver + " video, " + impl->rendererName + " renderer");
     Window* window = new Window(std::move(impl));
@@ -197,6 +216,8 @@ bool Window::IsFullscreen() const { return impl_->IsFullscreen(); }
 void Window::SetFullscreen(bool fullscreen) { impl_->SetFullscreen(fullscreen); }
 WindowInput& Window::Keys() { return impl_->input; }
 const std::string& Window::RendererName() const { return impl_->rendererName; }
+bool Window::DrawsByRaster() const { return impl_->byRaster; }
+const WindowFrameTimes& Window::LastFrameTimes() const { return impl_->times; }
 bool Window::HoldsGame() const { return impl_->input.HoldsGame(); }
 
 int Window::OutputWidth() const {
@@ -287,6 +308,8 @@ void Window::Impl::Handle(const SDL_Event& e) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             if (scene) scene->LoseTextures();
+            if (frame) SDL_DestroyTexture(frame);
+            frame = nullptr;
             break;
         default: break;
     }
@@ -381,9 +404,66 @@ void Window::Impl::SaveAskedScreenshot(const Picture& picture) {
     Log::Error(saveError);
 }
 
+bool Window::Impl::MakeRaster(int w, int h, std::string* error) {
+    if (frame) SDL_DestroyTexture(frame);
+    frame = nullptr;
+    raster = std::make_unique<OffscreenRenderer>(std::max(w, 1), std::max(h, 1));
+    if (!raster->Ok()) {
+        if (error) *error = raster->Error();
+        raster.reset();
+        return false;
+    }
+    // The raster's bytes are the window's own where it keeps 32-bit xRGB: copied as they are,
+    // not converted pixel by pixel (the raster's alpha is always opaque).
+    Uint32 format = SDL_GetWindowPixelFormat(window);
+    if (format != SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_ARGB8888;
+    frame = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, raster->Width(), raster->Height());
+    if (!frame) {
+        if (error) *error = std::string("cannot create the window's frame texture: ") + SDL_GetError();
+        raster.reset();
+        return false;
+    }
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+void Window::Impl::DrawFrame() {
+    int w = 0, h = 0;
+    if (byRaster && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0 &&
+        (!raster || !frame || raster->Width() != w || raster->Height() != h)) {
+        std::string error;
+        if (!MakeRaster(w, h, &error)) {
+            // Too large for the raster, or out of memory: the renderer's triangles still draw.
+            Log::Error(error + "; drawing with the renderer's triangles");
+            byRaster = false;
+            scene = std::make_unique<SceneRenderer>(renderer, software);
+            if (!scene->Init(&error)) Log::Error(error);
+        }
+    }
+    if (!byRaster) {
+        scene->Draw(world);
+        return;
+    }
+    if (!raster) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(frame, nullptr, &pixels, &pitch) != 0) return;
+    // Straight into the texture where its rows are the raster's; else drawn, then copied.
+    if (raster->DrawInto(pixels, pitch)) {
+        raster->Render(world);
+        raster->DrawInto(nullptr, 0);
+    } else {
+        raster->Render(world);
+        raster->CopyPixelsTo(pixels, pitch);
+    }
+    SDL_UnlockTexture(frame);
+    SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+}
+
 void Window::Render() {
     if (impl_->input.Minimized()) return;
-    impl_->scene->Draw(impl_->world);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    impl_->DrawFrame();
     if (impl_->screenshotAsked) {
         impl_->screenshotAsked = false;
         Picture picture;
@@ -393,11 +473,15 @@ void Window::Render() {
         else
             Log::Error("cannot save a screenshot: " + error);
     }
+    const Uint64 drawn = SDL_GetPerformanceCounter();
     SDL_RenderPresent(impl_->renderer);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    impl_->times = {static_cast<double>(drawn - start) / frequency,
+                    static_cast<double>(SDL_GetPerformanceCounter() - drawn) / frequency, std::chrono::steady_clock::now()};
 }
 
 bool Window::CaptureFrame(Picture& out, std::string* error) {
-    impl_->scene->Draw(impl_->world);
+    impl_->DrawFrame();
     const bool read = impl_->Capture(out, error);
     SDL_RenderPresent(impl_->renderer);
     return read;

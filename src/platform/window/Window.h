@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,11 @@ namespace mk {
 
 class World;
 
+// How the window puts a frame on screen: the game's own raster into one streaming texture,
+// or the renderer's triangles (SDL_RenderGeometry). By default the raster with SDL's software
+// renderer and the triangles with an accelerated one, which a GPU draws.
+enum class FramePath { ByRenderer, Raster, Triangles };
+
 struct WindowOptions {
     std::string title = "Maneken Race";
     int width = 1280, height = 720;
@@ -18,6 +24,14 @@ struct WindowOptions {
     bool vsync = true;
     bool softwareRenderer = false;  // SDL's software renderer even where a GPU is there
     std::string screenshotDir;      // where F12 saves (the data folder)
+    FramePath framePath = FramePath::ByRenderer;
+};
+
+// What the last shown frame cost: drawn and handed to the renderer, then presented.
+struct WindowFrameTimes {
+    double drawSeconds = 0;
+    double presentSeconds = 0;
+    std::chrono::steady_clock::time_point presentedAt;  // when the present returned
 };
 
 // The game's window as a frame system: SDL events in frame step 1 (keys, pointer and touch
@@ -56,6 +70,9 @@ public:
     int OutputWidth() const;
     int OutputHeight() const;
     const std::string& RendererName() const;
+    // True when frames go through the game's raster (see FramePath).
+    bool DrawsByRaster() const;
+    const WindowFrameTimes& LastFrameTimes() const;
 
     // Draws the world now, shows it and keeps a copy; false with the reason.
     bool CaptureFrame(Picture& out, std::string* error = nullptr);

@@ -81,6 +81,8 @@ void Shop::ShowManeken(const ObjectTemplate* maneken, int id_anim) {
     if (auto* runner = preview->GetComponent<Movement>()) {
         runner->isMenu = true;
         runner->win = true;
+        // The player's own runner, under the player's name.
+        if (MenuManager* menu = Menu()) runner->namePlayer = menu->GetNamePlayer();
         runner->idAnimation = id_anim;
     }
 }

@@ -5,13 +5,14 @@
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 #include "platform/ui/Text.h"
+#include "play/runner/FollowsRunner.h"
 
 namespace mk {
 
 class Movement;
 
 // A runner's name tag: a text and an arrow that trail the runner in its colour.
-class CanvasName : public Component {
+class CanvasName : public Component, public FollowsRunner {
 public:
     Ref<Text> textName;
     Ref<GameObject> arrow;           // shown over the player runner only
@@ -20,7 +21,7 @@ public:
     Ref<Transform> target;
 
     // The write-only Mov: binds the tag to a runner.
-    void SetMov(Movement* value);
+    void SetMov(Movement* value) override;
     void SetValuesMov();
     // Handler of "ManekenDestroy": the text shows only while the runner's body is drawn.
     void ChekLooseManeken();

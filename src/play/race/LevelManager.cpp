@@ -125,6 +125,7 @@ void LevelManager::SetPlayerOnStart(const ObjectTemplate* maneken, Transform* po
         runner->zPos = zPos;
         runner->isBot = isBot;
         runner->namePlayer = nametxt;
+        runner->race = this;
     }
     if (isBot) return;
     if (GameObject* camera = World::Get().FindWithTag("MainCamera"))

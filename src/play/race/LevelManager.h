@@ -12,6 +12,7 @@
 #include "platform/Transform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetRef.h"
+#include "play/runner/RunnerRace.h"
 
 namespace mk {
 
@@ -21,16 +22,10 @@ class Movement;
 // The race manager of a level scene: places the three runners of the roster at the start point,
 // ranks them by laps remaining after every finish-line crossing, knocks the last one out once
 // the others are far enough ahead, and serves the level's own buttons. It also carries the
-// level's tuning values, which each level scene may override; the runners read them directly.
-class LevelManager : public Component {
+// level's tuning values, which each level scene may override; the runners read them through
+// the race they run in.
+class LevelManager : public RunnerRace {
 public:
-    static constexpr float kDefaultIndexComplexity = 1;
-
-    // The race's one outcome, set once by whatever comes first: the player's last crossing
-    // (won), a bot's last crossing or the player's knock-out (lost). Everything that needs to
-    // know reads it here.
-    enum class Outcome { Undecided, Won, Lost };
-
     Ref<AdMobScropt> admob;
     Ref<GameObject> train;  // tutorial overlay, optional
 
@@ -64,6 +59,7 @@ public:
     Ref<GameObject> rewiewM;  // rate-us panel, optional
     std::vector<Ref<Movement>> movementsBot;  // every runner of the race, filled by the first ranking
     Ref<Movement> curMov;                     // the player runner
+    // The race's one outcome: everything that needs to know reads it here.
     Outcome outcome = Outcome::Undecided;
     Ref<Movement> winner;  // whose last crossing decided the race; none when the player went out
 
@@ -83,9 +79,11 @@ public:
     void ShowAdSkipLevel();
     void WinLevel();
 
-    bool Decided() const { return outcome != Outcome::Undecided; }
-    // Sets the outcome unless the race is decided already; true when this call decided it.
-    bool DecideRace(Outcome result, Movement* by);
+    std::int32_t Laps() const override { return laps; }
+    float BotJumpFactor() const override { return indexComplexity; }
+    const ObjectTemplate* WinEffect() const override { return winExplosion; }
+    bool Decided() const override { return outcome != Outcome::Undecided; }
+    bool DecideRace(Outcome result, Movement* by) override;
 
     void SetPlayersOnStart();
     // Handler of "Finish" and "WinLevel".

@@ -9,7 +9,7 @@
 
 namespace mk {
 
-Ref<PlayersLevel> PlayersLevel::instance;
+MK_THREAD_LOCAL Ref<PlayersLevel> PlayersLevel::instance;
 
 void PlayersLevel::Awake() {
     if (instance) {

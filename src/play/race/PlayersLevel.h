@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/Ref.h"
+#include "platform/ThreadLocal.h"
 
 namespace mk {
 
@@ -26,8 +27,8 @@ public:
     // Every character template, in id order; id 0 is the free default character.
     std::vector<const ObjectTemplate*> manekens;
 
-    // The one live roster.
-    static Ref<PlayersLevel> instance;
+    // The one live roster (of this thread's world).
+    static MK_THREAD_LOCAL Ref<PlayersLevel> instance;
 
     static constexpr std::array<const char*, 14> kNames = {
         "Albert", "Alex",    "vasia19",  "Maria2", "ProstoMaria", "Gena",   "Babe",

@@ -4,7 +4,6 @@
 
 #include "core/EventAggregator.h"
 #include "core/Progress.h"
-#include "play/menus/MenuManager.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -12,8 +11,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/ui/InputField.h"
-#include "play/race/CanvasName.h"
-#include "play/race/LevelManager.h"
+#include "play/runner/FollowsRunner.h"
 #include "play/runner/JumpPointReach.h"
 #include "play/track/TrackMarkers.h"
 
@@ -47,13 +45,6 @@ std::string Movement::ShownName(std::string_view name) {
     return Utf8::Prefix(clean, kShownNameLength - 1) + "\u2026";
 }
 
-void Movement::Awake() {
-    if (namePlayer.empty() && !isBot) {
-        menuManager = FindObjectOfType<MenuManager>();
-        if (menuManager) namePlayer = menuManager->GetNamePlayer();
-    }
-}
-
 namespace {
 
 // What this component hears on the bus, added when enabled and removed when disabled.
@@ -76,8 +67,7 @@ void Movement::OnDisable() {
 void Movement::Start() {
     StartCoroutine(EnebledSkin());
     rb = gameObject().GetComponent<Rigidbody2D>();
-    levelManager = FindObjectOfType<LevelManager>();
-    menuManager = FindObjectOfType<MenuManager>();
+    if (!race) race = FindObjectOfType<RunnerRace>();
     if (isMenu && rb) {
         // A display model never moves: without this, gravity would pull it out of its panel slot.
         rb->SetBodyType(RigidbodyType2D::Kinematic);
@@ -89,10 +79,10 @@ void Movement::Start() {
         // The template's own placement: the tag trails the runner from there.
         GameObject* tag = Instantiate(*arrowPlayer, static_cast<Transform*>(nullptr));
         if (tag) {
-            if (auto* canvasName = tag->GetComponent<CanvasName>()) canvasName->SetMov(this);
+            if (auto* follower = tag->GetComponent<FollowsRunner>()) follower->SetMov(this);
         }
     }
-    if (levelManager) laps = levelManager->laps;
+    if (race) laps = race->Laps();
 }
 
 void Movement::Update() {
@@ -210,7 +200,7 @@ void Movement::DecideBotJump(CharacterController2D& controller) {
     if (!CanJumpAt(*marker, controller)) return;
     const int draw = Random::Range(0, 100);
     // A scene without a race manager plays at the default difficulty.
-    const float complexity = levelManager ? levelManager->indexComplexity : LevelManager::kDefaultIndexComplexity;
+    const float complexity = race ? race->BotJumpFactor() : RunnerRace::kDefaultIndexComplexity;
     if (marker->chance * complexity > static_cast<float>(draw)) StartCoroutine(JumpTimeBotRandom());
 }
 
@@ -232,15 +222,15 @@ void Movement::OnTriggerEnter2D(Collider2D& other) {
 }
 
 // Crossings and knock-outs are rare: a runner placed a moment ago may not have looked its
-// manager up yet.
-LevelManager* Movement::Manager() {
-    if (!levelManager) levelManager = FindObjectOfType<LevelManager>();
-    return levelManager.get();
+// race up yet.
+RunnerRace* Movement::Race() {
+    if (!race) race = FindObjectOfType<RunnerRace>();
+    return race.get();
 }
 
 bool Movement::RaceDecided() const {
-    const LevelManager* manager = levelManager.get();
-    return manager && manager->Decided();
+    const RunnerRace* current = race.get();
+    return current && current->Decided();
 }
 
 bool Movement::Racing() const { return !win && !loose && (isBot || !RaceDecided()); }
@@ -263,14 +253,14 @@ void Movement::SkipFinish() {
     // A runner whose race is over counts no more laps: a bot knocked out in the same physics
     // step in which it crosses would otherwise "finish" and lose the race the player just won.
     // Once the race is decided nobody's crossing counts.
-    LevelManager* manager = Manager();
+    RunnerRace* current = Race();
     if (win || loose || RaceDecided()) return;
     laps = SaturatingAdd(laps, -1);
     lapDistance = 0;
     const bool last = laps <= 0;
     // The last lap decides the race before the standings hear of it: a knock-out its ranking
     // causes cannot decide it a second time.
-    if (last && manager) manager->DecideRace(isBot ? LevelManager::Outcome::Lost : LevelManager::Outcome::Won, this);
+    if (last && current) current->DecideRace(isBot ? RunnerRace::Outcome::Lost : RunnerRace::Outcome::Won, this);
     // The standings see the new count while `win` is still clear.
     EventAggregator::TriggerEvent(BusEvents::kFinish);
     if (!last) return;
@@ -289,8 +279,8 @@ void Movement::LooseLevel() {
     loose = true;
     if (!isBot) {
         // Knocked out by the crossing that already decided the race: that was its outcome.
-        LevelManager* manager = Manager();
-        if (!manager || manager->DecideRace(LevelManager::Outcome::Lost, nullptr))
+        RunnerRace* current = Race();
+        if (!current || current->DecideRace(RunnerRace::Outcome::Lost, nullptr))
             EventAggregator::TriggerEvent(BusEvents::kLooseLevel);
     } else {
         StartCoroutine(DestroyBot());
@@ -323,9 +313,9 @@ Coroutine Movement::JumpTimeBotRandom() {
 
 Coroutine Movement::explosionnWin() {
     co_await WaitForSeconds{0.3f};
-    const LevelManager* settings = levelManager.get();
-    if (settings && settings->winExplosion)
-        Instantiate(*settings->winExplosion, transform().GetPosition() + Vector3{0, 3, 0});
+    const RunnerRace* current = race.get();
+    if (const ObjectTemplate* effect = current ? current->WinEffect() : nullptr)
+        Instantiate(*effect, transform().GetPosition() + Vector3{0, 3, 0});
 }
 
 Coroutine Movement::DestroyBot() {

@@ -15,12 +15,11 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "play/runner/CharacterController2D.h"
+#include "play/runner/RunnerRace.h"
 
 namespace mk {
 
 class Animator;
-class LevelManager;
-class MenuManager;
 
 // The race logic of one runner (the player's, a bot's, or a display copy in a panel): turns
 // taps or bot decisions into jump requests, drives the controller at its run speed in its run
@@ -49,9 +48,10 @@ public:
     float zPos = 0;
     Ref<GameObject> body;
     Ref<Rigidbody2D> rb;
-    Ref<LevelManager> levelManager;
-    Ref<MenuManager> menuManager;
-    std::string namePlayer;
+    // The race this runner runs in: handed over by whoever places it, else found on the first
+    // frame; a display copy runs in none.
+    Ref<RunnerRace> race;
+    std::string namePlayer;           // set by whoever places the runner
     // A name as races show it: at most kShownNameLength code points (the name field's limit),
     // longer ones cut with "…", so a hand-edited name cannot run out of the panels.
     static constexpr int kShownNameLength = 16;
@@ -75,7 +75,6 @@ public:
     static constexpr float kTeleportStep = 2;
     static constexpr const char* kFlipState = "Running Forward Flip";
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
@@ -96,7 +95,7 @@ public:
     void JumpStopping();
 
 private:
-    LevelManager* Manager();
+    RunnerRace* Race();
     bool RaceDecided() const;
     void MeasureProgress();
     void SetAnimationParameters(const CharacterController2D& controller);

@@ -97,10 +97,12 @@ TEST(Shop, PreviewIsAStandingWinnerOnThePreviewLayer) {
     ShopGame g;
     PlayerPrefs::SetInt("ActiveAnim", 2);
     PlayerPrefs::SetInt("ActiveManeken", 3);
+    PlayerPrefs::SetString("NamePlayer", "Ann");
     g.roster->SetActiveManeken();
     g.Open();
     Movement* preview = OnlyRunner(g.world);
     ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->namePlayer, "Ann") << "the player's own runner";
     GameObject& root = preview->gameObject();
     EXPECT_EQ(root.name, "maneken3");
     EXPECT_EQ(root.transform().GetParent(), &g.ui.panelContent->transform());

@@ -181,6 +181,7 @@ TEST(LevelManager, LevelStartPlacesTheRosterRanksAndHandsOutTheLaps) {
         EXPECT_EQ(r.zPos, depths[i]);
         EXPECT_EQ(r.isBot, i != 0);
         EXPECT_EQ(r.laps, 4);
+        EXPECT_EQ(r.race.get(), &m) << "handed its race";
     }
     EXPECT_EQ(g.Runner(0).position, 2);
     EXPECT_EQ(g.Runner(1).position, 1);

@@ -9,7 +9,6 @@
 
 #include "assembly/KeptServices.h"
 #include "core/EventAggregator.h"
-#include "play/menus/MenuManager.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/ObjectTemplate.h"
@@ -402,16 +401,7 @@ TEST_F(MovementTest, DisplayCopiesIdleAndNeverMove) {
     EXPECT_TRUE(world.FindObjectsOfType<CanvasName>().empty()) << "no name tag for a display copy";
 }
 
-TEST_F(MovementTest, FirstFrameNamesTagsAndSettlesTheModel) {
-    PlayerPrefs::SetString("NamePlayer", "Ann");
-    world.CreateObject("menuManager")->AddComponent<MenuManager>();
-    ObjectTemplate unnamed("unnamed", [](World& w) {
-        GameObject* o = w.CreateObject("runner");
-        o->AddComponent<Movement>();
-        return o;
-    });
-    EXPECT_EQ(world.Instantiate(unnamed, Vector3{})->GetComponent<Movement>()->namePlayer, "Ann");
-
+TEST_F(MovementTest, FirstFrameTagsFindsTheRaceAndSettlesTheModel) {
     RunnerRig player = AddRunner({0, kStandingHeight, 0}, false, [](Movement& m) { m.colorArrow = {1, 0.92156863f, 0.015686275f, 1}; });
     RunnerRig bot = AddRunner({5, kStandingHeight, 0}, true);
     EXPECT_EQ(player.movement->namePlayer, "player") << "a name set by the race manager stays";
@@ -420,8 +410,8 @@ TEST_F(MovementTest, FirstFrameNamesTagsAndSettlesTheModel) {
     ASSERT_EQ(tags.size(), 1u) << "only the player runner has a tag";
     EXPECT_EQ(tags[0]->target.get(), &player.object->transform());
     EXPECT_EQ(tags[0]->textName->color, player.movement->colorArrow);
-    EXPECT_EQ(player.movement->levelManager.get(), level);
-    EXPECT_EQ(bot.movement->levelManager.get(), level);
+    EXPECT_EQ(player.movement->race.get(), level) << "found in the scene when nobody handed it over";
+    EXPECT_EQ(bot.movement->race.get(), level);
     EXPECT_EQ(player.movement->rb.get(), player.body);
 
     // The model is held at the runner's origin whatever its animations move.

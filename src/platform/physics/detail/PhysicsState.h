@@ -82,7 +82,8 @@ struct OverlapQuery {
     Vector2 point;
     float radius;
     LayerMask mask;
-    bool all;  // every hit, not only the first
+    bool all;                // every hit, not only the first
+    const void* asker;       // the OverlapRegion it shares a broad-phase query in; null for none
 };
 
 // A value no physics world has had: shapes found in the broad phase under one epoch are valid
