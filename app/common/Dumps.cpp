@@ -2,6 +2,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/render/ShapeRenderer.h"
+#include "replay/GhostRunner.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/Widgets.h"
@@ -54,6 +56,19 @@ nlohmann::json DumpRunners(World& world) {
                        {"x", p.x},
                        {"y", p.y},
                        {"right", controller ? controller->right : true}});
+    }
+    // The earlier run racing along, which no standings count.
+    for (GhostRunner* g : world.FindObjectsOfType<GhostRunner>()) {
+        const Vector3 p = g->transform().GetPosition();
+        const ShapeRenderer* r = g->renderer.get();
+        out.push_back({{"namePlayer", g->run.player.name},
+                       {"ghost", true},
+                       {"olderVersion", g->olderVersion},
+                       {"shown", r && r->IsEnabled()},
+                       {"opacity", r ? r->tint.a : 0.f},
+                       {"x", p.x},
+                       {"y", p.y},
+                       {"right", g->transform().GetLocalScale().x >= 0}});
     }
     return out;
 }

@@ -1,12 +1,16 @@
 #include "replay/RaceRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "core/BusEvents.h"
 #include "core/EventAggregator.h"
+#include "core/RaceChoice.h"
 #include "platform/BuildSettings.h"
 #include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "play/runner/CharacterController2D.h"
 #include "play/race/LevelManager.h"
 #include "play/race/PlayersLevel.h"
 #include "play/runner/Movement.h"
@@ -31,6 +35,12 @@ std::string UtcNow() {
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;
 }
+
+// The animator parameters the runner's blended states follow.
+constexpr const char* kClimb = "VelocityY";
+constexpr const char* kSwing = "SwingX";
+
+std::int32_t Centi(float v) { return std::isfinite(v) ? static_cast<std::int32_t>(std::clamp(v, -9999.f, 9999.f) * 100.f) : 0; }
 
 Replay::Runner RunnerOf(const PlayersLevel::dataBot& bot) { return {bot.name, bot.id}; }
 
@@ -71,6 +81,11 @@ void RaceRecorder::OnLoadLevel() {
         replay_.player = RunnerOf(roster->player);
         replay_.opponents = {RunnerOf(roster->opponent1), RunnerOf(roster->opponent2)};
     }
+    if (RaceChoice::KindOfThisRace() == RaceChoice::Kind::Daily)
+        if (const RaceChoice* choice = RaceChoice::Find()) {
+            replay_.dailyDay = choice->day;
+            replay_.dailySeed = choice->seed;
+        }
     manager_ = manager;
     runners_.clear();
     laps_.clear();
@@ -127,9 +142,34 @@ void RaceRecorder::LateUpdate() {
         jumps_ = player->jumpsTaken;
         replay_.jumps.push_back(frame);
     }
+    if (frame % Replay::kPoseInterval == 0) NotePose(runners_.front().get());
     if (frame > 0 && frame % Replay::kHashInterval == 0)
         replay_.hashes.push_back(RaceStateHash(runners_, World::Get().RandomGenerator()));
     if (manager_->Decided()) Finish(manager_->outcome == LevelManager::Outcome::Won ? "won" : "lost");
+}
+
+void RaceRecorder::NotePose(const Movement* player) {
+    Replay::Pose pose;
+    if (player) {
+        const Vector3 at = player->transform().GetPosition();
+        pose.xMm = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::llround(at.x * 1000.f), -ReplayLimits::kMaxPoseMm, ReplayLimits::kMaxPoseMm));
+        pose.yMm = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::llround(at.y * 1000.f), -ReplayLimits::kMaxPoseMm, ReplayLimits::kMaxPoseMm));
+        if (const CharacterController2D* c = player->characterController2D.get())
+            pose.right = c->transform().GetLocalScale().x >= 0;
+        if (const Animator* a = player->animator.get()) {
+            const std::string& state = a->GetCurrentStateName(0);
+            auto it = std::find(replay_.poseStates.begin(), replay_.poseStates.end(), state);
+            if (it == replay_.poseStates.end() && replay_.poseStates.size() < ReplayLimits::kMaxPoseStates)
+                it = replay_.poseStates.insert(it, state);
+            if (it != replay_.poseStates.end()) pose.state = static_cast<std::int32_t>(it - replay_.poseStates.begin());
+            const double t = a->GetCurrentStateNormalizedTime(0);
+            pose.timeMilli = std::isfinite(t) ? static_cast<std::int32_t>(std::clamp(t, 0.0, 1000.0) * 1000.0) : 0;
+            pose.climbCenti = Centi(a->GetFloat(kClimb));
+            pose.swingCenti = Centi(a->GetFloat(kSwing));
+        }
+    }
+    if (replay_.poseStates.empty()) replay_.poseStates.push_back("");
+    replay_.poses.push_back(pose);
 }
 
 void RaceRecorder::Finish(const char* result) {

@@ -44,6 +44,7 @@ public:
 
 private:
     void Finish(const char* result);
+    void NotePose(const Movement* player);
 
     Replay replay_;
     bool recording_ = false;

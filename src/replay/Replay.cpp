@@ -118,7 +118,7 @@ public:
         std::int64_t v = 0;
         if (!Int(j, "format", 1, 1000000, v)) return false;
         // A later format may mean anything: it is named, not guessed at.
-        if (v != kReplayFormat) return Fail("replay format " + std::to_string(v) + ", this game reads " +
+        if (v != 1 && v != kReplayFormat) return Fail("replay format " + std::to_string(v) + ", this game reads " +
                                             std::to_string(kReplayFormat));
         r.format = static_cast<int>(v);
         if (!Text(j, "game", r.gameVersion)) return false;
@@ -183,6 +183,47 @@ public:
                 return Fail("a state hash is not 16 hex digits");
             r.hashes.push_back(value);
         }
+        if (r.format < 2) return true;
+        if (!Poses(j, r)) return false;
+        if (const auto daily = j.find("daily"); daily != j.end()) {
+            if (!daily->is_object()) return Fail("no \"daily\"");
+            if (!Int(*daily, "day", 1, 100000000, v) || !HexNumber(*daily, "seed", r.dailySeed)) return false;
+            r.dailyDay = static_cast<int>(v);
+        }
+        return true;
+    }
+
+    bool Poses(const json& j, Replay& r) {
+        const json* poses = Member(j, "poses", &json::is_object);
+        if (!poses) return false;
+        const json* states = Member(*poses, "states", &json::is_array);
+        const json* frames = Member(*poses, "frames", &json::is_array);
+        if (!states || !frames) return false;
+        if (states->size() > ReplayLimits::kMaxPoseStates) return Fail("too many pose states");
+        if (frames->size() > ReplayLimits::kMaxPoses ||
+            frames->size() > static_cast<std::size_t>(r.endFrame / Replay::kPoseInterval + 1))
+            return Fail("more poses than the race has frames for");
+        for (const json& s : *states) {
+            if (!s.is_string() || s.get_ref<const std::string&>().size() > ReplayLimits::kMaxTextBytes)
+                return Fail("a pose state is not a short text");
+            r.poseStates.push_back(s.get<std::string>());
+        }
+        r.poses.reserve(frames->size());
+        const std::int64_t stateMax = static_cast<std::int64_t>(r.poseStates.size()) - 1;
+        for (const json& f : *frames) {
+            if (!f.is_array() || f.size() != 7) return Fail("a pose is not seven numbers");
+            std::int64_t n[7];
+            const std::int64_t lo[7] = {-ReplayLimits::kMaxPoseMm, -ReplayLimits::kMaxPoseMm, 0, 0, 0, -1000000, -1000000};
+            const std::int64_t hi[7] = {ReplayLimits::kMaxPoseMm, ReplayLimits::kMaxPoseMm, 1, stateMax, 1000000, 1000000, 1000000};
+            for (std::size_t i = 0; i < 7; ++i) {
+                std::int64_t v = 0;
+                if (!f[i].is_number_integer() || !Whole(f[i], hi[i], v) || v < lo[i]) return Fail("a pose out of range");
+                n[i] = v;
+            }
+            r.poses.push_back({static_cast<std::int32_t>(n[0]), static_cast<std::int32_t>(n[1]), n[2] == 1,
+                               static_cast<std::int32_t>(n[3]), static_cast<std::int32_t>(n[4]), static_cast<std::int32_t>(n[5]),
+                               static_cast<std::int32_t>(n[6])});
+        }
         return true;
     }
 
@@ -199,7 +240,9 @@ std::string ReplayToJson(const Replay& r) {
     for (const Replay::Pause& p : r.pauses) pauses.push_back({{"frame", p.frame}, {"held", p.heldFrames}});
     json hashes = json::array();
     for (std::uint64_t h : r.hashes) hashes.push_back(Hex(h));
-    const json doc = {
+    json poses = json::array();
+    for (const Replay::Pose& p : r.poses) poses.push_back({p.xMm, p.yMm, p.right ? 1 : 0, p.state, p.timeMilli, p.climbCenti, p.swingCenti});
+    json doc = {
         {"format", r.format},
         {"game", r.gameVersion},
         {"physicsEdition", r.physicsEdition},
@@ -218,6 +261,8 @@ std::string ReplayToJson(const Replay& r) {
         {"laps", r.laps},
         {"hashes", hashes},
     };
+    if (r.format >= 2) doc["poses"] = {{"states", r.poseStates}, {"frames", poses}};
+    if (r.format >= 2 && r.dailyDay > 0) doc["daily"] = {{"day", r.dailyDay}, {"seed", Hex(r.dailySeed)}};
     return doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

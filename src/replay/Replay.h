@@ -8,7 +8,8 @@ namespace mk {
 // Raised by every change that makes the same taps give another race (physics, the runner, the
 // race rules, the clock). ReplayEditionTest fails when a fixed race changes while this stays.
 inline constexpr int kPhysicsEdition = 1;
-inline constexpr int kReplayFormat = 1;
+// 2 added the player's poses; a format 1 replay still verifies and shows no ghost.
+inline constexpr int kReplayFormat = 2;
 
 // One race as it was played, enough to run it again: where the game's generator stood when
 // the level started, who raced, when the start was given and each jump the player took, all
@@ -52,6 +53,26 @@ struct Replay {
     std::vector<std::vector<std::int64_t>> laps;
     std::vector<std::uint64_t> hashes;  // after frames kHashInterval, 2 kHashInterval, ...
 
+    // How the player's runner looked after frames 0, kPoseInterval, 2 kPoseInterval, ...: enough
+    // to draw it again as a ghost without running the race. Positions in millimetres, the
+    // animation as the state playing (an index into poseStates), its time in thousandths and
+    // the two values its blends follow, in hundredths.
+    static constexpr int kPoseInterval = 2;
+    struct Pose {
+        std::int32_t xMm = 0;
+        std::int32_t yMm = 0;
+        bool right = true;
+        std::int32_t state = 0;
+        std::int32_t timeMilli = 0;
+        std::int32_t climbCenti = 0;  // what the blended states follow: vertical speed, swing
+        std::int32_t swingCenti = 0;
+    };
+    std::vector<std::string> poseStates;
+    std::vector<Pose> poses;
+    // The daily race it was, by its day and seed; day 0: not a daily race.
+    int dailyDay = 0;
+    std::uint64_t dailySeed = 0;
+
     // Race frames from the start to the end: the time a won run took.
     std::int64_t RaceFrames() const { return startFrame < 0 ? endFrame : endFrame - startFrame; }
     bool Won() const { return result == "won"; }
@@ -67,6 +88,9 @@ struct ReplayLimits {
     static constexpr std::size_t kMaxLapsPerRunner = 1000;
     static constexpr std::size_t kMaxOpponents = 8;
     static constexpr std::size_t kMaxTextBytes = 256;
+    static constexpr std::size_t kMaxPoses = kMaxFrames / Replay::kPoseInterval + 1;
+    static constexpr std::size_t kMaxPoseStates = 256;
+    static constexpr std::int64_t kMaxPoseMm = 1000000000;  // a thousand kilometres
 };
 
 std::string ReplayToJson(const Replay& replay);

@@ -1,4 +1,5 @@
 #include "replay/ReplayStore.h"
+#include "replay/RaceGhost.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -75,6 +76,11 @@ void ReplayStore::Trim() const {
         if (!e.replay.Won()) continue;
         const Entry*& b = best[e.replay.levelFile];
         if (!b || Better(e, *b)) b = &e;
+        // A daily race's best stays for that day's ghost, whatever the level's best is.
+        if (e.replay.dailyDay > 0) {
+            const Entry*& d = best[e.replay.levelFile + "#" + std::to_string(e.replay.dailyDay)];
+            if (!d || Better(e, *d)) d = &e;
+        }
     }
     for (const auto& [level, e] : best) keep.insert(e->path);
     for (std::size_t i = entries.size() > kKeepRecent ? entries.size() - kKeepRecent : 0; i < entries.size(); ++i)
@@ -90,19 +96,31 @@ void ReplayStore::Trim() const {
     if (removed) PersistWrites();
 }
 
-std::optional<std::string> ReplayStore::BestWon(const std::string& levelFile, Replay* out) const {
+template <class Fits>
+std::optional<std::string> ReplayStore::BestWhere(Fits fits, Replay* out) const {
     std::vector<Entry> entries = List();
     const Entry* best = nullptr;
     for (const Entry& e : entries)
-        if (e.replay.Won() && e.replay.levelFile == levelFile && (!best || Better(e, *best))) best = &e;
+        if (e.replay.Won() && fits(e.replay) && (!best || Better(e, *best))) best = &e;
     if (!best) return std::nullopt;
     if (out) *out = best->replay;
     return best->path;
 }
 
+std::optional<std::string> ReplayStore::BestWon(const std::string& levelFile, Replay* out) const {
+    return BestWhere([&](const Replay& r) { return r.levelFile == levelFile; }, out);
+}
+
+std::optional<std::string> ReplayStore::BestDaily(int day, const std::string& levelFile, std::uint64_t seed,
+                                                  Replay* out) const {
+    return BestWhere([&](const Replay& r) { return r.dailyDay == day && r.dailySeed == seed && r.levelFile == levelFile; },
+                     out);
+}
+
 RaceRecorder* AddReplayRecording(World& world, const std::string& folder) {
     GameObject* o = world.CreateObject("ReplayRecorder");
     auto* recorder = o->AddComponent<RaceRecorder>();
+    o->AddComponent<RaceGhost>()->folder = folder;
     world.DontDestroyOnLoad(o);
     recorder->onFinished = [folder](Replay&& replay) {
         std::string error;

@@ -12,7 +12,7 @@ class World;
 
 // The replays kept in a folder (replays/ in the data folder): each race one file, named by
 // when it was recorded so the names sort oldest first. A folder keeps the best won run of each
-// level and the newest kKeepRecent replays; the rest go.
+// level (and of each daily race) and the newest kKeepRecent replays; the rest go.
 class ReplayStore {
 public:
     static constexpr std::size_t kKeepRecent = 30;
@@ -30,6 +30,9 @@ public:
     // found when it was recorded on another version of the file or another physics edition;
     // the caller decides what to make of that.
     std::optional<std::string> BestWon(const std::string& levelFile, Replay* out = nullptr) const;
+    // The best won run of one daily race: its day, its level file and its seed.
+    std::optional<std::string> BestDaily(int day, const std::string& levelFile, std::uint64_t seed,
+                                         Replay* out = nullptr) const;
 
     struct Entry {
         std::string path;
@@ -39,6 +42,9 @@ public:
     std::vector<Entry> List() const;
 
 private:
+    template <class Fits>
+    std::optional<std::string> BestWhere(Fits fits, Replay* out) const;
+
     std::string folder_;
 };
 

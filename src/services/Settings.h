@@ -21,6 +21,8 @@ struct GameSettings {
     // Until the player picks reduced motion, it follows the system's wish (a browser's
     // prefers-reduced-motion) and is not written down.
     bool reducedMotionChosen = false;
+    bool ghostShown = true;      // the best earlier run races along, see-through
+    float ghostOpacity = 0.5f;   // 0.1..1
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

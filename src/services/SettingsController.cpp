@@ -1,5 +1,6 @@
 #include "services/SettingsController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/AtomicFile.h"
@@ -134,6 +135,19 @@ void SettingsController::ToggleScreenShake() { Toggle(&GameSettings::screenShake
 
 void SettingsController::Toggle(bool GameSettings::*flag) {
     settings_.*flag = !(settings_.*flag);
+    Changed();
+}
+
+void SettingsController::ToggleGhost() {
+    settings_.ghostShown = !settings_.ghostShown;
+    Changed();
+}
+
+void SettingsController::SetGhostOpacity(float opacity) {
+    if (!std::isfinite(opacity)) return;
+    const float clamped = std::clamp(opacity, kMinGhostOpacity, 1.f);
+    if (clamped == settings_.ghostOpacity) return;
+    settings_.ghostOpacity = clamped;
     Changed();
 }
 

@@ -42,6 +42,10 @@ public:
     void ToggleScreenShake();
     // Any on/off setting (reduced motion, forgiving input, ...).
     void Toggle(bool GameSettings::*flag);
+    void ToggleGhost();
+    // Clamped to kMinGhostOpacity..1; a non-number changes nothing.
+    void SetGhostOpacity(float opacity);
+    static constexpr float kMinGhostOpacity = 0.1f;
     // The next language of the game's list (following the system counts as its language).
     void NextLanguage();
     void SetLanguage(const std::string& code);

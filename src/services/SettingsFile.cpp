@@ -26,6 +26,8 @@ constexpr const char* kRumble = "rumble";
 constexpr const char* kRumbleStrength = "rumbleStrength";
 constexpr const char* kJumpSwitch = "jumpSwitch";
 constexpr const char* kScanSeconds = "scanSeconds";
+constexpr const char* kGhostShown = "ghostShown";
+constexpr const char* kGhostOpacity = "ghostOpacity";
 
 // Within 0..1 and to the file's precision (a non-number counts as 0).
 double Rounded(float volume) {
@@ -126,7 +128,7 @@ bool IsOurs(const std::string& key) {
     return key == kMusicVolume || key == kEffectsVolume || key == kMute || key == kFullscreen || key == kScreenShake ||
            key == kLanguage || key == kReducedMotion || key == kForgivingInput ||
            key == kSoundCaptions || key == kRumble || key == kRumbleStrength ||
-           key == kJumpSwitch || key == kScanSeconds;
+           key == kJumpSwitch || key == kScanSeconds || key == kGhostShown || key == kGhostOpacity;
 }
 
 } // namespace
@@ -178,6 +180,8 @@ GameSettings SettingsFile::Load() {
     read.Text(kJumpSwitch, settings.jumpSwitch);
     read.Seconds(kScanSeconds, settings.scanSeconds);
     read.Code(kLanguage, settings.language);
+    read.Flag(kGhostShown, settings.ghostShown);
+    read.Volume(kGhostOpacity, settings.ghostOpacity);
     for (auto& [key, value] : parsed.items())
         if (!IsOurs(key)) others_[key] = value;
     return settings;
@@ -197,6 +201,8 @@ nlohmann::json SettingsFile::ToJson(const GameSettings& settings) const {
     out[kRumbleStrength] = Rounded(settings.rumbleStrength);
     if (!settings.jumpSwitch.empty()) out[kJumpSwitch] = settings.jumpSwitch;
     if (settings.scanSeconds > 0) out[kScanSeconds] = settings.scanSeconds;
+    out[kGhostShown] = settings.ghostShown;
+    out[kGhostOpacity] = Rounded(settings.ghostOpacity);
     // Following the system is the absence of a choice (others_ never holds the key).
     if (!settings.language.empty()) out[kLanguage] = settings.language;
     return out;

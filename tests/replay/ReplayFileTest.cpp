@@ -34,6 +34,10 @@ Replay Sample() {
     r.endFrame = 130;
     r.laps = {{100, 130}, {110}, {}};
     r.hashes = {0x0123456789abcdefull, 0xffffffffffffffffull};
+    r.poseStates = {"Run", "Running Forward Flip"};
+    r.poses = {{-1500, 2000, true, 0, 250, -320, 0}, {-1400, 2100, false, 1, 1000000, 0, 45}};
+    r.dailyDay = 20821;
+    r.dailySeed = 0x1234ull;
     return r;
 }
 
@@ -49,6 +53,23 @@ TEST(ReplayFile, ReadsBackExactlyWhatWasWritten) {
     EXPECT_EQ(back.hashes, r.hashes);
     EXPECT_EQ(back.laps, r.laps);
     EXPECT_EQ(back.RaceFrames(), 100);
+    ASSERT_EQ(back.poses.size(), 2u);
+    EXPECT_FALSE(back.poses[1].right);
+    EXPECT_EQ(back.poses[0].climbCenti, -320);
+    EXPECT_EQ(back.poseStates, r.poseStates);
+    EXPECT_EQ(back.dailyDay, 20821);
+    EXPECT_EQ(back.dailySeed, 0x1234ull);
+}
+
+TEST(ReplayFile, AReplayFromBeforePosesStillReadsAndHasNone) {
+    nlohmann::json old = nlohmann::json::parse(ReplayToJson(Sample()));
+    old["format"] = 1;
+    old.erase("poses");
+    Replay back;
+    std::string fault;
+    ASSERT_TRUE(ParseReplay(old.dump(), back, fault)) << fault;
+    EXPECT_TRUE(back.poses.empty());
+    EXPECT_EQ(back.jumps, Sample().jumps);
 }
 
 TEST(ReplayFile, DamagedOrImpossibleFilesAreRefusedWithAReason) {
@@ -60,7 +81,13 @@ TEST(ReplayFile, DamagedOrImpossibleFilesAreRefusedWithAReason) {
         const char* fault;
     };
     const Case cases[] = {
-        {"a later format", [](json& j) { j["format"] = 2; }, "replay format 2"},
+        {"a later format", [](json& j) { j["format"] = 3; }, "replay format 3"},
+        {"no poses", [](json& j) { j.erase("poses"); }, "no \"poses\""},
+        {"a pose of another state", [](json& j) { j["poses"]["frames"][0][3] = 2; }, "a pose out of range"},
+        {"a pose too short", [](json& j) { j["poses"]["frames"][0].erase(6); }, "seven numbers"},
+        {"a pose far away", [](json& j) { j["poses"]["frames"][1][0] = 2000000000; }, "a pose out of range"},
+        {"a daily race without its seed", [](json& j) { j["daily"].erase("seed"); }, "no text \"seed\""},
+        {"more poses than frames", [](json& j) { for (int i = 0; i < 70; ++i) j["poses"]["frames"].push_back(j["poses"]["frames"][0]); }, "more poses than"},
         {"no level", [](json& j) { j.erase("level"); }, "no \"level\""},
         {"a seed that is not hex", [](json& j) { j["seed"] = "12"; }, "\"seed\" is not 16 hex digits"},
         {"jumps out of order", [](json& j) { j["jumps"] = {90, 45}; }, "\"jumps\" out of order"},

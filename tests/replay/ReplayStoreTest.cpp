@@ -62,6 +62,33 @@ TEST(ReplayStore, KeepsTheBestWonRunOfEachLevelAndTheNewestThirty) {
     EXPECT_FALSE(store.BestWon("04-none.tmj"));
 }
 
+TEST(ReplayStore, EachDailyRaceKeepsItsOwnBestBesideTheLevels) {
+    const std::string dir = test::FreshDir("replay-store-daily") + "/replays";
+    ReplayStore store(dir);
+    std::string error;
+    auto daily = [](int day, std::uint64_t seed, int frames, int minute) {
+        Replay r = Race("01-a.tmj", "won", frames, minute);
+        r.dailyDay = day;
+        r.dailySeed = seed;
+        return r;
+    };
+    store.Save(Race("01-a.tmj", "won", 500, 0), &error);                 // the level's best
+    const std::string dayOne = store.Save(daily(100, 7, 900, 1), &error);
+    store.Save(daily(100, 7, 950, 2), &error);
+    const std::string dayTwo = store.Save(daily(101, 8, 800, 3), &error);
+    for (int i = 0; i < 35; ++i) store.Save(Race("03-c.tmj", "quit", 5, 10 + i), &error);
+
+    Replay best;
+    EXPECT_EQ(store.BestDaily(100, "01-a.tmj", 7, &best), dayOne) << "kept past the newest thirty";
+    EXPECT_EQ(best.RaceFrames(), 900);
+    EXPECT_EQ(store.BestDaily(101, "01-a.tmj", 8), dayTwo);
+    EXPECT_FALSE(store.BestDaily(101, "01-a.tmj", 7)) << "another seed is another race";
+    EXPECT_FALSE(store.BestDaily(102, "01-a.tmj", 8));
+    EXPECT_FALSE(store.BestDaily(100, "02-b.tmj", 7));
+    EXPECT_EQ(store.BestWon("01-a.tmj", &best).has_value(), true);
+    EXPECT_EQ(best.RaceFrames(), 500);
+}
+
 TEST(ReplayStore, AFileItCannotReadIsLeftAloneAndAMissingFolderIsEmpty) {
     const std::string dir = test::FreshDir("replay-store-odd");
     EXPECT_TRUE(ReplayStore(dir + "/none").List().empty());

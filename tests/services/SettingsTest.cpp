@@ -68,7 +68,7 @@ protected:
     std::string dir, path;
 };
 
-const GameSettings kChanged{0.25f, 0.35f, true, true, false, "de", true, false, true, true, 0.75f, "pad x", 1.5f, true};
+const GameSettings kChanged{0.25f, 0.35f, true, true, false, "de", true, false, true, true, 0.75f, "pad x", 1.5f, true, false, 0.75f};
 
 } // namespace
 
@@ -99,7 +99,7 @@ TEST_F(SettingsFolder, SettingsComeBackAsSavedWithReadableNumbersAndForeignEntri
                                       "mute": true, "fullscreen": true, "screenShake": false, "language": "de",
                                       "reducedMotion": true, "forgivingInput": false, "soundCaptions": true,
                                       "rumble": true, "rumbleStrength": 0.75, "jumpSwitch": "pad x",
-                                      "scanSeconds": 1.5})"));
+                                      "scanSeconds": 1.5, "ghostShown": false, "ghostOpacity": 0.75})"));
     EXPECT_NE(Read(path).find("0.35"), std::string::npos);
     EXPECT_EQ(SettingsFile(path).Load(), kChanged);
 

@@ -1,4 +1,4 @@
-// The settings dialog: volumes, mute, screen shake, the language, fullscreen and what makes the
+// The settings dialog: volumes, mute, screen shake, the language, fullscreen and the ghost, and what makes the
 // game easier to see and play, on pages of rows.
 #include "content/panels/PanelsSettings.h"
 
@@ -108,6 +108,20 @@ void SettingsPanel::BindJumpSwitch() {
     Refresh();
 }
 
+void SettingsPanel::ToggleGhost() {
+    if (auto* c = Controller()) c->ToggleGhost();
+    Refresh();
+}
+
+void SettingsPanel::NextGhostOpacity() {
+    if (auto* c = Controller()) {
+        const float now = c->Current().ghostOpacity;
+        const float next = std::floor((std::isfinite(now) ? now : 0.f) * 4.f + 1e-3f) / 4.f + 0.25f;
+        c->SetGhostOpacity(next > 1.001f ? 0.25f : next);
+    }
+    Refresh();
+}
+
 void SettingsPanel::NextScanSpeed() {
     if (auto* c = Controller()) c->NextScanSpeed();
     Refresh();
@@ -166,6 +180,8 @@ void SettingsPanel::Refresh() {
         if (!seconds.empty() && seconds.back() == '.') seconds.pop_back();
         t->text = s.scanSeconds > 0 ? Words(seconds + " s") : Tr("OFF");
     }
+    ShowState(ghostState, ghostFace, s.ghostShown);
+    if (Text* t = ghostOpacity.get()) t->text = Percent(s.ghostOpacity);
     if (Text* t = languageName.get()) {
         for (const Translation::Language& l : Translation::Languages())
             if (l.code == Translation::Current()) t->text = l.name;
@@ -247,6 +263,24 @@ void LanguageRow(World& world, GameObject* page, float y, SettingsPanel* panel) 
                                         Call(panel, &SettingsPanel::NextLanguage));
 }
 
+// The best earlier run racing along: shown or not, and how solid.
+void GhostRow(World& world, GameObject* page, float y, SettingsPanel* panel) {
+    GameObject* row = Row(world, page, y, "Ghost", Tr("Ghost"));
+    const ButtonLook look{.color = colors::kMuted, .fontSize = type::kBody, .cornerRadius = 30};
+    Button* shown = MakeButton(world, row, {.name = panel->ghostFace.name(), .pos = {kControlX - 50, 0},
+                                            .size = {200, kTouch}, .text = Tr("OFF"), .look = look,
+                                            .onClick = Call(panel, &SettingsPanel::ToggleGhost)});
+    panel->ghostState = ButtonLabel(shown);
+    panel->ghostFace = shown->gameObject().GetComponent<Image>();
+    Button* opacity = MakeButton(world, row, {.name = "btnGhostOpacity", .pos = {kControlX + 210, 0},
+                                              .size = {200, kTouch}, .text = "50%",
+                                              .look = {.color = colors::kBlue, .fontSize = type::kBody, .cornerRadius = 30},
+                                              .onClick = Call(panel, &SettingsPanel::NextGhostOpacity)});
+    Text* opacityText = ButtonLabel(opacity);
+    opacityText->gameObject().name = panel->ghostOpacity.name();
+    panel->ghostOpacity = opacityText;
+}
+
 // The page bar: back, "1/2", forward.
 void PageBar(World& world, GameObject* card, SettingsPanel* panel) {
     GameObject* bar = Box(world, "settingsPages", card, at::kCenter, {0, kPageBarY}, {kCardWidth, kTouch});
@@ -317,6 +351,7 @@ SettingsPanel* BuildSettingsPanel(World& world, GameObject* parent) {
             VolumeRow(world, p, y, Tr("Rumble strength"), "RumbleStrength", panel, &SettingsPanel::RumbleDown,
                       &SettingsPanel::RumbleUp, panel->rumbleBar, panel->rumbleValue);
         },
+        [&](GameObject* p, float y) { GhostRow(world, p, y, panel); },
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t slot = i % kRowsPerPage;

@@ -52,6 +52,9 @@ public:
     std::vector<Ref<GameObject>> pages;
     WidgetRef<Text> pageNumber{"textSettingsPage"};
     int page = 0;
+    Ref<Text> ghostState;
+    WidgetRef<Image> ghostFace{"btnToggleGhost"};
+    WidgetRef<Text> ghostOpacity{"textGhostOpacity"};
 
     void OpenSettings();
     void CloseSettings();
@@ -71,6 +74,9 @@ public:
     // The first press waits for the key or pad button to bind; a press while waiting unbinds.
     void BindJumpSwitch();
     void NextScanSpeed();
+    void ToggleGhost();
+    // The ghost's opacity steps through 25, 50, 75 and 100 per cent, then round again.
+    void NextGhostOpacity();
     void NextLanguage();
     void NextPage();
     void PreviousPage();

@@ -122,6 +122,13 @@ void BuildLevelHud(World& world, Interface& ui, LevelWorld& level) {
 
     GameObject* standings = BuildStandings(world, uiLevel, *manager);
     GameObject* laps = BuildLapCounter(world, uiLevel, *manager);
+    // Under the lap counter: how far ahead of or behind the ghost a lap line was crossed,
+    // written, and emptied again, by whoever races a ghost.
+    Text* split = Label(world, laps, {.name = "textGhostSplit", .at = at::kBottom, .pos = {0, -44}, .size = {380, 70},
+                                      .text = "", .fontSize = type::kBody});
+    split->wrap = false;
+    split->bold = true;
+    split->outline = colors::kNameRim;  // green or red on any sky
     NextOutWarning* warning = BuildNextOutWarning(world, uiLevel);
     GameObject* nextOut = &warning->gameObject();
     warning->keepClear = {standings, laps, menu->btnJump};
