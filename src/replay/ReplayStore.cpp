@@ -118,6 +118,8 @@ std::optional<std::string> ReplayStore::BestDaily(int day, const std::string& le
 }
 
 RaceRecorder* AddReplayRecording(World& world, const std::string& folder) {
+    // Each replay has a name of its own, so no later write sweeps a killed writer's copy away.
+    RemoveLeftoverTemporaries(folder);
     GameObject* o = world.CreateObject("ReplayRecorder");
     auto* recorder = o->AddComponent<RaceRecorder>();
     o->AddComponent<RaceGhost>()->folder = folder;

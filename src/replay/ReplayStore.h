@@ -48,7 +48,8 @@ private:
     std::string folder_;
 };
 
-// Adds a kept recorder to `world` that saves every race into `store`'s folder.
+// Adds a kept recorder to `world` that saves every race into `folder`, and clears the folder of
+// what killed writers left there. Only for a game that owns the data folder.
 RaceRecorder* AddReplayRecording(World& world, const std::string& folder);
 
 } // namespace mk
