@@ -31,7 +31,7 @@ constexpr int kRaceFrames = 1500;  // 25 s of game time after the start signal
 constexpr int kWarmUpFrames = 30;
 constexpr std::uint64_t kSeed = 7;
 
-b2World& Box2DOf(World& world) { return world.System<PhysicsWorld2D>().impl().b2world; }
+b2World& Box2DOf(World& world) { return world.System<PhysicsWorld2D>().impl().b2world.value(); }
 
 std::vector<b2Body*> BodiesOf(b2World& w) {
     std::vector<b2Body*> bodies;
@@ -116,7 +116,7 @@ void MarkChanges(Recording& r) {
 // Every body of the world as the game left it, in the world's body order.
 std::vector<BodyInput> Snapshot(PhysicsWorld2D& physics) {
     std::vector<BodyInput> inputs;
-    for (b2Body* b : BodiesOf(physics.impl().b2world)) {
+    for (b2Body* b : BodiesOf(physics.impl().b2world.value())) {
         b2Vec2 force{0, 0};
         for (Rigidbody2D* rb : physics.impl().bodies)
             if (rb->impl().body == b) force = {rb->impl().force.x, rb->impl().force.y};
@@ -134,7 +134,7 @@ public:
     void PhysicsStep(float) override {
         PhysicsWorld2D& physics = world.System<PhysicsWorld2D>();
         physics.Flush();
-        const int fixtures = FixtureCount(physics.impl().b2world);
+        const int fixtures = FixtureCount(physics.impl().b2world.value());
         std::vector<BodyInput> step = Snapshot(physics);
         if (!recording.steps.empty() && (step.size() != recording.steps.back().size() || fixtures != fixtureCount))
             recording.layoutChanged = true;
@@ -394,7 +394,7 @@ BareRun Replay(const LevelData& level, const Recording& recording, bool withQuer
     RaceWorld replay(level, kSeed);
     for (int i = 0; i < kWarmUpFrames; ++i) replay.world->Frame(kFrame);
     PhysicsWorld2D::Impl& impl = replay.world->System<PhysicsWorld2D>().impl();
-    b2World& w = impl.b2world;
+    b2World& w = *impl.b2world;
     BareFilter filter(w, impl.collides);
     w.SetContactFilter(&filter);
     w.SetContactListener(nullptr);

@@ -152,3 +152,24 @@ TEST(ReplayWatch, AReplayPlaysHeadlessToTheSameRaceAndWritesNothing) {
 }
 
 } // namespace
+
+// The second race of a session starts from whatever the first left behind in the physics
+// world; its replay, run in a fresh one, must still be the same race.
+TEST(ReplayVerify, BothRacesOfASessionVerify) {
+    auto taps = [](const char* every) {
+        std::string text;
+        for (int i = 0; i < 150; ++i) text += std::string("wait ") + every + "\ntap\n";
+        return text;
+    };
+    const std::string script = "wait 0.5\nclick btnStartLevel\nwait 3\nclick btnStartGame\n" + taps("0.41") +
+                               "wait 3\nclick btnAgain\nwait 3\nclick btnStartGame\n" + taps("0.43") + "wait 3\nquit\n";
+    TempDir dir;
+    const HeadlessRun run = RunHeadless(dir, script, {"--seed", "3"});
+    ASSERT_EQ(run.run.status, 0) << Describe(run.run);
+    const std::vector<std::string> files = Replays(dir / "data");
+    ASSERT_EQ(files.size(), 2u);
+    const RunResult verified = Verify(files);
+    EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+    EXPECT_EQ(std::count(verified.out.begin(), verified.out.end(), '\n'), 2);
+    for (const std::string& file : files) EXPECT_NE(verified.out.find(file + ": verified ("), std::string::npos) << verified.out;
+}

@@ -151,13 +151,14 @@ void PhysicsWorld2D::Impl::Unplace(SliderJoint2D& s) {
         EraseFrom(pendingSliders, &s);
     }
     if (si.joint) {
-        b2world.DestroyJoint(si.joint);
+        b2world->DestroyJoint(si.joint);
         si.joint = nullptr;
     }
 }
 
 void PhysicsWorld2D::Impl::Flush() {
     if (pendingBodies.empty() && pendingColliders.empty() && pendingSliders.empty()) return;
+    if (b2world->GetBodyCount() <= 1 && !ground->GetFixtureList() && b2world->GetJointCount() == 0) Renew();
     Touch();
     // Bodies first, so that colliders enabled with them land on them.
     std::vector<Rigidbody2D*> rbs;
@@ -196,7 +197,7 @@ void PhysicsWorld2D::Impl::SyncFields() {
         if (si.connected == s->connectedBody.handle() && si.angle == s->angle && si.useLimits == s->useLimits &&
             si.lower == s->lowerTranslation && si.upper == s->upperTranslation)
             continue;
-        b2world.DestroyJoint(si.joint);
+        b2world->DestroyJoint(si.joint);
         si.joint = nullptr;
         MakeJoint(*s);
     }
@@ -229,7 +230,7 @@ b2Body* PhysicsWorld2D::Impl::EnsureBody(Rigidbody2D& rb) {
     def.allowSleep = false;
     def.enabled = rb.IsActiveAndEnabled();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
-    r.body = b2world.CreateBody(&def);
+    r.body = b2world->CreateBody(&def);
     r.synced = PoseOf(*r.body);
     // Colliders already placed elsewhere below it (a body added at run time) move onto it.
     for (std::size_t i = 0; i < colliders.size(); ++i) {
@@ -256,7 +257,7 @@ void PhysicsWorld2D::Impl::DestroyBody(Rigidbody2D& rb) {
         ci.host = nullptr;
         if (c->IsActiveAndEnabled()) RequestPlace(*c);
     }
-    b2world.DestroyBody(r.body);  // its joints say goodbye
+    b2world->DestroyBody(r.body);  // its joints say goodbye
     r.body = nullptr;
     r.synced = {};
 }
@@ -366,7 +367,7 @@ void PhysicsWorld2D::Impl::MakeJoint(SliderJoint2D& s) {
     def.lowerTranslation = lower;
     def.upperTranslation = upper;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
-    si.joint = b2world.CreateJoint(&def);
+    si.joint = b2world->CreateJoint(&def);
 }
 
 } // namespace mk

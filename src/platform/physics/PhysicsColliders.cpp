@@ -21,7 +21,7 @@ void PhysicsWorld2D::Impl::Attach(Collider2D& c) {
         def.type = b2_staticBody;
         def.position = pose.position;
         def.angle = pose.angle;
-        ci.ownBody = ci.body = b2world.CreateBody(&def);
+        ci.ownBody = ci.body = b2world->CreateBody(&def);
         ci.frame = InFrame(pose, toWorld);
     } else {
         ci.body = ground;
@@ -36,7 +36,7 @@ void PhysicsWorld2D::Impl::Detach(Collider2D& c, bool sameContacts) {
     if (!ci.attached) return;
     Touch();
     DestroyFixtures(c, sameContacts);
-    if (ci.ownBody) b2world.DestroyBody(ci.ownBody);
+    if (ci.ownBody) b2world->DestroyBody(ci.ownBody);
     Rigidbody2D* host = ci.host;
     ci.ownBody = ci.body = nullptr;
     ci.host = nullptr;

@@ -73,7 +73,7 @@ bool Test(const b2FixtureProxy& proxy, const Circle& circle, LayerMask mask, Hit
 }
 
 void Query(PhysicsWorld2D::Impl& impl, const Circle& circle, LayerMask mask, Hits& hits) {
-    const b2BroadPhase& broadPhase = impl.b2world.GetContactManager().m_broadPhase;
+    const b2BroadPhase& broadPhase = impl.b2world->GetContactManager().m_broadPhase;
     struct Callback {
         const b2BroadPhase& broadPhase;
         const Circle& circle;
@@ -144,7 +144,7 @@ void OverlapRegionAccess::Query(PhysicsWorld2D::Impl& impl, OverlapRegion& regio
     if (!MakeCircle(point, radius, circle)) return;
     Log(impl, point, radius, mask, hits.all != nullptr, &region);
     impl.FlushIfPending();
-    const b2BroadPhase& broadPhase = impl.b2world.GetContactManager().m_broadPhase;
+    const b2BroadPhase& broadPhase = impl.b2world->GetContactManager().m_broadPhase;
     if (region.physics_ != &impl || region.epoch_ != impl.epoch ||
         !Within(circle.box, region.foundLower_, region.foundUpper_)) {
         Vector2 lower{circle.box.lowerBound.x, circle.box.lowerBound.y};

@@ -73,27 +73,45 @@ bool PhysicsWorld2D::GetIgnoreLayerCollision(int layerA, int layerB) const {
 
 Vector2 PhysicsWorld2D::Gravity() const { return {0, kGravityY}; }
 void PhysicsWorld2D::Flush() { impl_->Flush(); }
-int PhysicsWorld2D::BodyCount() const { return impl_->b2world.GetBodyCount(); }
+int PhysicsWorld2D::BodyCount() const { return impl_->b2world->GetBodyCount(); }
 
 // ---------------------------------------------------------------- impl: world and step
 
-PhysicsWorld2D::Impl::Impl() : b2world(b2Vec2(0, kGravityY)) {
+PhysicsWorld2D::Impl::Impl() {
     FillContactTableOnce();
     std::fill(std::begin(collides), std::end(collides), 0xFFFFFFFFu);
-    b2world.SetContactFilter(this);
-    b2world.SetContactListener(this);
-    b2world.SetDestructionListener(this);
+    Renew();
+}
+
+void PhysicsWorld2D::Impl::Renew() {
+    if (b2world) {
+        b2world->SetDestructionListener(nullptr);
+        b2world->SetContactListener(nullptr);
+        b2world->SetContactFilter(nullptr);
+    }
+    touching.clear();
+    rebuilt.clear();
+    began.clear();
+    b2world.emplace(b2Vec2(0, kGravityY));
+    b2world->SetContactFilter(this);
+    b2world->SetContactListener(this);
+    b2world->SetDestructionListener(this);
     // A sleeping body would not notice a platform that code moves away from under it.
-    b2world.SetAllowSleeping(false);
+    b2world->SetAllowSleeping(false);
     b2BodyDef def;
     def.type = b2_staticBody;
-    ground = b2world.CreateBody(&def);
+    b2Body* const old = ground;
+    ground = b2world->CreateBody(&def);
+    // A collider that made no shape still names the shared body it would land on.
+    for (Collider2D* c : colliders)
+        if (c->impl().body == old) c->impl().body = ground;
+    Touch();
 }
 
 PhysicsWorld2D::Impl::~Impl() {
-    b2world.SetDestructionListener(nullptr);
-    b2world.SetContactListener(nullptr);
-    b2world.SetContactFilter(nullptr);
+    b2world->SetDestructionListener(nullptr);
+    b2world->SetContactListener(nullptr);
+    b2world->SetContactFilter(nullptr);
     // The World releases its objects before its systems; should any component outlive us, it
     // must not reach into a freed Box2D world.
     for (Collider2D* c : colliders) c->impl() = Collider2D::Impl{};
@@ -118,7 +136,7 @@ void PhysicsWorld2D::Impl::Step(float dt) {
             r.body->ApplyForceToCenter({r.force.x, r.force.y}, true);
         r.force = {};  // lasts this step only
     }
-    b2world.Step(dt, PhysicsWorld2D::kVelocityIterations, PhysicsWorld2D::kPositionIterations);
+    b2world->Step(dt, PhysicsWorld2D::kVelocityIterations, PhysicsWorld2D::kPositionIterations);
     Touch();
     if (solved) solved();
     rebuilt.clear();
@@ -197,7 +215,7 @@ void PhysicsWorld2D::Impl::DeliverTriggers() {
 }
 
 void PhysicsWorld2D::Impl::RefilterAll() {
-    for (b2Body* b = b2world.GetBodyList(); b; b = b->GetNext())
+    for (b2Body* b = b2world->GetBodyList(); b; b = b->GetNext())
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
 

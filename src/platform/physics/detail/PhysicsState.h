@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -94,7 +95,9 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionL
     Impl();
     ~Impl() override;
 
-    b2World b2world;
+    // Made anew whenever the world holds nothing: Box2D's tree and contact lists keep the shape
+    // of whatever was in them, and a level must step the same after any earlier one.
+    std::optional<b2World> b2world;
     b2Body* ground = nullptr;  // level geometry that code never moves
     std::uint32_t collides[32];
 
@@ -146,6 +149,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener, b2DestructionL
 
     // Placement.
     void Flush();
+    void Renew();
     // Queries call this before each look at the broad phase.
     void FlushIfPending() {
         if (!pendingBodies.empty() || !pendingColliders.empty() || !pendingSliders.empty()) Flush();
