@@ -437,7 +437,7 @@ function checkTouchTargets(page, metrics, screens) {
 // At the phone's size with touch, under the browser's default autoplay policy.
 async function onAPhone(page) {
   await page.size(phone);
-  await page.open('ads fill\nwait 1\ndump ui\nwait 4\ndump prefs\nclick btnOpenSettings\nwait 1\nclick btnSettingsNext\nwait 2\ndump ui\n' +
+  await page.open('ads fill\nwait 1\ndump ui\nwait 8\ndump prefs\nclick btnOpenSettings\nwait 1\nclick btnSettingsNext\nwait 2\ndump ui\n' +
                   'click btnCloseSettings\nwait 0.3\nclick btnOpenShop\nwait 1\ndump ui\n');
   const menu = (await page.waitFor('the menu', (l) => l.kind === 'dump' && l.what === 'ui', 60)).data;
   const audio = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"';
@@ -452,8 +452,12 @@ async function onAPhone(page) {
   for (let i = 0; i < 16; ++i) await page.key('Backspace', 'Backspace', 8);
   await page.cdp.send('Input.insertText', { text: 'Phone Rünner' });
   await page.key('Enter', 'Enter', 13);
-  const prefs = (await page.waitFor('the prefs', (l) => l.kind === 'dump' && l.what === 'prefs')).data;
-  check(prefs.NamePlayer === 'Phone Rünner', `a name typed through the on-screen text box (${prefs.NamePlayer})`);
+  // Read from the saved file: the script's own dump comes at a fixed game time, which a loaded
+  // machine's typing may not have reached.
+  const typed = `(() => { try { return JSON.parse(${keptPrefs}).NamePlayer; } catch { return ''; } })()`;
+  await page.until('the typed name saved', `(${typed}) === 'Phone Rünner'`, 10).catch(() => {});
+  const name = await page.eval(typed);
+  check(name === 'Phone Rünner', `a name typed through the on-screen text box (${name})`);
   check(await page.eval("document.activeElement.id !== 'typing'"), 'Enter ends typing and the text box lets go');
 
   // Fullscreen by the page's button, a tap; the game's setting shows it.
