@@ -90,7 +90,8 @@ void RaceGhost::OnStartGame() {
 void RaceGhost::LateUpdate() {
     GhostRunner* ghost = ghost_.get();
     if (!ghost) return;
-    if (const auto* settings = World::Get().FindObjectOfType<SettingsController>())
+    if (!settings_) settings_ = World::Get().FindObjectOfType<SettingsController>();
+    if (const SettingsController* settings = settings_.get())
         ghost->SetLook(settings->Current().ghostShown, settings->Current().ghostOpacity);
     if (pendingNote_) ShowNote(pending_.text, pending_.color, pending_.seconds);
     if (noteLeft_ > 0) {

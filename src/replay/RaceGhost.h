@@ -13,6 +13,7 @@ class GhostRunner;
 class Text;
 class LevelManager;
 class Movement;
+class SettingsController;
 
 // Races the best won run of a level (kept in the replays folder) against the player as a
 // ghost, each time the level is raced again, and tells at each of the player's lap lines how
@@ -46,6 +47,7 @@ private:
     Ref<GhostRunner> ghost_;
     Ref<LevelManager> manager_;
     Ref<Movement> player_;
+    Ref<SettingsController> settings_;  // kept, looked up again only while missing
     long long base_ = 0;
     std::int64_t startAt_ = -1;
     std::int32_t laps_ = 0;
