@@ -27,7 +27,8 @@ public:
         given_ = frame;
         // The replay's taps are the only ones: someone watching cannot change the race.
         std::erase(World::Get().InputState().down, std::string("Jump"));
-        LevelManager* manager = World::Get().FindObjectOfType<LevelManager>();
+        if (!manager_) manager_ = World::Get().FindObjectOfType<LevelManager>();
+        LevelManager* manager = manager_.get();
         if (!manager) return;
         if (frame == replay_.startFrame) manager->StartGame();
         while (nextJump_ < replay_.jumps.size() && replay_.jumps[nextJump_] < frame) ++nextJump_;
@@ -42,6 +43,7 @@ public:
 private:
     Replay replay_;
     Ref<RaceRecorder> recorder_;
+    Ref<LevelManager> manager_;  // the level's; found again once a new level replaces it
     std::int64_t given_ = -1;
     std::size_t nextJump_ = 0;
 };
